@@ -1,0 +1,34 @@
+#include "invoice/DocumentSettings.h"
+
+#include "invoice/DocumentChoices.h"
+#include "platform/LineFile.h"
+
+#include <QDir>
+
+const QString DocumentSettings::kFileName = QStringLiteral("Emem.txt");
+
+DocumentSettings::DocumentSettings()
+    : lines_{QStringLiteral("20%"), DocumentChoices::kInvoice, QString(),
+             DocumentChoices::kNoGround} {}
+
+QString DocumentSettings::filePath(const QString& folder) {
+    return QDir(folder).filePath(kFileName);
+}
+
+DocumentSettings DocumentSettings::load(const QString& folder) {
+    DocumentSettings settings;
+    const std::optional<QStringList> lines = LineFile::read(filePath(folder));
+    if (!lines)
+        return settings;
+    for (qsizetype i = 0; i < lines->size(); ++i) {
+        if (i < KnownLines)
+            settings.lines_[i] = lines->at(i);
+        else
+            settings.lines_ << lines->at(i);
+    }
+    return settings;
+}
+
+void DocumentSettings::save(const QString& folder) const {
+    LineFile::write(filePath(folder), lines_);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The document choices remembered from one run to the next, one per line of "Emem.txt": the VAT
+// rate text, the document type, the note type and the VAT-exemption ground. Lines after the
+// fourth are kept as they are.
+class DocumentSettings {
+public:
+    static const QString kFileName;  // "Emem.txt"
+    enum Line { VatRate, DocumentType, NoteType, Ground, KnownLines };
+
+    // The four defaults.
+    DocumentSettings();
+
+    // Reads "Emem.txt" in `folder`: a missing file gives the defaults, missing lines are
+    // completed with theirs. Throws AppError when the file exists but cannot be read.
+    static DocumentSettings load(const QString& folder);
+    // Replaces "Emem.txt" in `folder` with every line; a failure leaves the old file whole.
+    void save(const QString& folder) const;
+
+    const QString& line(Line which) const { return lines_[which]; }
+    void setLine(Line which, const QString& text) { lines_[which] = text; }
+    const QStringList& lines() const { return lines_; }
+
+    static QString filePath(const QString& folder);
+
+private:
+    QStringList lines_;
+};

@@ -1,0 +1,272 @@
+#include "invoice/LineTable.h"
+
+#include "invoice/Amount.h"
+#include "invoice/ArticleEntry.h"
+#include "invoice/Number.h"
+#include "invoice/RoundToCents.h"
+#include "platform/AppError.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kQuantityMessage = QStringLiteral("Попълнете коректно КОЛИЧЕСТВОТО на стоката");
+const QString kUnitPriceMessage = QStringLiteral("Попълнете коректно СТОЙНОСТТА на стоката");
+const QString kLimitMessage = QStringLiteral("Не могат да бъдат въведени повече от 25 артикула!");
+
+QString sum(std::initializer_list<QString> texts) {
+    Amount total;
+    for (const QString& text : texts)
+        total += Amount::read(text);
+    return total.text();
+}
+
+QString difference(const QString& a, const QString& b) {
+    return Number::text(Number::read(a) - Number::read(b));
+}
+
+QString divided(const QString& amountText, double rate) {
+    return Number::text(Amount::read(amountText).toDouble() / rate);
+}
+
+// Computes one article row and the new totals without touching the table, so that a failure
+// leaves the row empty and the totals as they were.
+struct ArticleResult {
+    InvoiceLine line;
+    LineTable::Totals totals;
+    LineTable::LastArticle last;
+};
+
+ArticleResult computeArticle(const LineTable& table, double price, double quantity,
+                             const QString& priceText, const QString& quantityText) {
+    const double rate = table.exchangeRate;
+    QString value = Number::text(price * quantity);
+    QString valueForeign = divided(value, rate);
+    value = RoundToCents(value);
+    valueForeign = RoundToCents(valueForeign);
+
+    const auto vatRatio = std::int64_t(std::llround(table.vatFraction * Amount::kScale));
+    QString vat = Amount::read(value).timesTruncated(vatRatio).text();
+    QString vatForeign = divided(vat, rate);
+    vat = RoundToCents(vat);
+    vatForeign = RoundToCents(vatForeign);
+
+    LineTable::Totals t = table.totals;
+    t.vatLeva = sum({t.vatLeva, vat});
+    t.vatForeign = sum({t.vatForeign, vatForeign});
+    t.grandLeva = sum({t.grandLeva, value, vat});
+    t.grandForeign = sum({t.grandForeign, valueForeign, vatForeign});
+    t.netLeva = difference(t.grandLeva, t.vatLeva);
+    t.netForeign = difference(t.grandForeign, t.vatForeign);
+    for (QString* total :
+         {&t.netLeva, &t.vatLeva, &t.grandLeva, &t.netForeign, &t.vatForeign, &t.grandForeign})
+        *total = RoundToCents(*total);
+
+    ArticleResult result;
+    InvoiceLine& line = result.line;
+    line[InvoiceLine::Quantity] = quantityText;
+    line[InvoiceLine::UnitPrice] = RoundToCents(priceText);
+    line[InvoiceLine::UnitPriceForeign] = RoundToCents(divided(line[InvoiceLine::UnitPrice], rate));
+    line[InvoiceLine::Value] = value;
+    line[InvoiceLine::ValueForeign] = valueForeign;
+    result.totals = t;
+    result.last = {value, valueForeign, vat, vatForeign};
+    return result;
+}
+
+}  // namespace
+
+LineTable::LineTable(QObject* parent) : QAbstractTableModel(parent) {
+    BuildCaptionRows(*this, currencyCode);
+    SetVatRate(*this, QStringLiteral("20%"));
+}
+
+void LineTable::setCell(int row, int column, const QString& text) {
+    if (lines_[row][column] == text)
+        return;
+    lines_[row][column] = text;
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+void LineTable::appendLine(const InvoiceLine& line) {
+    beginInsertRows({}, rows(), rows());
+    lines_.append(line);
+    endInsertRows();
+}
+
+void LineTable::removeDataRows() {
+    if (rows() <= kCaptionRows)
+        return;
+    beginRemoveRows({}, kCaptionRows, rows() - 1);
+    lines_.resize(kCaptionRows);
+    endRemoveRows();
+}
+
+void LineTable::blankAllCells() {
+    for (InvoiceLine& line : lines_)
+        line = InvoiceLine{};
+    if (rows() > 0)
+        emit dataChanged(index(0, 0), index(rows() - 1, InvoiceLine::ColumnCount - 1));
+}
+
+void LineTable::setCurrency(const QString& code, double rate) {
+    if (rate == 0 || !std::isfinite(rate))
+        throw AppError(
+            QStringLiteral("Валутният курс на \"%1\" трябва да бъде различен от нула").arg(code));
+    currencyCode = code;
+    exchangeRate = rate;
+    announce();
+}
+
+int LineTable::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows();
+}
+
+int LineTable::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : InvoiceLine::ColumnCount;
+}
+
+QVariant LineTable::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) ||
+        (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return cell(index.row(), index.column());
+}
+
+bool LineTable::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::EditRole || !editable)
+        return false;
+    setCell(index.row(), index.column(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags LineTable::flags(const QModelIndex& index) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (editable)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void BuildCaptionRows(LineTable& table, const QString& code) {
+    const QString home = table.homeCurrency.code;
+    const InvoiceLine bg{{QStringLiteral("Пор. №"),
+                          QStringLiteral("Наименование на стоките или услугите"),
+                          QStringLiteral("Мярка"), QStringLiteral("К-во"),
+                          QStringLiteral("Ед. цена ") + home, QStringLiteral("Ед. цена ") + code,
+                          QStringLiteral("Стойност ") + home, QStringLiteral("Стойност ") + code}};
+    const InvoiceLine en{{QStringLiteral("Part №"), QStringLiteral("Description"),
+                          QStringLiteral("Measure"), QStringLiteral("Quantity"),
+                          QStringLiteral("Unit Price ") + home,
+                          QStringLiteral("Unit Price ") + code, QStringLiteral("Total ") + home,
+                          QStringLiteral("Total ") + code}};
+    const InvoiceLine* captions[] = {&bg, &en};
+    for (int row = 0; row < LineTable::kCaptionRows; ++row) {
+        if (table.rows() <= row) {
+            table.appendLine(*captions[row]);
+            continue;
+        }
+        for (int column = 0; column < InvoiceLine::ColumnCount; ++column)
+            table.setCell(row, column, (*captions[row])[column]);
+    }
+}
+
+void SetVatRate(LineTable& table, const QString& text) {
+    const qsizetype percent = text.indexOf(u'%');
+    const QString rate = percent < 0 ? text : text.left(percent);
+    table.vatRateText = rate;
+    table.vatCaptionBg = QStringLiteral("Данъчна ставка %1%\nразмер на данъка").arg(rate);
+    table.vatCaptionEn = QStringLiteral("VAT %1%\nTotal VAT").arg(rate);
+    table.announce();
+
+    const std::optional<Amount> amount = Amount::parse(rate);
+    // The whole percent counts; a fraction of a percent is dropped toward zero.
+    const std::int64_t whole = amount ? amount->tenThousandths() / Amount::kScale : -1;
+    if (!amount || whole < 0)
+        throw AppError::notANumber(rate);
+    table.vatFraction = double(whole) / 100;
+}
+
+QStringList AddArticle(LineTable& table, ArticleEntry& entry) {
+    QStringList messages;
+    const QString quantity = entry.quantity;
+    const QString price = entry.unitPrice;
+    bool filledIn = true;
+    if (quantity.isEmpty() || quantity == ArticleEntry::kQuantityPlaceholder) {
+        messages << kQuantityMessage;
+        filledIn = false;
+    }
+    if (price.isEmpty() || price == ArticleEntry::kUnitPricePlaceholder) {
+        messages << kUnitPriceMessage;
+        filledIn = false;
+    }
+
+    if (filledIn) {
+        const QStringList description = WrapDescription(entry.descriptionLines());
+        if (table.dataRows() >= LineTable::kMaxDataRowsForArticle) {
+            messages << kLimitMessage;
+        } else {
+            table.appendLine();
+            const int row = table.rows() - 1;
+            ++table.lineCounter;
+            // Texts that do not read as numbers leave the new row empty, without a message.
+            const std::optional<double> p = Number::parse(price);
+            const std::optional<double> q = Number::parse(quantity);
+            if (p && q) {
+                try {
+                    ArticleResult result = computeArticle(table, *p, *q, price, quantity);
+                    result.line[InvoiceLine::Number] = QString::number(table.lineCounter);
+                    result.line[InvoiceLine::Description] = description.value(0);
+                    result.line[InvoiceLine::Measure] = entry.measure;
+                    for (int column = 0; column < InvoiceLine::ColumnCount; ++column)
+                        table.setCell(row, column, result.line[column]);
+                    table.totals = result.totals;
+                    table.lastArticle = result.last;
+                } catch (const AppError& e) {
+                    messages << e.message();
+                }
+            }
+            for (qsizetype i = 1; i < description.size(); ++i) {
+                InvoiceLine continuation;
+                continuation[InvoiceLine::Description] = description[i];
+                table.appendLine(continuation);
+            }
+        }
+    }
+
+    if (table.rows() > LineTable::kCaptionRows)
+        table.editable = true;
+    entry.reset();
+    table.announce();
+    return messages;
+}
+
+void AddEmptyRow(LineTable& table) {
+    if (table.rows() < LineTable::kMaxRowsForEmptyRow)
+        table.appendLine();
+}
+
+void ClearAll(LineTable& table) {
+    table.removeDataRows();
+    table.totals = LineTable::Totals{};
+    table.lineCounter = 0;
+    table.announce();
+}
+
+QStringList WrapDescription(QStringList lines, int width) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i];
+        if (line.size() <= width)
+            continue;
+        const qsizetype space = line.left(width).lastIndexOf(u' ');
+        // Without a space to split at, the line is cut after exactly `width` characters.
+        const qsizetype headLength = space < 0 ? width : space;
+        const qsizetype restStart = space < 0 ? width : space + 1;
+        lines[i] = line.left(headLength);
+        if (i == lines.size() - 1)
+            lines.append(QString());
+        lines[i + 1] = line.mid(restStart) + lines[i + 1];
+    }
+    return lines;
+}

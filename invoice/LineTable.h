@@ -1,0 +1,95 @@
+#pragma once
+
+#include "invoice/HomeCurrency.h"
+#include "invoice/InvoiceLine.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+// The document's article table: two caption rows, then data rows (article rows, their
+// continuation rows and empty rows), with the currency, the VAT rate and the six running totals.
+// It is also the item model that the screens' grids show and edit in place.
+struct ArticleEntry;
+
+class LineTable : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr int kCaptionRows = 2;
+    static constexpr int kMaxDataRowsForArticle = 25;  // a new article while fewer data rows
+    static constexpr int kMaxRowsForEmptyRow = 23;     // an empty row while fewer rows in all
+    static constexpr int kDescriptionWidth = 39;       // characters of one description line
+
+    struct Totals {
+        QString netLeva = QStringLiteral("0");
+        QString vatLeva = QStringLiteral("0");
+        QString grandLeva = QStringLiteral("0");
+        QString netForeign = QStringLiteral("0");
+        QString vatForeign = QStringLiteral("0");
+        QString grandForeign = QStringLiteral("0");
+    };
+
+    // The values of the last article whose computation succeeded.
+    struct LastArticle {
+        QString value, valueForeign, vat, vatForeign;
+    };
+
+    explicit LineTable(QObject* parent = nullptr);
+
+    // Rows, caption rows included.
+    int rows() const { return int(lines_.size()); }
+    int dataRows() const { return rows() - kCaptionRows; }
+    const InvoiceLine& line(int row) const { return lines_.at(row); }
+    const QString& cell(int row, int column) const { return lines_.at(row)[column]; }
+    void setCell(int row, int column, const QString& text);
+    void appendLine(const InvoiceLine& line = {});
+    void removeDataRows();
+    // Empties every cell of every row, captions included; the rows themselves stay.
+    void blankAllCells();
+
+    HomeCurrency homeCurrency = HomeCurrency::lev();
+    int lineCounter = 0;
+    QString currencyCode = QStringLiteral("EUR");
+    double exchangeRate = 1.95583;
+    QString vatRateText = QStringLiteral("20");
+    double vatFraction = 0.2;
+    QString vatCaptionBg;
+    QString vatCaptionEn;
+    Totals totals;
+    LastArticle lastArticle;
+    bool editable = false;
+
+    // Sets the foreign currency. A rate of zero would leave every foreign amount undefined, so
+    // it is refused with AppError and nothing changes.
+    void setCurrency(const QString& code, double rate);
+
+    // Tells the views that something besides the rows (totals, captions, editable) changed.
+    void announce() { emit stateChanged(); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    void stateChanged();
+
+private:
+    QList<InvoiceLine> lines_;
+};
+
+// The table operations the screens run. Each returns the messages to show, in order.
+void BuildCaptionRows(LineTable& table, const QString& code);
+// Throws AppError ("... не е валидно число") when the rate is not a number or is negative; the
+// captions show the text all the same and the VAT fraction keeps its value.
+void SetVatRate(LineTable& table, const QString& text);
+QStringList AddArticle(LineTable& table, ArticleEntry& entry);
+void AddEmptyRow(LineTable& table);
+void ClearAll(LineTable& table);
+
+// Splits description lines so that none is longer than `width` characters: at the last space
+// within the width (the space is dropped), or after exactly `width` characters when there is
+// none; the rest moves to the front of the next line.
+QStringList WrapDescription(QStringList lines, int width = LineTable::kDescriptionWidth);

@@ -1,0 +1,21 @@
+#include "platform/Dialogs.h"
+
+#include <stdexcept>
+
+namespace {
+Dialogs* installed = nullptr;
+}
+
+Dialogs::~Dialogs() = default;
+
+Dialogs& Dialogs::current() {
+    if (!installed)
+        throw std::logic_error("no dialogs installed");
+    return *installed;
+}
+
+Dialogs* Dialogs::install(Dialogs* dialogs) {
+    Dialogs* previous = installed;
+    installed = dialogs;
+    return previous;
+}

@@ -1,0 +1,20 @@
+#include "platform/ErrorGuard.h"
+
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+
+#include <exception>
+
+bool runGuarded(const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const AppError& e) {
+        Dialogs::current().error(e.message());
+    } catch (const std::exception& e) {
+        Dialogs::current().error(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Dialogs::current().error(QStringLiteral("Неочаквана грешка"));
+    }
+    return false;
+}

@@ -1,0 +1,64 @@
+#include "platform/LineFile.h"
+
+#include "platform/AppError.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+constexpr const char* kCodePage = "windows-1251";
+}
+
+namespace LineFile {
+
+QStringList decode(const QByteArray& bytes) {
+    QStringDecoder decoder(kCodePage);
+    const QString text = decoder.decode(bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+QByteArray encode(const QStringList& lines) {
+    QStringEncoder encoder(kCodePage);
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += encoder.encode(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+std::optional<QStringList> read(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Файлът \"%1\" не може да бъде прочетен: %2")
+                           .arg(path, file.errorString()));
+    return decode(file.readAll());
+}
+
+void write(const QString& path, const QStringList& lines) {
+    QSaveFile file(path);
+    const QByteArray bytes = encode(lines);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw AppError(QStringLiteral("Файлът \"%1\" не може да бъде записан: %2")
+                           .arg(path, file.errorString()));
+}
+
+}  // namespace LineFile

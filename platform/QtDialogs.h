@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+// The desktop's own modal dialogs.
+class QtDialogs : public Dialogs {
+public:
+    void message(const QString& text) override;
+    std::optional<QString> input(const QString& title, const QString& prompt,
+                                 const QString& preset) override;
+    void error(const QString& text) override;
+};

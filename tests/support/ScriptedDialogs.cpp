@@ -1,0 +1,66 @@
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const char* name(ScriptedDialogs::Kind kind) {
+    switch (kind) {
+        case ScriptedDialogs::Kind::Message:
+            return "message box";
+        case ScriptedDialogs::Kind::Input:
+            return "input box";
+        case ScriptedDialogs::Kind::Error:
+            return "error box";
+    }
+    return "?";
+}
+}  // namespace
+
+ScriptedDialogs::ScriptedDialogs() : previous_(Dialogs::install(this)) {}
+
+ScriptedDialogs::~ScriptedDialogs() {
+    Dialogs::install(previous_);
+    EXPECT_TRUE(expected_.empty()) << expected_.size() << " expected dialog(s) never shown";
+}
+
+std::optional<QString> ScriptedDialogs::take(Kind kind, const QString& text) {
+    if (expected_.empty() || expected_.front().kind != kind) {
+        ADD_FAILURE() << "unexpected " << name(kind) << ": " << text.toStdString();
+        return std::nullopt;
+    }
+    const std::optional<QString> answer = expected_.front().answer;
+    expected_.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::message(const QString& text) {
+    shown_.push_back({Kind::Message, text, {}, {}});
+    take(Kind::Message, text);
+}
+
+std::optional<QString> ScriptedDialogs::input(const QString& title, const QString& prompt,
+                                              const QString& preset) {
+    shown_.push_back({Kind::Input, prompt, title, preset});
+    return take(Kind::Input, prompt);
+}
+
+void ScriptedDialogs::error(const QString& text) {
+    shown_.push_back({Kind::Error, text, {}, {}});
+    take(Kind::Error, text);
+}
+
+QStringList ScriptedDialogs::messages() const {
+    QStringList texts;
+    for (const Shown& s : shown_)
+        if (s.kind == Kind::Message)
+            texts << s.text;
+    return texts;
+}
+
+QStringList ScriptedDialogs::errors() const {
+    QStringList texts;
+    for (const Shown& s : shown_)
+        if (s.kind == Kind::Error)
+            texts << s.text;
+    return texts;
+}

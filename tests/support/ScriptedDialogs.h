@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+// Dialogs for tests: answers come from a queue that the test fills beforehand, every dialog is
+// recorded, and a dialog the test did not expect fails the test. Installs itself while alive.
+class ScriptedDialogs : public Dialogs {
+public:
+    enum class Kind { Message, Input, Error };
+    struct Shown {
+        Kind kind;
+        QString text;  // the message, or the prompt of an input box
+        QString title;
+        QString preset;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // Expect a message box (answered with OK) / an error box.
+    void expectMessage() { expected_.push_back({Kind::Message, {}}); }
+    void expectError() { expected_.push_back({Kind::Error, {}}); }
+    // Expect an input box answered with `answer`, or with Cancel when `answer` is empty.
+    void expectInput(std::optional<QString> answer) { expected_.push_back({Kind::Input, answer}); }
+
+    void message(const QString& text) override;
+    std::optional<QString> input(const QString& title, const QString& prompt,
+                                 const QString& preset) override;
+    void error(const QString& text) override;
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    // The texts of every message box shown so far, in order.
+    QStringList messages() const;
+    QStringList errors() const;
+    bool allAnswered() const { return expected_.empty(); }
+
+private:
+    struct Expected {
+        Kind kind;
+        std::optional<QString> answer;
+    };
+    std::optional<QString> take(Kind kind, const QString& text);
+
+    std::deque<Expected> expected_;
+    std::vector<Shown> shown_;
+    Dialogs* previous_ = nullptr;
+};
