@@ -56,7 +56,10 @@ std::optional<QStringList> read(const QString& path) {
 void write(const QString& path, const QStringList& lines) {
     QSaveFile file(path);
     const QByteArray bytes = encode(lines);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Unbuffered, so that a short write (a full disk, a size limit) is seen here: a buffered
+    // write reports success and the shortfall can slip through to the rename.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size() || !file.commit())
         throw AppError(QStringLiteral("Файлът \"%1\" не може да бъде записан: %2")
                            .arg(path, file.errorString()));
 }

@@ -1,0 +1,107 @@
+#include "invoice/DocumentChoices.h"
+#include "invoice/DocumentSettings.h"
+#include "platform/AppError.h"
+#include "support/Printers.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+
+#include <sys/resource.h>
+#include <QDir>
+#include <csignal>
+
+namespace {
+
+QByteArray cp1251(const QString& text) {
+    QByteArray bytes;
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        bytes += u < 0x80 ? char(u) : char(0xC0 + (u - 0x0410));  // А..я only
+    }
+    return bytes;
+}
+
+TEST(DocumentSettings, MissingFileGivesTheDefaults) {
+    TempFolder folder;
+    const DocumentSettings s = DocumentSettings::load(folder.path());
+    EXPECT_EQ(s.lines(), QStringList({"20%", "ФАКТУРА / INVOICE", "", QString(76, u'.')}));
+    EXPECT_FALSE(QFile::exists(folder.file("Emem.txt")));
+}
+
+TEST(DocumentSettings, RoundTripInWindows1251WithCrLf) {
+    TempFolder folder;
+    DocumentSettings s;
+    s.setLine(DocumentSettings::VatRate, "18");
+    s.setLine(DocumentSettings::NoteType, "Кредитно известие / Credit note");
+    s.save(folder.path());
+    const QByteArray expected = "18\r\n" + cp1251("ФАКТУРА") + " / INVOICE\r\n" +
+                                cp1251("Кредитно известие") + " / Credit note\r\n" +
+                                QByteArray(76, '.') + "\r\n";
+    EXPECT_EQ(folder.read("Emem.txt"), expected);
+    EXPECT_EQ(DocumentSettings::load(folder.path()).lines(), s.lines());
+}
+
+TEST(DocumentSettings, ReadsEveryLineEndAndKeepsExtraLines) {
+    TempFolder folder;
+    folder.write("Emem.txt", "7%\r" + cp1251("ПРОФОРМА") + "\n\r\nx\r\n" + cp1251("пето") + "\n" +
+                                 cp1251("шесто"));
+    const DocumentSettings s = DocumentSettings::load(folder.path());
+    EXPECT_EQ(s.lines(), QStringList({"7%", "ПРОФОРМА", "", "x", "пето", "шесто"}));
+    s.save(folder.path());
+    EXPECT_EQ(DocumentSettings::load(folder.path()).lines(), s.lines());
+    EXPECT_TRUE(folder.read("Emem.txt").endsWith(cp1251("шесто") + "\r\n"));
+}
+
+TEST(DocumentSettings, ShortFileIsCompletedWithDefaults) {
+    TempFolder folder;
+    folder.write("Emem.txt", "9%\r\n");
+    const DocumentSettings s = DocumentSettings::load(folder.path());
+    EXPECT_EQ(s.lines(), QStringList({"9%", "ФАКТУРА / INVOICE", "", QString(76, u'.')}));
+}
+
+TEST(DocumentSettings, FailedWriteLeavesTheOldFileWhole) {
+    TempFolder folder;
+    DocumentSettings old;
+    old.save(folder.path());
+    const QByteArray before = folder.read("Emem.txt");
+
+    // A file size limit makes the temporary file fail half-way, even for root.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = saved;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    DocumentSettings changed;
+    changed.setLine(DocumentSettings::VatRate, "0%");
+    EXPECT_THROW(changed.save(folder.path()), AppError);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(folder.read("Emem.txt"), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"Emem.txt"}));
+}
+
+TEST(DocumentSettings, WriteIntoAMissingFolderFails) {
+    TempFolder folder;
+    EXPECT_THROW(DocumentSettings().save(folder.file("no/such/folder")), AppError);
+}
+
+TEST(DocumentChoices, ListsAndGroundsMessage) {
+    EXPECT_EQ(DocumentChoices::documentTypes(),
+              QStringList({"ФАКТУРА / INVOICE", "ПРОФОРМА ФАКТУРА / PROFORMA INVOICE"}));
+    EXPECT_EQ(DocumentChoices::noteTypes(), QStringList({"", "Кредитно известие / Credit note",
+                                                         "Дебитно известие / Debit note"}));
+    const QStringList grounds = DocumentChoices::grounds();
+    ASSERT_EQ(grounds.size(), 14);
+    EXPECT_EQ(grounds[0], QString(76, u'.'));
+    EXPECT_EQ(grounds[13], "чл. 50, т. 1");
+    const QStringList texts = DocumentChoices::groundsMessage().split('\n');
+    ASSERT_EQ(texts.size(), 13);
+    EXPECT_TRUE(texts[0].startsWith("чл. 28с(Е)(3) 77/388/ЕЕС-за доставки"));
+    EXPECT_TRUE(texts[10].startsWith("1. получател по доставката"));
+    EXPECT_TRUE(texts[11].startsWith("2. стоките са изпратени"));
+    EXPECT_TRUE(texts[12].endsWith("в които не се посочва данък."));
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+#include "invoice/ArticleEntry.h"
+#include "invoice/LineTable.h"
+#include "platform/AppError.h"
+#include "support/Printers.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractItemModelTester>
+
+namespace {
+
+const QString kQuantityMessage = "Попълнете коректно КОЛИЧЕСТВОТО на стоката";
+const QString kPriceMessage = "Попълнете коректно СТОЙНОСТТА на стоката";
+const QString kLimitMessage = "Не могат да бъдат въведени повече от 25 артикула!";
+
+QStringList row(const LineTable& t, int r) {
+    QStringList cells;
+    for (const QString& c : t.line(r).cells)
+        cells << c;
+    return cells;
+}
+
+QStringList totals(const LineTable& t) {
+    return {t.totals.netLeva,    t.totals.vatLeva,    t.totals.grandLeva,
+            t.totals.netForeign, t.totals.vatForeign, t.totals.grandForeign};
+}
+
+class LineTableTest : public ::testing::Test {
+protected:
+    // Adds one article the way the goods take does: fill the entry, then add.
+    QStringList add(const QString& price, const QString& quantity,
+                    const QString& description = "Стока", const QString& measure = "бр") {
+        ArticleEntry entry;
+        entry.unitPrice = price;
+        entry.quantity = quantity;
+        entry.description = description;
+        entry.measure = measure;
+        QStringList messages = AddArticle(table, entry);
+        EXPECT_EQ(entry.quantity, ArticleEntry::kQuantityPlaceholder);
+        EXPECT_EQ(entry.description, ArticleEntry::kDescriptionPlaceholder);
+        return messages;
+    }
+
+    LineTable table;
+    QAbstractItemModelTester tester{&table, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(LineTableTest, StartsWithCaptionsDefaultCurrencyAndZeroTotals) {
+    EXPECT_EQ(table.rows(), 2);
+    EXPECT_EQ(row(table, 0),
+              QStringList({"Пор. №", "Наименование на стоките или услугите", "Мярка", "К-во",
+                           "Ед. цена BGL", "Ед. цена EUR", "Стойност BGL", "Стойност EUR"}));
+    EXPECT_EQ(row(table, 1),
+              QStringList({"Part №", "Description", "Measure", "Quantity", "Unit Price BGL",
+                           "Unit Price EUR", "Total BGL", "Total EUR"}));
+    EXPECT_EQ(totals(table), QStringList(6, "0"));
+    EXPECT_EQ(table.vatCaptionBg, "Данъчна ставка 20%\nразмер на данъка");
+    EXPECT_EQ(table.vatCaptionEn, "VAT 20%\nTotal VAT");
+    EXPECT_FALSE(table.editable);
+    EXPECT_FALSE(table.flags(table.index(0, 0)).testFlag(Qt::ItemIsEditable));
+}
+
+TEST_F(LineTableTest, TwoArticlesGiveTheWorkedRowsAndTotals) {
+    EXPECT_TRUE(add("12.5", "3", "Болт", "кг").isEmpty());
+    EXPECT_EQ(row(table, 2),
+              QStringList({"1", "Болт", "кг", "3", "12.50", "6.39", "37.50", "19.17"}));
+    EXPECT_EQ(totals(table), QStringList({"37.50", "7.50", "45.00", "19.17", "3.83", "23.00"}));
+    EXPECT_TRUE(table.editable);
+
+    EXPECT_TRUE(add("1.11", "1.5").isEmpty());
+    EXPECT_EQ(row(table, 3),
+              QStringList({"2", "Стока", "бр", "1.5", "1.11", "0.57", "1.67", "0.85"}));
+    EXPECT_EQ(table.lastArticle.vat, "0.33");
+    EXPECT_EQ(table.lastArticle.vatForeign, "0.17");
+    EXPECT_EQ(totals(table), QStringList({"39.17", "7.83", "47.00", "20.02", "4.00", "24.02"}));
+}
+
+TEST_F(LineTableTest, NegativePriceLowersTheTotals) {
+    add("12.5", "3");
+    add("-10", "2");
+    EXPECT_EQ(table.cell(3, InvoiceLine::Value), "-20.00");
+    EXPECT_EQ(table.lastArticle.vat, "-4.00");
+    EXPECT_EQ(table.totals.grandLeva, "21.00");
+    EXPECT_EQ(table.totals.vatLeva, "3.50");
+    EXPECT_EQ(table.totals.netLeva, "17.50");
+}
+
+TEST_F(LineTableTest, NegativeHalfCentsRoundAwayFromZero) {
+    // -0.333 x 5 = -1.665: the value rounds to -1.67, its VAT -0.334 to -0.33.
+    add("-0.333", "5");
+    EXPECT_EQ(table.cell(2, InvoiceLine::Value), "-1.67");
+    EXPECT_EQ(table.totals.vatLeva, "-0.33");
+    EXPECT_EQ(table.totals.grandLeva, "-2.00");
+}
+
+TEST_F(LineTableTest, MissingQuantityAndPriceAreBothReportedAndChangeNothing) {
+    EXPECT_EQ(add("Стойност", ""), QStringList({kQuantityMessage, kPriceMessage}));
+    EXPECT_EQ(add("", "К-во"), QStringList({kQuantityMessage, kPriceMessage}));
+    EXPECT_EQ(add("5", "К-во"), QStringList({kQuantityMessage}));
+    EXPECT_EQ(table.rows(), 2);
+    EXPECT_EQ(table.lineCounter, 0);
+    EXPECT_EQ(totals(table), QStringList(6, "0"));
+    EXPECT_FALSE(table.editable);
+}
+
+TEST_F(LineTableTest, FailedComputationLeavesAnEmptyNumberedGap) {
+    add("1", "1");
+    add("2", "1");
+    EXPECT_TRUE(add("-", "1", "Първи ред\nВтори ред").isEmpty());
+    EXPECT_TRUE(table.line(4).isEmpty());
+    EXPECT_EQ(table.cell(5, InvoiceLine::Description), "Втори ред");
+    EXPECT_EQ(table.totals.grandLeva, "3.60");
+    add("1-2", "1");
+    add("3", "1");
+    EXPECT_EQ(table.cell(7, InvoiceLine::Number), "5");
+}
+
+TEST_F(LineTableTest, TotalsAreZeroAfterClearAllAndNumberingRestarts) {
+    add("1", "1");
+    ClearAll(table);
+    EXPECT_EQ(table.rows(), 2);
+    EXPECT_EQ(totals(table), QStringList(6, "0"));
+    EXPECT_TRUE(table.editable);
+    add("1", "1");
+    EXPECT_EQ(table.cell(2, InvoiceLine::Number), "1");
+}
+
+TEST_F(LineTableTest, ArticleLimitCountsEveryDataRow) {
+    for (int i = 0; i < 23; ++i)
+        add("1", "1");
+    // The 24th article brings one continuation row: 25 data rows.
+    add("1", "1", "Доставка на резервни части за машини тип АБВ");
+    ASSERT_EQ(table.dataRows(), 25);
+    const QString before = table.totals.grandLeva;
+    EXPECT_EQ(add("1", "1"), QStringList({kLimitMessage}));
+    EXPECT_EQ(table.dataRows(), 25);
+    EXPECT_EQ(table.lineCounter, 24);
+    EXPECT_EQ(table.totals.grandLeva, before);
+}
+
+TEST_F(LineTableTest, ArticleAtTwentyFourRowsMayOverflowWithContinuations) {
+    for (int i = 0; i < 24; ++i)
+        add("1", "1");
+    add("1", "1", "ред 1\nред 2\nред 3");
+    EXPECT_EQ(table.dataRows(), 27);
+}
+
+TEST_F(LineTableTest, EmptyRowsStopAtTwentyOneDataRows) {
+    AddEmptyRow(table);
+    EXPECT_EQ(table.rows(), 3);
+    EXPECT_FALSE(table.editable);  // empty rows alone do not unlock editing
+    for (int i = 0; i < 30; ++i)
+        AddEmptyRow(table);
+    EXPECT_EQ(table.dataRows(), 21);
+    EXPECT_TRUE(add("1", "1").isEmpty());
+    EXPECT_EQ(table.dataRows(), 22);
+}
+
+TEST_F(LineTableTest, EditingInPlaceRecomputesNothing) {
+    add("12.5", "3");
+    EXPECT_TRUE(table.setData(table.index(2, InvoiceLine::Value), "999.00"));
+    EXPECT_TRUE(table.setData(table.index(0, InvoiceLine::Measure), "Мерна единица"));
+    EXPECT_EQ(table.cell(2, InvoiceLine::Value), "999.00");
+    EXPECT_EQ(table.cell(0, InvoiceLine::Measure), "Мерна единица");
+    EXPECT_EQ(table.totals.grandLeva, "45.00");
+}
+
+TEST_F(LineTableTest, VatRateCaptionsShowTheTextButWholePercentCounts) {
+    SetVatRate(table, "7.5%");
+    EXPECT_EQ(table.vatCaptionBg, "Данъчна ставка 7.5%\nразмер на данъка");
+    EXPECT_EQ(table.vatCaptionEn, "VAT 7.5%\nTotal VAT");
+    add("100", "1");
+    EXPECT_EQ(table.totals.vatLeva, "7.00");
+
+    SetVatRate(table, "18");
+    EXPECT_EQ(table.vatCaptionBg, "Данъчна ставка 18%\nразмер на данъка");
+    EXPECT_DOUBLE_EQ(table.vatFraction, 0.18);
+    SetVatRate(table, "0");
+    EXPECT_DOUBLE_EQ(table.vatFraction, 0.0);
+}
+
+TEST_F(LineTableTest, InvalidVatRateKeepsTheFraction) {
+    for (const char* bad : {"abc%", "-5", "", "2,5"}) {
+        SetVatRate(table, "9");
+        EXPECT_THROW(SetVatRate(table, bad), AppError) << bad;
+        EXPECT_DOUBLE_EQ(table.vatFraction, 0.09) << bad;
+    }
+    EXPECT_EQ(table.vatRateText, "2,5");
+    EXPECT_EQ(table.vatCaptionEn, "VAT 2,5%\nTotal VAT");
+}
+
+TEST_F(LineTableTest, ZeroExchangeRateIsRefused) {
+    EXPECT_THROW(table.setCurrency("USD", 0.0), AppError);
+    EXPECT_EQ(table.currencyCode, "EUR");
+    EXPECT_DOUBLE_EQ(table.exchangeRate, 1.95583);
+
+    table.setCurrency("USD", 1.5);
+    BuildCaptionRows(table, "USD");
+    EXPECT_EQ(table.cell(0, InvoiceLine::UnitPriceForeign), "Ед. цена USD");
+    EXPECT_EQ(table.cell(1, InvoiceLine::ValueForeign), "Total USD");
+    add("3", "1");
+    EXPECT_EQ(table.cell(2, InvoiceLine::ValueForeign), "2.00");
+}
+
+TEST(WrapDescription, SplitsAtTheLastSpaceWithinThirtyNineCharacters) {
+    const QString longLine = "Доставка на резервни части за машини тип АБВ";
+    EXPECT_EQ(WrapDescription({longLine}),
+              QStringList({"Доставка на резервни части за машини", "тип АБВ"}));
+    EXPECT_EQ(WrapDescription({longLine, "XYZ"}),
+              QStringList({"Доставка на резервни части за машини", "тип АБВXYZ"}));
+    EXPECT_EQ(WrapDescription({"кратко", "", "край"}), QStringList({"кратко", "", "край"}));
+    // A word longer than the line is cut after exactly 39 characters, nothing dropped.
+    const QString word(90, u'ж');
+    EXPECT_EQ(WrapDescription({word}),
+              QStringList({QString(39, u'ж'), QString(39, u'ж'), QString(12, u'ж')}));
+}
+
+TEST(WrapDescription, EveryLineFitsWhateverTheText) {
+    const QStringList inputs[] = {
+        {QString(200, u'a')},
+        {" " + QString(60, u'b') + " c"},
+        {QString(38, u'x') + "  " + QString(45, u'y'), QString(50, u'z')},
+    };
+    for (const QStringList& input : inputs) {
+        const QStringList lines = WrapDescription(input);
+        for (const QString& line : lines)
+            EXPECT_LE(line.size(), 39) << line.toStdString();
+        EXPECT_GE(lines.join("").size(), input.join("").size() - 4);
+    }
+}
+
+TEST_F(LineTableTest, DescriptionEndingInALineBreakHasNoEmptyLastRow) {
+    add("1", "1", "един\nдва\n");
+    EXPECT_EQ(table.dataRows(), 2);
+    add("1", "1", "");
+    EXPECT_EQ(table.cell(4, InvoiceLine::Description), "");
+    EXPECT_EQ(table.cell(4, InvoiceLine::Number), "2");
+}
+
+}  // namespace

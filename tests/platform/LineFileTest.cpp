@@ -1,0 +1,32 @@
+#include "platform/AppError.h"
+#include "platform/LineFile.h"
+#include "support/Printers.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LineFile, EveryLineEndEndsALine) {
+    EXPECT_EQ(LineFile::decode("a\r\nb\rc\nd"), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(LineFile::decode("a\n\nb\r\n"), QStringList({"a", "", "b"}));
+    EXPECT_EQ(LineFile::decode("\r\r\n"), QStringList({"", ""}));
+    EXPECT_EQ(LineFile::decode(""), QStringList());
+    EXPECT_EQ(LineFile::decode("  spaced  \r\n"), QStringList({"  spaced  "}));
+}
+
+TEST(LineFile, Windows1251BothWays) {
+    const QStringList lines = {"Фактура №", "лв €", ""};
+    const QByteArray bytes = LineFile::encode(lines);
+    EXPECT_EQ(bytes, QByteArray("\xD4\xE0\xEA\xF2\xF3\xF0\xE0 \xB9\r\n\xEB\xE2 \x88\r\n\r\n"));
+    EXPECT_EQ(LineFile::decode(bytes), lines);
+}
+
+TEST(LineFile, MissingFileIsNothingAndUnreadableIsAnError) {
+    TempFolder folder;
+    EXPECT_FALSE(LineFile::read(folder.file("none.txt")));
+    // A folder in place of the file cannot be read as lines.
+    EXPECT_THROW(LineFile::read(folder.path()), AppError);
+}
+
+}  // namespace
