@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QWidget;
+class TMain;
+class TForm1;
+class TDoc;
+class TPrintDlgNik;
+
+// The running program: its start folder and its screens, each created once, hidden, in a fixed
+// order, and reachable from every other screen through here.
+class Program {
+public:
+    // Captures `startDirectory` and creates the screens: Main, Form1, Form4, Doc, PrintDlgNik.
+    explicit Program(const QString& startDirectory);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    static Program& instance();
+
+    const QString& startDirectory() const { return startDirectory_; }
+    TMain* Main() const { return main_.get(); }
+    TForm1* Form1() const { return form1_.get(); }
+    QWidget* Form4() const { return form4_.get(); }
+    TDoc* Doc() const { return doc_.get(); }
+    TPrintDlgNik* PrintDlgNik() const { return printDlgNik_.get(); }
+
+private:
+    QString startDirectory_;
+    std::unique_ptr<TMain> main_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<QWidget> form4_;
+    std::unique_ptr<TDoc> doc_;
+    std::unique_ptr<TPrintDlgNik> printDlgNik_;
+};

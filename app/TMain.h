@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+// The main menu: eight picture tiles, each starting one operation of the program. Closing it
+// stores the document settings and ends the run.
+class TMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TMain(QWidget* parent = nullptr);
+
+    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5,
+        *SpeedButton6, *SpeedButton7, *SpeedButton9;
+
+    void SpeedButton1Click();  // "Отпечатай и съхрани"
+    void SpeedButton2Click();  // "Таблица"
+    void SpeedButton3Click();  // "Стоки и Услуги"
+    void SpeedButton4Click();  // "Към фактурата"
+    void SpeedButton5Click();  // "Собствени фирми"
+    void SpeedButton6Click();  // "Банкови сметки"
+    void SpeedButton7Click();  // "Клиенти"
+    void SpeedButton9Click();  // "Валута"
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+// The pictures of the menu tiles and the program's icon, drawn here rather than shipped.
+namespace TilePictures {
+
+enum class Tile { OwnFirms, Table, BankAccounts, ToInvoice, Goods, Print, Customers, Currency };
+
+QPixmap picture(Tile tile, int size = 64);
+QIcon programIcon();
+
+}  // namespace TilePictures

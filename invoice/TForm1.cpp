@@ -1,0 +1,344 @@
+#include "invoice/TForm1.h"
+
+#include "invoice/DocumentChoices.h"
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Fonts.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+const int kColumnWidths[InvoiceLine::ColumnCount] = {51, 269, 53, 53, 91, 90, 89, 90};
+constexpr int kRowHeight = 18;
+
+QLabel* label(QWidget* parent, int x, int y, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+QLineEdit* entryEdit(QWidget* parent, const QRect& geometry, const QString& placeholder) {
+    auto* edit = new QLineEdit(placeholder, parent);
+    edit->setGeometry(geometry);
+    edit->setFrame(false);
+    edit->setFont(arialPx(13, true));
+    edit->hide();
+    return edit;
+}
+
+QComboBox* choiceList(QWidget* parent, int x, int y, const QStringList& items) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    box->move(x, y);
+    box->resize(257, box->sizeHint().height());
+    return box;
+}
+
+}  // namespace
+
+TForm1::TForm1(const QString& startDirectory, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      startDirectory_(startDirectory) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Таблица"));
+    setFixedSize(818, 473);
+    move(124, 125);
+    setBackground(this, QColor(223, 223, 223));
+    setFont(arialPx(11));
+    createControls();
+    startUp();
+}
+
+void TForm1::createControls() {
+    StringGrid1 = new QTableView(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(8, 8, 801, 361);
+    StringGrid1->setModel(&table_);
+    StringGrid1->setFont(arialPx(13));
+    StringGrid1->horizontalHeader()->hide();
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    StringGrid1->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    for (int c = 0; c < InvoiceLine::ColumnCount; ++c)
+        StringGrid1->setColumnWidth(c, kColumnWidths[c]);
+    StringGrid1->setFrameShape(QFrame::NoFrame);
+    StringGrid1->setShowGrid(true);
+    StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    StringGrid1->setEnabled(false);
+
+    PopupMenu1 = new QMenu(this);
+    N1 = PopupMenu1->addAction(QStringLiteral("Добави празен ред"));
+    Clear1 = PopupMenu1->addAction(QStringLiteral("Изчисти всичко"));
+    connect(N1, &QAction::triggered, this, guarded([this] { N1Click(); }));
+    connect(Clear1, &QAction::triggered, this, guarded([this] { Clear1Click(); }));
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
+    });
+
+    SpeedButton4 = new QToolButton(this);
+    SpeedButton4->setText(QStringLiteral("Таблица"));
+    SpeedButton4->setAutoRaise(true);
+    SpeedButton4->setGeometry(8, 372, 153, 22);
+    connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(8, 400, 144, 62);
+    setBackground(Panel1, QColor(211, 211, 211));
+    Label6 = label(Panel1, 1, 1, QStringLiteral("Всичко :"));
+    Label7 = label(Panel1, 137, 1);
+    Label2 = label(Panel1, 1, 15);
+    Label3 = label(Panel1, 137, 33);
+    Label4 = label(Panel1, 1, 47, QStringLiteral("Общо :"));
+    Label5 = label(Panel1, 137, 47);
+    for (QLabel* l : {Label2, Label3, Label4, Label5, Label6, Label7})
+        setTextColour(l, Qt::black);
+
+    Label15 = label(this, 480, 388, QStringLiteral("Документ"));
+    Label16 = label(this, 480, 414, QStringLiteral("Известие"));
+    Label17 = label(this, 480, 438, QStringLiteral("Основания"));
+    ComboBox2 = choiceList(this, 552, 384, DocumentChoices::documentTypes());
+    ComboBox1 = choiceList(this, 552, 410, DocumentChoices::noteTypes());
+    ComboBox4 = choiceList(this, 552, 436, DocumentChoices::grounds());
+
+    SpeedButton2 = new QToolButton(this);
+    SpeedButton2->setText(QStringLiteral("?"));
+    SpeedButton2->setAutoRaise(true);
+    SpeedButton2->setGeometry(368, 428, 31, 30);
+    SpeedButton2->setFont(arialPx(13, true));
+    setTextColour(SpeedButton2, Qt::red);
+    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
+
+    // The entry line lies over the top of the grid and is never shown.
+    ComboBox3 = entryEdit(this, {8, 6, 65, 19}, ArticleEntry::kPartNumberPlaceholder);
+    ComboBox3->setMaxLength(6);
+    Stock = new QPlainTextEdit(ArticleEntry::kDescriptionPlaceholder, this);
+    Stock->setGeometry(80, 6, 537, 43);
+    Stock->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Stock->setFrameShape(QFrame::NoFrame);
+    Stock->setFont(arialPx(13, true));
+    Stock->hide();
+    Edit4 = entryEdit(this, {624, 6, 49, 19}, ArticleEntry::kMeasurePlaceholder);
+    Edit3 = entryEdit(this, {680, 6, 49, 19}, ArticleEntry::kQuantityPlaceholder);
+    Edit1 = entryEdit(this, {736, 6, 73, 19}, ArticleEntry::kUnitPricePlaceholder);
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setText(QStringLiteral("Добави"));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setGeometry(120, 28, 689, 22);
+    SpeedButton1->hide();
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    for (QLineEdit* edit : {ComboBox3, Edit4, Edit3, Edit1}) {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::returnPressed, this, guarded([this] { SpeedButton1Click(); }));
+    }
+    connect(Edit3, &QLineEdit::textChanged, this,
+            guarded([this] { entryTextChanged(Edit3, EntryRules::Field::Quantity); }));
+    connect(Edit1, &QLineEdit::textChanged, this,
+            guarded([this] { entryTextChanged(Edit1, EntryRules::Field::UnitPrice); }));
+
+    // Labels that hold values without showing them.
+    Label10 = new QLabel(this);
+    Label9 = new QLabel(this);
+    Label1 = new QLabel(this);
+    Label8 = new QLabel(this);
+    Label11 = new QLabel(this);
+    Label12 = new QLabel(this);
+    Label13 = new QLabel(this);
+    Label14 = new QLabel(this);
+    for (QLabel* l : {Label10, Label9, Label1, Label8, Label11, Label12, Label13, Label14})
+        l->hide();
+
+    setTabOrder(StringGrid1, ComboBox2);
+    setTabOrder(ComboBox2, ComboBox1);
+    setTabOrder(ComboBox1, ComboBox4);
+
+    connect(&table_, &LineTable::stateChanged, this, &TForm1::showTable);
+    connect(&table_, &QAbstractItemModel::rowsInserted, this, &TForm1::showTable);
+}
+
+void TForm1::startUp() {
+    settings_ = DocumentSettings::load(startDirectory_);
+    const QString pendingRate = settings_.line(DocumentSettings::VatRate);
+    {
+        // Setting the lists from the file is not a change the page hears of.
+        const QSignalBlocker b2(ComboBox2), b1(ComboBox1), b4(ComboBox4);
+        ComboBox2->setEditText(settings_.line(DocumentSettings::DocumentType));
+        ComboBox1->setEditText(settings_.line(DocumentSettings::NoteType));
+        ComboBox4->setEditText(settings_.line(DocumentSettings::Ground));
+    }
+    BuildCaptionRows(table_, table_.currencyCode);
+
+    const std::optional<QString> answer =
+        Dialogs::current().input(QString(), QStringLiteral("ДДС"), pendingRate);
+    const QString rate = answer.value_or(pendingRate);
+    settings_.setLine(DocumentSettings::VatRate, rate);
+    runGuarded([&] { SetVatRate(table_, rate); });
+
+    connect(ComboBox2, &QComboBox::editTextChanged, this,
+            [this](const QString& t) { listChanged(DocumentSettings::DocumentType, t); });
+    connect(ComboBox1, &QComboBox::editTextChanged, this,
+            [this](const QString& t) { listChanged(DocumentSettings::NoteType, t); });
+    connect(ComboBox4, &QComboBox::editTextChanged, this,
+            [this](const QString& t) { listChanged(DocumentSettings::Ground, t); });
+    showTable();
+}
+
+void TForm1::listChanged(DocumentSettings::Line line, const QString& text) {
+    settings_.setLine(line, text);
+    switch (line) {
+        case DocumentSettings::DocumentType:
+            emit documentTypeChanged(text);
+            break;
+        case DocumentSettings::NoteType:
+            emit noteTypeChanged(text);
+            break;
+        case DocumentSettings::Ground:
+            emit groundChanged(text);
+            break;
+        default:
+            break;
+    }
+}
+
+void TForm1::showTable() {
+    const LineTable::Totals& t = table_.totals;
+    Label7->setText(t.netLeva);
+    Label3->setText(t.vatLeva);
+    Label5->setText(t.grandLeva);
+    Label2->setText(table_.vatCaptionBg);
+    Label11->setText(t.netForeign);
+    Label12->setText(t.vatForeign);
+    Label13->setText(t.grandForeign);
+    Label14->setText(table_.vatCaptionEn);
+    Label10->setText(table_.lastArticle.value);
+    Label9->setText(table_.lastArticle.valueForeign);
+    Label1->setText(table_.lastArticle.vat);
+    Label8->setText(table_.lastArticle.vatForeign);
+
+    // The value labels grow to the right with their text, and the panel with them.
+    int right = 144;
+    int bottom = 62;
+    for (QLabel* l : {Label2, Label3, Label4, Label5, Label6, Label7}) {
+        l->adjustSize();
+        right = std::max(right, l->geometry().right() + 1);
+        bottom = std::max(bottom, l->geometry().bottom() + 1);
+    }
+    Panel1->resize(right, bottom);
+
+    StringGrid1->setEnabled(table_.editable);
+    for (int r = 0; r < table_.rows(); ++r)
+        StringGrid1->setRowHeight(r, kRowHeight);
+}
+
+ArticleEntry TForm1::entry() const {
+    ArticleEntry e;
+    e.partNumber = ComboBox3->text();
+    e.description = Stock->toPlainText();
+    e.measure = Edit4->text();
+    e.quantity = Edit3->text();
+    e.unitPrice = Edit1->text();
+    return e;
+}
+
+void TForm1::setEntry(const ArticleEntry& e) {
+    ComboBox3->setText(e.partNumber);
+    Stock->setPlainText(e.description);
+    Edit4->setText(e.measure);
+    Edit3->setText(e.quantity);
+    Edit1->setText(e.unitPrice);
+}
+
+QString TForm1::documentType() const {
+    return ComboBox2->currentText();
+}
+
+QString TForm1::noteType() const {
+    return ComboBox1->currentText();
+}
+
+QString TForm1::ground() const {
+    return ComboBox4->currentText();
+}
+
+void TForm1::FitGridHeight(QTableView* grid) {
+    const int rows = grid->model() ? grid->model()->rowCount() : 0;
+    grid->resize(grid->width(), rows * (grid->verticalHeader()->defaultSectionSize() + 1) + 3);
+}
+
+void TForm1::SpeedButton1Click() {
+    ArticleEntry e = entry();
+    const QStringList messages = AddArticle(table_, e);
+    setEntry(e);
+    for (const QString& m : messages)
+        Dialogs::current().message(m);
+}
+
+void TForm1::SpeedButton2Click() {
+    Dialogs::current().message(DocumentChoices::groundsMessage());
+}
+
+void TForm1::SpeedButton4Click() {
+    PopupMenu1->popup(QCursor::pos());
+}
+
+void TForm1::N1Click() {
+    AddEmptyRow(table_);
+}
+
+void TForm1::Clear1Click() {
+    ClearAll(table_);
+}
+
+void TForm1::entryTextChanged(QLineEdit* edit, EntryRules::Field field) {
+    if (applyingRule_)
+        return;
+    const EntryRules::AfterChange after = EntryRules::afterChange(field, edit->text());
+    (field == EntryRules::Field::Quantity ? quantityLimit_ : unitPriceLimit_) = after.maxLength;
+    if (after.text != edit->text()) {
+        applyingRule_ = true;
+        edit->setText(after.text);
+        applyingRule_ = false;
+    }
+    if (!after.message.isEmpty())
+        Dialogs::current().message(after.message);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        edit->clear();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || (edit != Edit3 && edit != Edit1))
+        return false;
+
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString typed = key->text();
+    if (typed.size() != 1 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        return false;  // navigation and editing keys, Enter
+    const EntryRules::Field field =
+        edit == Edit3 ? EntryRules::Field::Quantity : EntryRules::Field::UnitPrice;
+    if (!EntryRules::accepts(field, edit->text(), typed[0]))
+        return true;
+    const int limit = field == EntryRules::Field::Quantity ? quantityLimit_ : unitPriceLimit_;
+    const bool adds = typed[0] != QChar(u'\b');
+    return adds && limit > 0 && edit->text().size() >= limit && !edit->hasSelectedText();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "invoice/ArticleEntry.h"
+#include "invoice/DocumentSettings.h"
+#include "invoice/EntryRules.h"
+#include "invoice/LineTable.h"
+
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTableView;
+class QToolButton;
+
+// The line table screen: the articles with their totals, and the three document choices.
+// Articles arrive through the hidden entry line, filled by the goods take, which then presses
+// the hidden "Добави".
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // Runs the start-up sequence: reads the settings of `startDirectory`, asks for the VAT rate.
+    explicit TForm1(const QString& startDirectory, QWidget* parent = nullptr);
+
+    LineTable& table() { return table_; }
+    DocumentSettings& settings() { return settings_; }
+
+    // The entry line, as the goods take fills it and reads it back.
+    ArticleEntry entry() const;
+    void setEntry(const ArticleEntry& entry);
+
+    // The current texts of the three lists.
+    QString documentType() const;
+    QString noteType() const;
+    QString ground() const;
+
+    // The grid-height rule the document page shares: rows × (row height + 1) + 3.
+    static void FitGridHeight(QTableView* grid);
+
+    // Controls, by their names on the screen.
+    QTableView* StringGrid1;
+    QToolButton* SpeedButton4;  // "Таблица"
+    QToolButton* SpeedButton2;  // "?"
+    QToolButton* SpeedButton1;  // "Добави", hidden
+    QFrame* Panel1;
+    QLabel *Label2, *Label3, *Label4, *Label5, *Label6, *Label7;
+    QLabel *Label1, *Label8, *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;
+    QLabel *Label15, *Label16, *Label17;
+    QComboBox *ComboBox1, *ComboBox2, *ComboBox4;
+    QLineEdit *ComboBox3, *Edit1, *Edit3, *Edit4;
+    QPlainTextEdit* Stock;
+    QMenu* PopupMenu1;
+    QAction *N1, *Clear1;
+
+    void SpeedButton1Click();  // AddArticle with the entry line
+    void SpeedButton2Click();  // the grounds message
+    void SpeedButton4Click();  // the context menu at the pointer
+    void N1Click();
+    void Clear1Click();
+
+signals:
+    // A list's whole current text, at every change (the document page mirrors them).
+    void documentTypeChanged(const QString& text);
+    void noteTypeChanged(const QString& text);
+    void groundChanged(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void startUp();
+    void showTable();
+    void entryTextChanged(QLineEdit* edit, EntryRules::Field field);
+    void listChanged(DocumentSettings::Line line, const QString& text);
+
+    QString startDirectory_;
+    LineTable table_;
+    DocumentSettings settings_;
+    int quantityLimit_ = 0;
+    int unitPriceLimit_ = 0;
+    bool applyingRule_ = false;
+};

@@ -1,0 +1,132 @@
+#include "app/Program.h"
+#include "app/TMain.h"
+#include "invoice/TForm1.h"
+#include "support/Printers.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+TEST(Program, FirstRunAsksTheDefaultRateAndStoresTheAnswer) {
+    TempFolder start;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectInput("18");
+        Program program(start.path());
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].title, "");
+        EXPECT_EQ(dialogs.shown()[0].text, "ДДС");
+        EXPECT_EQ(dialogs.shown()[0].preset, "20%");
+        EXPECT_EQ(program.Form1()->table().vatCaptionBg, "Данъчна ставка 18%\nразмер на данъка");
+
+        // Every screen exists, hidden, until the menu is shown.
+        for (QWidget* w : {static_cast<QWidget*>(program.Main()),
+                           static_cast<QWidget*>(program.Form1()), program.Form4()})
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+        program.Main()->show();
+        EXPECT_TRUE(program.Main()->close());
+    }
+    EXPECT_EQ(start.read("Emem.txt"),
+              QByteArray("18\r\n\xD4\xC0\xCA\xD2\xD3\xD0\xC0 / INVOICE\r\n\r\n") +
+                  QByteArray(76, '.') + "\r\n");
+
+    ScriptedDialogs dialogs;
+    dialogs.expectInput(std::nullopt);  // Cancel keeps the offered text
+    Program again(start.path());
+    EXPECT_EQ(dialogs.shown()[0].preset, "18");
+    EXPECT_EQ(again.Form1()->settings().line(DocumentSettings::VatRate), "18");
+}
+
+TEST(Program, MenuHasItsTilesAtTheirPlaces) {
+    TempFolder start;
+    ScriptedDialogs dialogs;
+    dialogs.expectInput(std::nullopt);
+    Program program(start.path());
+    TMain* menu = program.Main();
+    EXPECT_EQ(menu->windowTitle(), "Quillmar 2007 - Меню");
+    EXPECT_EQ(menu->size(), QSize(360, 480));
+    EXPECT_EQ(menu->pos(), QPoint(0, 0));
+    const std::pair<QToolButton*, std::pair<QString, QPoint>> tiles[] = {
+        {menu->SpeedButton5, {"Собствени фирми", {0, 0}}},
+        {menu->SpeedButton2, {"Таблица", {180, 0}}},
+        {menu->SpeedButton6, {"Банкови сметки", {0, 120}}},
+        {menu->SpeedButton4, {"Към фактурата", {180, 120}}},
+        {menu->SpeedButton3, {"Стоки и Услуги", {0, 240}}},
+        {menu->SpeedButton1, {"Отпечатай и съхрани", {180, 240}}},
+        {menu->SpeedButton7, {"Клиенти", {0, 360}}},
+        {menu->SpeedButton9, {"Валута", {180, 360}}},
+    };
+    for (const auto& [button, expected] : tiles) {
+        EXPECT_EQ(button->text(), expected.first);
+        EXPECT_EQ(button->geometry(), QRect(expected.second, QSize(180, 120)));
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_TRUE(button->font().bold());
+        EXPECT_EQ(button->font().pixelSize(), 13);
+    }
+}
+
+TEST(Program, TableTileShowsTheLineTableScreen) {
+    TempFolder start;
+    ScriptedDialogs dialogs;
+    dialogs.expectInput(std::nullopt);
+    Program program(start.path());
+    program.Main()->show();
+    QTest::mouseClick(program.Main()->SpeedButton2, Qt::LeftButton);
+    TForm1* form1 = program.Form1();
+    ASSERT_TRUE(form1->isVisible());
+    EXPECT_EQ(form1->StringGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(form1->StringGrid1->model()->index(0, 4).data().toString(), "Ед. цена BGL");
+    EXPECT_FALSE(form1->StringGrid1->isEnabled());
+    EXPECT_EQ(form1->Label7->text(), "0");
+    EXPECT_EQ(form1->Label3->text(), "0");
+    EXPECT_EQ(form1->Label5->text(), "0");
+    EXPECT_EQ(form1->Label2->text(), "Данъчна ставка 20%\nразмер на данъка");
+
+    // Closing only hides it; the tile brings the same table back.
+    ArticleEntry entry;
+    entry.unitPrice = "2";
+    entry.quantity = "3";
+    form1->setEntry(entry);
+    QTest::mouseClick(form1->SpeedButton1, Qt::LeftButton);  // hidden buttons still click
+    form1->close();
+    EXPECT_FALSE(form1->isVisible());
+    QTest::mouseClick(program.Main()->SpeedButton2, Qt::LeftButton);
+    EXPECT_TRUE(form1->isVisible());
+    EXPECT_EQ(form1->StringGrid1->model()->rowCount(), 3);
+    EXPECT_EQ(form1->Label5->text(), "7.20");
+}
+
+TEST(Program, FailedSettingsWriteKeepsTheMenuOpen) {
+    TempFolder start;
+    ScriptedDialogs dialogs;
+    dialogs.expectInput(std::nullopt);
+    Program program(start.path());
+    program.Main()->show();
+    // A folder in the place of the settings file cannot be replaced by a file.
+    ASSERT_TRUE(QDir(start.path()).mkdir("Emem.txt"));
+    dialogs.expectError();
+    EXPECT_FALSE(program.Main()->close());
+    EXPECT_TRUE(program.Main()->isVisible());
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors()[0].contains("Emem.txt"));
+}
+
+TEST(Program, InvalidStoredRateIsReportedAndOfferedAgain) {
+    TempFolder start;
+    start.write("Emem.txt", "abc\r\n");
+    ScriptedDialogs dialogs;
+    dialogs.expectInput(std::nullopt);
+    dialogs.expectError();
+    Program program(start.path());
+    EXPECT_DOUBLE_EQ(program.Form1()->table().vatFraction, 0.2);
+    EXPECT_EQ(program.Form1()->settings().line(DocumentSettings::VatRate), "abc");
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "invoice/DocumentChoices.h"
+#include "invoice/TForm1.h"
+#include "support/Printers.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// Types any text, Cyrillic included, one key event per character.
+void typeText(QWidget* widget, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+class TForm1Test : public ::testing::Test {
+protected:
+    TForm1Test() {
+        dialogs.expectInput(std::nullopt);
+        form = std::make_unique<TForm1>(start.path());
+        form->show();
+    }
+
+    void addArticle(const QString& price, const QString& quantity, const QString& text = "Стока") {
+        ArticleEntry e;
+        e.unitPrice = price;
+        e.quantity = quantity;
+        e.description = text;
+        form->setEntry(e);
+        form->SpeedButton1->click();
+    }
+
+    QString cell(int row, int column) const {
+        return form->StringGrid1->model()->index(row, column).data().toString();
+    }
+
+    TempFolder start;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(TForm1Test, WindowAndControlsSitAtTheirPlaces) {
+    EXPECT_EQ(form->windowTitle(), "Таблица");
+    EXPECT_EQ(form->size(), QSize(818, 473));
+    EXPECT_EQ(form->StringGrid1->geometry(), QRect(8, 8, 801, 361));
+    EXPECT_EQ(form->StringGrid1->columnWidth(1), 269);
+    EXPECT_EQ(form->StringGrid1->rowHeight(0), 18);
+    EXPECT_EQ(form->SpeedButton4->geometry(), QRect(8, 372, 153, 22));
+    EXPECT_EQ(form->Panel1->geometry(), QRect(8, 400, 144, 62));
+    EXPECT_EQ(form->ComboBox2->geometry().topLeft(), QPoint(552, 384));
+    EXPECT_EQ(form->ComboBox2->width(), 257);
+    EXPECT_EQ(form->SpeedButton2->geometry(), QRect(368, 428, 31, 30));
+    for (QWidget* hidden : std::initializer_list<QWidget*>{form->Edit1, form->Edit3, form->Edit4,
+                                                           form->ComboBox3, form->SpeedButton1})
+        EXPECT_FALSE(hidden->isVisible());
+    EXPECT_EQ(form->ComboBox2->currentText(), "ФАКТУРА / INVOICE");
+    EXPECT_EQ(form->ComboBox1->currentText(), "");
+    EXPECT_EQ(form->ComboBox4->currentText(), QString(76, u'.'));
+}
+
+TEST_F(TForm1Test, EmptyRowOnAFreshTableStaysDisabled) {
+    form->N1->trigger();
+    EXPECT_EQ(form->StringGrid1->model()->rowCount(), 3);
+    EXPECT_FALSE(form->StringGrid1->isEnabled());
+}
+
+TEST_F(TForm1Test, AfterTheFirstArticleCellsEditWithoutRecomputing) {
+    addArticle("12.5", "3");
+    ASSERT_TRUE(form->StringGrid1->isEnabled());
+    EXPECT_EQ(form->Label7->text(), "37.50");
+    EXPECT_EQ(form->Label3->text(), "7.50");
+    EXPECT_EQ(form->Label5->text(), "45.00");
+    EXPECT_EQ(form->Label13->text(), "23.00");
+
+    for (const auto& [row, column] : {std::pair(2, 6), std::pair(0, 2)}) {
+        const QModelIndex index = form->StringGrid1->model()->index(row, column);
+        // The editor opens as soon as the cell becomes current.
+        form->StringGrid1->setCurrentIndex(index);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : form->StringGrid1->viewport()->findChildren<QLineEdit*>())
+            editor = e->isVisible() ? e : editor;
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, "999.99");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the delegate commits on a queued call
+        EXPECT_EQ(cell(row, column), "999.99");
+    }
+    EXPECT_EQ(form->Label5->text(), "45.00");
+}
+
+TEST_F(TForm1Test, ClearAllKeepsTheGridEnabled) {
+    addArticle("1", "1");
+    form->Clear1->trigger();
+    EXPECT_EQ(form->StringGrid1->model()->rowCount(), 2);
+    EXPECT_TRUE(form->StringGrid1->isEnabled());
+    EXPECT_EQ(form->Label5->text(), "0");
+}
+
+TEST_F(TForm1Test, TotalsPanelGrowsWithItsLabels) {
+    addArticle("123456789.99", "1000");
+    EXPECT_GT(form->Panel1->width(), 144);
+    EXPECT_GE(form->Panel1->geometry().right(),
+              form->Panel1->mapTo(form.get(), QPoint(form->Label5->geometry().right(), 0)).x());
+}
+
+TEST_F(TForm1Test, EntryLineTakesEnterClicksAndTypingRules) {
+    // A click empties the field; the rules stop what may not be typed.
+    QTest::mouseClick(form->Edit3, Qt::LeftButton);
+    EXPECT_EQ(form->Edit3->text(), "");
+    dialogs.expectMessage();
+    QTest::keyClicks(form->Edit3, "0x.0");
+    EXPECT_EQ(form->Edit3->text(), "0.");
+    EXPECT_EQ(dialogs.messages(), QStringList({"Не може да бъде въведено количество < 0.10"}));
+    QTest::keyClicks(form->Edit3, "5678");
+    EXPECT_EQ(form->Edit3->text(), "0.567");
+
+    QTest::mouseClick(form->Edit1, Qt::LeftButton);
+    QTest::keyClicks(form->Edit1, "10.505");
+    EXPECT_EQ(form->Edit1->text(), "10.50");
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(cell(2, 3), "0.567");
+    EXPECT_EQ(cell(2, 6), "5.95");
+    EXPECT_EQ(form->Edit1->text(), "Стойност");
+
+    // A longer text set from outside stays whole.
+    ArticleEntry e;
+    e.unitPrice = "0.0567";
+    form->setEntry(e);
+    EXPECT_EQ(form->Edit1->text(), "0.0567");
+
+    // Enter with the placeholders left: both messages, in order.
+    dialogs.expectMessage();
+    dialogs.expectMessage();
+    form->setEntry(ArticleEntry{});
+    QTest::keyClick(form->Edit4, Qt::Key_Return);
+    EXPECT_EQ(dialogs.messages().mid(1), QStringList({"Попълнете коректно КОЛИЧЕСТВОТО на стоката",
+                                                      "Попълнете коректно СТОЙНОСТТА на стоката"}));
+}
+
+TEST_F(TForm1Test, ListChangesAreStoredAndAnnouncedAtEveryKeystroke) {
+    QSignalSpy title(form.get(), &TForm1::documentTypeChanged);
+    QSignalSpy note(form.get(), &TForm1::noteTypeChanged);
+    form->ComboBox2->lineEdit()->clear();
+    typeText(form->ComboBox2->lineEdit(), "ФАКТУРА");
+    ASSERT_GE(title.size(), 7);
+    EXPECT_EQ(title[title.size() - 7][0].toString(), "Ф");
+    EXPECT_EQ(title[title.size() - 6][0].toString(), "ФА");
+    EXPECT_EQ(title.last()[0].toString(), "ФАКТУРА");
+    EXPECT_EQ(form->settings().line(DocumentSettings::DocumentType), "ФАКТУРА");
+
+    form->ComboBox1->setCurrentIndex(1);
+    EXPECT_EQ(note.last()[0].toString(), "Кредитно известие / Credit note");
+    form->ComboBox1->setCurrentIndex(0);
+    EXPECT_EQ(note.last()[0].toString(), "");
+    EXPECT_EQ(form->settings().line(DocumentSettings::NoteType), "");
+}
+
+TEST_F(TForm1Test, QuestionMarkShowsTheSameGroundsWhateverIsChosen) {
+    for (int item : {0, 5, 12}) {
+        form->ComboBox4->setCurrentIndex(item);
+        dialogs.expectMessage();
+        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+    }
+    const QStringList shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0].split('\n').size(), 13);
+    EXPECT_EQ(shown[0], shown[2]);
+    EXPECT_EQ(shown[0], DocumentChoices::groundsMessage());
+    EXPECT_EQ(form->settings().line(DocumentSettings::Ground), "чл. 44, т. 3");
+}
+
+}  // namespace
