@@ -78,6 +78,8 @@ void TForm1::createControls() {
         StringGrid1->setColumnWidth(c, kColumnWidths[c]);
     StringGrid1->setFrameShape(QFrame::NoFrame);
     StringGrid1->setShowGrid(true);
+    StringGrid1->setTextElideMode(Qt::ElideNone);  // a long text is cut at the cell edge
+    StringGrid1->setWordWrap(false);
     StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
