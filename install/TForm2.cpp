@@ -1,0 +1,89 @@
+#include "install/TForm2.h"
+
+#include "install/AgreementText.h"
+#include "install/InstallList.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Shell.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QScreen>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+#ifdef Q_OS_WIN
+const QString kSetupProgram = QStringLiteral("Setup/SETUP.EXE");
+#else
+const QString kSetupProgram = QStringLiteral("Setup/setup");
+#endif
+
+// The desktop's dialog font where it has one, otherwise the Arial-metric sans serif, which
+// keeps the texts within the widths the screen was laid out for.
+QFont dialogFont() {
+    const QString dialogFamily = QStringLiteral("MS Sans Serif");
+    QFont font(QFontDatabase::families().contains(dialogFamily) ? dialogFamily
+                                                                : QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    return font;
+}
+
+QToolButton* speedButton(QWidget* parent, const QString& name, const QString& caption,
+                         const QRect& geometry) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setFont(dialogFont());
+    button->setGeometry(geometry);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+}  // namespace
+
+TForm2::TForm2(const QString& installFolder, const QString& mediumFolder, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      installFolder_(installFolder),
+      mediumFolder_(mediumFolder) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Лицензно споразумение"));
+    setFixedSize(539, 444);
+
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setGeometry(8, 8, 521, 393);
+    RichEdit1->setFrameShape(QFrame::NoFrame);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setFont(dialogFont());
+    RichEdit1->setHtml(agreementText());
+
+    SpeedButton1 = speedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Съгласен съм"),
+                               QRect(8, 408, 201, 33));
+    SpeedButton2 = speedButton(this, QStringLiteral("SpeedButton2"),
+                               QStringLiteral("Не съм съгласен"), QRect(328, 407, 201, 33));
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
+}
+
+void TForm2::SpeedButton1Click() {
+    const QString medium = mediumFolder_.isEmpty() ? QDir::currentPath() : mediumFolder_;
+    InstallList::install(InstallList::read(medium), medium, installFolder_);
+    close();
+    Shell::current().startProgram(QDir(medium).absoluteFilePath(kSetupProgram), {});
+}
+
+void TForm2::SpeedButton2Click() {
+    close();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        if (const QScreen* desktop = screen())
+            move(desktop->availableGeometry().center() - rect().center());
+    }
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QTextEdit;
+class QToolButton;
+
+// The agreement screen: the end-user agreement, and the installation when the person agrees.
+// Created hidden with the launcher and shown over it without blocking it; either button hides
+// it again, so it can be used more than once in a run.
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    // `mediumFolder` holds "install.txt" and the setup program; when empty, the current folder
+    // at the moment of agreeing.
+    TForm2(const QString& installFolder, const QString& mediumFolder, QWidget* parent);
+
+    QTextEdit* RichEdit1;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
+
+    // "Съгласен съм": install from the medium, hide, start the medium's setup program.
+    void SpeedButton1Click();
+    // "Не съм съгласен".
+    void SpeedButton2Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString installFolder_;
+    QString mediumFolder_;
+    bool shownBefore_ = false;
+};

@@ -1,0 +1,132 @@
+#include "RecordingShell.h"
+#include "install/ClickLabel.h"
+#include "install/TForm1.h"
+#include "install/TForm2.h"
+#include "support/Printers.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+class Agreement : public ::testing::Test {
+protected:
+    // The installation folder does not exist before the installation.
+    QString folder() const { return root.file("Quillmar2007"); }
+    QString setupStart() const {
+        return "startProgram " + QDir(medium.path()).absoluteFilePath("Setup/setup");
+    }
+
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    TempFolder root;
+    TempFolder medium;
+};
+
+TEST_F(Agreement, ShowsTheAgreementAndItsTwoButtons) {
+    TForm2 form(folder(), medium.path(), nullptr);
+    EXPECT_EQ(form.windowTitle(), "Лицензно споразумение");
+    EXPECT_EQ(form.size(), QSize(539, 444));
+    EXPECT_EQ(form.RichEdit1->geometry(), QRect(8, 8, 521, 393));
+    EXPECT_FALSE(form.RichEdit1->isReadOnly());
+    EXPECT_EQ(form.SpeedButton1->geometry(), QRect(8, 408, 201, 33));
+    EXPECT_EQ(form.SpeedButton1->text(), "Съгласен съм");
+    EXPECT_EQ(form.SpeedButton2->geometry(), QRect(328, 407, 201, 33));
+    EXPECT_EQ(form.SpeedButton2->text(), "Не съм съгласен");
+
+    const QString text = form.RichEdit1->toPlainText();
+    EXPECT_TRUE(text.contains("TobrellSoft"));
+    // Nine numbered points, in order, and no tenth.
+    const QRegularExpression point(QStringLiteral("^(\\d+)\\. "),
+                                   QRegularExpression::MultilineOption);
+    QStringList numbers;
+    for (auto it = point.globalMatch(text); it.hasNext();)
+        numbers << it.next().captured(1);
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+}
+
+TEST_F(Agreement, AgreeingInstallsFromTheCurrentFolderHidesAndStartsTheSetup) {
+    // Windows-1251 list with CR LF ends, as the medium ships it; "Фактури" is a folder.
+    medium.write("install.txt",
+                 "Quillmar2007\\DB\r\n"
+                 "Quillmar2007\\DB\\customer.db\r\n"
+                 "Quillmar2007\\\xD4\xE0\xEA\xF2\xF3\xF0\xE8\r\n"
+                 "Quillmar2007\\Quillmar2007.bin\r\n");
+    put(medium.file("Quillmar2007/DB/customer.db"), "table");
+    put(medium.file("Quillmar2007/Quillmar2007.bin"), "program v1");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(medium.path()));
+
+    TForm1 launcher(folder());  // no medium folder: the current one at the moment of agreeing
+    launcher.show();
+    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
+    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+
+    EXPECT_EQ(contents(folder() + "/DB/customer.db"), "table");
+    EXPECT_EQ(contents(folder() + "/Quillmar2007.bin"), "program v1");
+    EXPECT_TRUE(QFileInfo(folder() + "/Фактури").isDir());
+    EXPECT_FALSE(launcher.form2()->isVisible());
+    EXPECT_TRUE(launcher.isVisible());
+    EXPECT_EQ(shell.log, QStringList{setupStart()});
+
+    // Once more in the same run: the user's table stays, the program is renewed, the setup
+    // program starts again.
+    put(folder() + "/DB/customer.db", "the user's records");
+    put(medium.file("Quillmar2007/Quillmar2007.bin"), "program v2");
+    QTest::mouseClick(launcher.Image2, Qt::LeftButton);
+    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+    QDir::setCurrent(previous);
+
+    EXPECT_EQ(contents(folder() + "/DB/customer.db"), "the user's records");
+    EXPECT_EQ(contents(folder() + "/Quillmar2007.bin"), "program v2");
+    EXPECT_EQ(shell.log, (QStringList{setupStart(), setupStart()}));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(Agreement, AnUnreadableListStopsBeforeAnythingIsCreated) {
+    TForm1 launcher(folder(), medium.path());
+    launcher.show();
+    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
+    dialogs.expectError();
+    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().front().contains("install.txt"));
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+    EXPECT_TRUE(launcher.form2()->isVisible());
+    EXPECT_TRUE(shell.log.isEmpty());
+}
+
+TEST_F(Agreement, DecliningInstallsNothing) {
+    medium.write("install.txt", "Quillmar2007\\DB\r\n");
+    TForm1 launcher(folder(), medium.path());
+    launcher.show();
+    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
+    QTest::mouseClick(launcher.form2()->SpeedButton2, Qt::LeftButton);
+
+    EXPECT_FALSE(launcher.form2()->isVisible());
+    EXPECT_TRUE(launcher.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+    EXPECT_TRUE(shell.log.isEmpty());
+}
+
+}  // namespace
