@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class QPrinter;
+
 // The modal dialogs the program asks of the desktop. Screens reach the one installed instance
 // through Dialogs::current(); the program installs the Qt one, tests install a scripted one.
 class Dialogs {
@@ -16,6 +18,11 @@ public:
                                          const QString& preset) = 0;
     // The error box that shows an operation's failure.
     virtual void error(const QString& text) = 0;
+    // The system print dialog for `printer`; true when the person confirmed it, leaving the
+    // printer set up as chosen.
+    virtual bool print(QPrinter& printer) = 0;
+    // The picture-file dialog; the chosen file, or nothing after Cancel.
+    virtual std::optional<QString> openPicture(const QString& title) = 0;
 
     static Dialogs& current();
     // Installs `dialogs` (not owned) and returns the one it replaces.

@@ -1,6 +1,9 @@
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -20,4 +23,22 @@ std::optional<QString> QtDialogs::input(const QString& title, const QString& pro
 
 void QtDialogs::error(const QString& text) {
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
+}
+
+bool QtDialogs::print(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setMinMax(1, 1);
+    dialog.setFromTo(1, 1);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QString> QtDialogs::openPicture(const QString& title)
+{
+    const QString file = QFileDialog::getOpenFileName(
+        QApplication::activeWindow(), title, QString(),
+        QStringLiteral("Картини (*.bmp *.png *.jpg *.jpeg *.gif);;Всички файлове (*)"));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
 }

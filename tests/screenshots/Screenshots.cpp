@@ -26,6 +26,8 @@ public:
     void error(const QString& text) override {
         std::fprintf(stderr, "error: %s\n", qPrintable(text));
     }
+    bool print(QPrinter&) override { return false; }
+    std::optional<QString> openPicture(const QString&) override { return std::nullopt; }
 };
 
 void settle() {

@@ -1,5 +1,6 @@
 #include "support/ScriptedDialogs.h"
 
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,6 +12,10 @@ const char* name(ScriptedDialogs::Kind kind) {
             return "input box";
         case ScriptedDialogs::Kind::Error:
             return "error box";
+        case ScriptedDialogs::Kind::Print:
+            return "print dialog";
+        case ScriptedDialogs::Kind::Picture:
+            return "picture-file dialog";
     }
     return "?";
 }
@@ -63,4 +68,21 @@ QStringList ScriptedDialogs::errors() const {
         if (s.kind == Kind::Error)
             texts << s.text;
     return texts;
+}
+
+bool ScriptedDialogs::print(QPrinter& printer)
+{
+    shown_.push_back({Kind::Print, {}, {}, {}});
+    const std::optional<QString> pdf = take(Kind::Print, QStringLiteral("print"));
+    if (!pdf)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*pdf);
+    return true;
+}
+
+std::optional<QString> ScriptedDialogs::openPicture(const QString& title)
+{
+    shown_.push_back({Kind::Picture, {}, title, {}});
+    return take(Kind::Picture, title);
 }

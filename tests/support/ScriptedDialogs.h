@@ -11,7 +11,7 @@
 // recorded, and a dialog the test did not expect fails the test. Installs itself while alive.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Input, Error };
+    enum class Kind { Message, Input, Error, Print, Picture };
     struct Shown {
         Kind kind;
         QString text;  // the message, or the prompt of an input box
@@ -27,11 +27,18 @@ public:
     void expectError() { expected_.push_back({Kind::Error, {}}); }
     // Expect an input box answered with `answer`, or with Cancel when `answer` is empty.
     void expectInput(std::optional<QString> answer) { expected_.push_back({Kind::Input, answer}); }
+    // Expect the print dialog: confirmed, the printer writes a PDF to `pdfPath`; cancelled when
+    // `pdfPath` is empty.
+    void expectPrint(std::optional<QString> pdfPath) { expected_.push_back({Kind::Print, pdfPath}); }
+    // Expect the picture-file dialog, answered with `file` or cancelled.
+    void expectPicture(std::optional<QString> file) { expected_.push_back({Kind::Picture, file}); }
 
     void message(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
                                  const QString& preset) override;
     void error(const QString& text) override;
+    bool print(QPrinter& printer) override;
+    std::optional<QString> openPicture(const QString& title) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
     // The texts of every message box shown so far, in order.
