@@ -1,9 +1,9 @@
 #include "platform/LineFile.h"
 
 #include "platform/AppError.h"
+#include "platform/ReplaceFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -54,14 +54,7 @@ std::optional<QStringList> read(const QString& path) {
 }
 
 void write(const QString& path, const QStringList& lines) {
-    QSaveFile file(path);
-    const QByteArray bytes = encode(lines);
-    // Unbuffered, so that a short write (a full disk, a size limit) is seen here: a buffered
-    // write reports success and the shortfall can slip through to the rename.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(QStringLiteral("Файлът \"%1\" не може да бъде записан: %2")
-                           .arg(path, file.errorString()));
+    replaceFile(path, encode(lines));
 }
 
 }  // namespace LineFile
