@@ -1,0 +1,3 @@
+#include "registers/DocumentPageLabels.h"
+
+DocumentPageLabels::~DocumentPageLabels() = default;

@@ -1,0 +1,37 @@
+#include "registers/SeedRegisters.h"
+
+#include "platform/AppError.h"
+#include "registers/Registers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QStringList seedRegisters(const QString& startDirectory, const QString& mediumDbFolder) {
+    const QDir start(startDirectory);
+    const QString dataFolder = start.filePath(QStringLiteral("DB"));
+    if (!QDir().mkpath(dataFolder))
+        throw AppError(QStringLiteral("Папката \"%1\" не може да бъде създадена")
+                           .arg(QDir::toNativeSeparators(dataFolder)));
+    QStringList copied;
+    for (const Registers::Info& r : Registers::all()) {
+        const QString target = QDir(dataFolder).filePath(r.fileName);
+        if (QFileInfo::exists(target))
+            continue;
+        const QString source = QDir(mediumDbFolder).filePath(r.fileName);
+        QFile file(source);
+        // QFile::copy never replaces an existing file, so a file that appeared meanwhile stays.
+        if (!file.copy(target)) {
+            if (QFileInfo::exists(target))
+                continue;
+            throw AppError(QStringLiteral("Файлът \"%1\" не може да бъде копиран в \"%2\": %3")
+                               .arg(QDir::toNativeSeparators(source),
+                                    QDir::toNativeSeparators(dataFolder), file.errorString()));
+        }
+        // The medium may be read-only; the copy must not be.
+        QFile::setPermissions(target,
+                              QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
+        copied << r.fileName;
+    }
+    return copied;
+}

@@ -1,0 +1,445 @@
+#include "registers/TForm4.h"
+
+#include "platform/Dialogs.h"
+#include "platform/ErrorGuard.h"
+#include "registers/LogoFile.h"
+#include "registers/RegisterGridDelegate.h"
+#include "registers/RegisterImage.h"
+#include "registers/RegisterNavigator.h"
+#include "registers/RegisterSearch.h"
+#include "registers/RegisterTableModel.h"
+#include "registers/TakeRecord.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+// The window's client area as designed; anchored controls keep their distances to its edges.
+constexpr int kDesignWidth = 699;
+constexpr int kDesignHeight = 396;
+
+// The grid's place while no register asks for another.
+constexpr int kGridTop = 64;
+constexpr int kGridHeight = 297;
+
+const QColor kBackground(223, 223, 223);
+// The desktop colour of the original screens, behind the search line and the grid's titles.
+const QColor kDesktop(58, 110, 165);
+
+const QString kLogoField = QStringLiteral("Лого");
+const QString kDescriptionField = QStringLiteral("описание на стока/услуга");
+
+QFont arial(int pixels, bool bold = false) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* label(QWidget* parent, const QString& text, int pixels, bool bold = false) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(arial(pixels, bold));
+    return l;
+}
+
+}  // namespace
+
+TForm4::TForm4(const QString& startDirectory, QWidget* parent)
+    : QWidget(parent), startDirectory_(startDirectory) {
+    setObjectName(QStringLiteral("Form4"));
+    createControls();
+}
+
+TForm4::~TForm4() {
+    // The grid and its model read the table; they go before it does.
+    Table1.blockSignals(true);
+    delete DBGrid1;
+    delete DataSource1;
+}
+
+void TForm4::createControls() {
+    setWindowTitle(Registers::info(Registers::Id::Customers).caption);
+    setFont(arial(11));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kBackground);
+    setPalette(p);
+    resize(kDesignWidth, kDesignHeight);
+    move(18, 307);
+
+    const QString desktopText =
+        QStringLiteral("background-color: %1; color: white;").arg(kDesktop.name());
+
+    DBNavigator1 = new RegisterNavigator(this);
+    place(DBNavigator1, {8, 8, 680, 25}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+
+    Label1 = label(this, QStringLiteral("Търси :"), 13);
+    place(Label1, {QPoint(8, 40), Label1->sizeHint()});
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setFont(arial(13));
+    Edit1->setFrame(false);
+    Edit1->setStyleSheet(QStringLiteral("QLineEdit { border: none; %1 }").arg(desktopText));
+    place(Edit1, {56, 36, 297, 24}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+
+    Label2 = label(this, QStringLiteral("Раздел :"), 13);
+    place(Label2, {QPoint(368, 40), Label2->sizeHint()}, Qt::TopEdge | Qt::RightEdge);
+
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setEditable(false);
+    ComboBox1->setFont(arial(13));
+    ComboBox1->setStyleSheet(QStringLiteral("QComboBox { %1 }").arg(desktopText));
+    place(ComboBox1, {425, 36, 265, 24}, Qt::TopEdge | Qt::RightEdge);
+
+    DataSource1 = new RegisterTableModel(Table1, this);
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setModel(DataSource1);
+    DBGrid1->setFrameShape(QFrame::NoFrame);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    DBGrid1->setStyleSheet(
+        QStringLiteral("QHeaderView::section { %1 border: 1px solid rgb(223, 223, 223); }"
+                       "QTableCornerButton::section { %1 }")
+            .arg(desktopText));
+    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
+    DBGrid1->verticalHeader()->setMinimumWidth(14);
+    delegate_ = new RegisterGridDelegate(Table1, this);
+    DBGrid1->setItemDelegate(delegate_);
+    DBGrid1->installEventFilter(this);
+    place(DBGrid1, {8, kGridTop, 681, kGridHeight},
+          Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+
+    DBMemo1 = new QPlainTextEdit(this);
+    DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBMemo1->hide();
+    place(DBMemo1, {8, 64, 265, 57});
+
+    LabelOpisanie = label(this, QStringLiteral("Описание на стоката/услугата"), 13, true);
+    place(LabelOpisanie, {QPoint(280, 80), LabelOpisanie->sizeHint()});
+    LabelOpisanie->hide();
+
+    Label3 = label(this, QStringLiteral("(Описание на стоката/услугата)"), 11);
+    place(Label3, {QPoint(288, 80), Label3->sizeHint()});
+    Label3->hide();
+
+    DBImage1 = new RegisterImage(this);
+    place(DBImage1, {448, 64, 233, 97});
+    DBImage1->hide();
+
+    LabelLogo = label(this, QStringLiteral("Лого\n(натиснете върху\nбялото поле)"), 13, true);
+    place(LabelLogo, {QPoint(328, 96), LabelLogo->sizeHint()});
+    LabelLogo->hide();
+
+    cbUseFilter = new QCheckBox(QStringLiteral("Филтър"), this);
+    cbUseFilter->setChecked(true);
+    place(cbUseFilter, {8, 368, 97, 17});
+    cbUseFilter->hide();
+
+    SpeedButton2 = new QToolButton(this);
+    SpeedButton2->setText(QStringLiteral("Добави"));
+    SpeedButton2->setAutoRaise(true);
+    place(SpeedButton2, {506, 368, 87, 22}, Qt::RightEdge);
+
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setText(QStringLiteral("Изход"));
+    SpeedButton1->setAutoRaise(true);
+    place(SpeedButton1, {602, 368, 87, 22}, Qt::RightEdge);
+
+    connect(DBNavigator1, &RegisterNavigator::firstClicked, this,
+            guarded([this] { Table1.first(); }));
+    connect(DBNavigator1, &RegisterNavigator::lastClicked, this,
+            guarded([this] { Table1.last(); }));
+    connect(DBNavigator1, &RegisterNavigator::insertClicked, this,
+            guarded([this] { Table1.insert(); }));
+    connect(DBNavigator1, &RegisterNavigator::deleteClicked, this,
+            guarded([this] { Table1.remove(); }));
+    connect(DBNavigator1, &RegisterNavigator::refreshClicked, this,
+            guarded([this] { Table1.refresh(); }));
+    connect(Edit1, &QLineEdit::textChanged, this, guarded([this] { Edit1Change(); }));
+    connect(ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
+    connect(DBImage1, &RegisterImage::clicked, this, guarded([this] { DBImage1Click(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
+    connect(DBMemo1, &QPlainTextEdit::textChanged, this, guarded([this] { memoEdited(); }));
+
+    connect(&Table1, &RegisterTable::afterClose, this, &TForm4::Table1AfterClose);
+    connect(&Table1, &RegisterTable::rowsReset, this, &TForm4::followTable);
+    connect(&Table1, &RegisterTable::currentMoved, this, &TForm4::followTable);
+    connect(&Table1, &RegisterTable::currentEdited, this, [this] {
+        showMemo();
+        showImage();
+    });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!following_ && current.isValid())
+                    runGuarded([&] { gridRowChosen(current.row()); });
+            });
+}
+
+void TForm4::place(QWidget* widget, const QRect& design, Qt::Edges edges) {
+    for (Anchored& a : anchored_) {
+        if (a.widget == widget) {
+            a.design = design;
+            a.edges = edges;
+            applyAnchors();
+            return;
+        }
+    }
+    anchored_.append({widget, design, edges});
+    applyAnchors();
+}
+
+// A control anchored to both opposite edges stretches with the window, one anchored to a single
+// edge keeps its distance to it, and one anchored to neither keeps its relative place.
+void TForm4::applyAnchors() {
+    const int dw = width() - kDesignWidth;
+    const int dh = height() - kDesignHeight;
+    for (const Anchored& a : std::as_const(anchored_)) {
+        QRect r = a.design;
+        const bool left = a.edges & Qt::LeftEdge, right = a.edges & Qt::RightEdge;
+        const bool top = a.edges & Qt::TopEdge, bottom = a.edges & Qt::BottomEdge;
+        if (left && right)
+            r.setWidth(r.width() + dw);
+        else if (right)
+            r.moveLeft(r.left() + dw);
+        else if (!left)
+            r.moveLeft(r.left() + dw / 2);
+        if (top && bottom)
+            r.setHeight(r.height() + dh);
+        else if (bottom)
+            r.moveTop(r.top() + dh);
+        else if (!top)
+            r.moveTop(r.top() + dh / 2);
+        a.widget->setGeometry(r);
+    }
+}
+
+void TForm4::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyAnchors();
+}
+
+void TForm4::setGridPlace(int top, int height) {
+    place(DBGrid1, {8, top, 681, height},
+          Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+}
+
+void TForm4::OpenCustomers() {
+    openRegister(Registers::Id::Customers);
+}
+
+void TForm4::OpenGoods() {
+    openRegister(Registers::Id::Goods);
+}
+
+void TForm4::OpenBankDetails() {
+    openRegister(Registers::Id::BankDetails);
+}
+
+void TForm4::OpenFirmProfile() {
+    openRegister(Registers::Id::FirmProfile);
+}
+
+void TForm4::OpenCurrencies() {
+    openRegister(Registers::Id::Currencies);
+}
+
+void TForm4::openRegister(Registers::Id id) {
+    const Registers::Info& r = Registers::info(id);
+    Table1.close();
+    setWindowTitle(r.caption);
+    if (id == Registers::Id::Goods) {
+        Label3->hide();
+        setGridPlace(120, 241);
+    } else if (id == Registers::Id::FirmProfile) {
+        setGridPlace(168, 193);
+    }
+    Table1.open(QDir(startDirectory_).filePath(QStringLiteral("DB")) + QLatin1Char('/'),
+                r.fileName);
+
+    // One register's search never carries over into another's: the search text goes, the
+    // filter went with the old register, and the sections are the new register's fields.
+    {
+        const QSignalBlocker quiet(Edit1);
+        Edit1->clear();
+    }
+    cbUseFilter->setEnabled(true);
+    fillSections();
+
+    if (id == Registers::Id::FirmProfile) {
+        Table1.setRecNo(FirmRecNo);
+        LabelLogo->show();
+        imageField_ = Table1.field(kLogoField).name;
+        showImage();
+        DBImage1->show();
+    } else if (id == Registers::Id::BankDetails) {
+        Table1.setRecNo(BankRecNo);
+    } else if (id == Registers::Id::Goods) {
+        memoField_ = Table1.field(kDescriptionField).name;
+        showMemo();
+        DBMemo1->show();
+        LabelOpisanie->show();
+    }
+    showBrowser();
+}
+
+void TForm4::showBrowser() {
+    if (isHidden())
+        show();
+    raise();
+    activateWindow();
+}
+
+void TForm4::fillSections() {
+    const QSignalBlocker quiet(ComboBox1);
+    ComboBox1->clear();
+    ComboBox1->addItems(Table1.fieldNames());
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        runGuarded([this] { FormShow(); });
+}
+
+void TForm4::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        runGuarded([this] { FormActivate(); });
+}
+
+void TForm4::FormShow() {
+    fillSections();
+}
+
+void TForm4::FormActivate() {
+    Table1.refresh();
+}
+
+void TForm4::ComboBox1Change() {
+    const QString section = ComboBox1->currentText();
+    Table1.moveFieldFirst(section);
+    const QString caption = windowTitle();
+    if (caption == Registers::info(Registers::Id::Customers).caption)
+        cbUseFilter->setEnabled(section != QStringLiteral("КЛИЕНТ") &&
+                                section != QStringLiteral("Идент №"));
+    else if (caption == Registers::info(Registers::Id::Goods).caption)
+        cbUseFilter->setEnabled(section != QStringLiteral("Пор. №") &&
+                                section != QStringLiteral("Описание на стока/услуга"));
+    if (!cbUseFilter->isEnabled())
+        Edit1->setFocus();
+    Edit1->setText(QString());
+}
+
+void TForm4::Edit1Change() {
+    SearchRegister(Table1, ComboBox1->currentText(), Edit1->text(), cbUseFilter->isChecked());
+}
+
+void TForm4::Table1AfterClose() {
+    setGridPlace(kGridTop, kGridHeight);
+    memoField_.clear();
+    {
+        const QSignalBlocker quiet(DBMemo1);
+        DBMemo1->clear();
+    }
+    DBMemo1->hide();
+    imageField_.clear();
+    DBImage1->setPicture({});
+    DBImage1->hide();
+    Label3->hide();
+    LabelLogo->hide();
+    LabelOpisanie->hide();
+}
+
+void TForm4::DBImage1Click() {
+    const std::optional<QString> file = Dialogs::current().openPicture(QString());
+    if (!file)
+        return;
+    Table1.edit();
+    Table1.setPicture(imageField_, LogoFile::bitmapFromFile(*file));
+    Table1.post();
+}
+
+void TForm4::SpeedButton1Click() {
+    close();
+}
+
+void TForm4::SpeedButton2Click() {
+    TakeRecord(*this);
+}
+
+// The grid shows the table's current record as its current row.
+void TForm4::followTable() {
+    following_ = true;
+    const int row = Table1.currentRow();
+    if (row >= 0 && DataSource1->columnCount() > 0) {
+        const int column = std::max(DBGrid1->currentIndex().column(), 0);
+        DBGrid1->setCurrentIndex(DataSource1->index(row, column));
+    } else {
+        DBGrid1->setCurrentIndex({});
+    }
+    following_ = false;
+    showMemo();
+    showImage();
+}
+
+// Moving the grid's cursor to another row saves the record it leaves.
+void TForm4::gridRowChosen(int row) {
+    try {
+        Table1.moveToRow(row);
+    } catch (...) {
+        followTable();
+        throw;
+    }
+    if (Table1.currentRow() != row)
+        followTable();
+}
+
+void TForm4::showMemo() {
+    if (memoField_.isEmpty() || !Table1.isOpen())
+        return;
+    const QString text = Table1.text(memoField_);
+    if (DBMemo1->toPlainText() == text)
+        return;
+    showingMemo_ = true;
+    DBMemo1->setPlainText(text);
+    showingMemo_ = false;
+}
+
+void TForm4::memoEdited() {
+    if (showingMemo_ || memoField_.isEmpty() || !Table1.isOpen())
+        return;
+    const QString text = DBMemo1->toPlainText();
+    if (Table1.text(memoField_) != text)
+        Table1.setText(memoField_, text);
+}
+
+void TForm4::showImage() {
+    if (imageField_.isEmpty() || !Table1.isOpen())
+        return;
+    DBImage1->setPicture(Table1.picture(imageField_));
+}
+
+// Escape in the grid (outside a cell being edited, whose editor takes its own Escape) drops the
+// changes of the record being edited.
+bool TForm4::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        Table1.state() != RegisterTable::State::Browse) {
+        Table1.cancel();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

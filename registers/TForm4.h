@@ -1,0 +1,125 @@
+#pragma once
+
+#include "registers/RegisterTable.h"
+#include "registers/Registers.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+class DocumentPageLabels;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+class QToolButton;
+class RegisterGridDelegate;
+class RegisterImage;
+class RegisterNavigator;
+class RegisterTableModel;
+class TForm1;
+
+// The register browser: one window for all five registers. A menu tile opens a register in it;
+// the user pages, edits, adds and deletes records in the grid, searches by any field, loads the
+// own firm's logo and, with "Добави", takes the current record into the document.
+class TForm4 : public QWidget {
+    Q_OBJECT
+
+public:
+    // The registers are looked for in `startDirectory`'s "DB" folder.
+    explicit TForm4(const QString& startDirectory, QWidget* parent = nullptr);
+    ~TForm4() override;
+
+    // Where a taken record goes: the line table screen (goods, currencies) and the document
+    // page (customers, bank details, own firms). Not owned.
+    void setLineTableScreen(TForm1* form1) { form1_ = form1; }
+    void setDocumentPage(DocumentPageLabels* page) { page_ = page; }
+    TForm1* lineTableScreen() const { return form1_; }
+    DocumentPageLabels* documentPage() const { return page_; }
+
+    // The opening operations of the five register tiles, also run as steps of other operations.
+    // Each closes the open register, sets the browser up for its own, opens it and shows the
+    // browser; a register that cannot be opened throws AppError, leaving the browser hidden.
+    void OpenCustomers();
+    void OpenGoods();
+    void OpenBankDetails();
+    void OpenFirmProfile();
+    void OpenCurrencies();
+
+    // The own-firm and bank-details records taken last; 1 when the program starts.
+    int FirmRecNo = 1;
+    int BankRecNo = 1;
+
+    // The open register.
+    RegisterTable Table1;
+    RegisterTableModel* DataSource1;
+
+    // Controls, by their names on the screen.
+    RegisterNavigator* DBNavigator1;
+    QLabel* Label1;
+    QLineEdit* Edit1;  // the search text
+    QLabel* Label2;
+    QComboBox* ComboBox1;  // the search section
+    QTableView* DBGrid1;
+    QPlainTextEdit* DBMemo1;  // the goods' description
+    QLabel* LabelOpisanie;
+    QLabel* Label3;
+    RegisterImage* DBImage1;  // the own firm's logo
+    QLabel* LabelLogo;
+    QCheckBox* cbUseFilter;
+    QToolButton* SpeedButton2;  // "Добави"
+    QToolButton* SpeedButton1;  // "Изход"
+
+    void FormShow();
+    void FormActivate();
+    void ComboBox1Change();
+    void Edit1Change();
+    void Table1AfterClose();
+    void DBImage1Click();
+    void SpeedButton1Click();
+    // The take: the current record into the document.
+    void SpeedButton2Click();
+
+    // The field the description box and the logo picture are bound to; empty while unbound.
+    QString memoField() const { return memoField_; }
+    QString imageField() const { return imageField_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Anchored {
+        QWidget* widget;
+        QRect design;  // the place in the window's design size
+        Qt::Edges edges;
+    };
+
+    void createControls();
+    void place(QWidget* widget, const QRect& design, Qt::Edges edges = Qt::LeftEdge | Qt::TopEdge);
+    void applyAnchors();
+    void setGridPlace(int top, int height);
+    void openRegister(Registers::Id id);
+    void fillSections();
+    void showBrowser();
+    void followTable();
+    void gridRowChosen(int row);
+    void showMemo();
+    void memoEdited();
+    void showImage();
+
+    QString startDirectory_;
+    TForm1* form1_ = nullptr;
+    DocumentPageLabels* page_ = nullptr;
+    RegisterGridDelegate* delegate_;
+    QList<Anchored> anchored_;
+    QString memoField_;
+    QString imageField_;
+    bool following_ = false;
+    bool showingMemo_ = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// One change to a register: begun on construction, rolled back on destruction unless commit()
+// was reached, so an error anywhere between leaves the file as it was.
+class TransactionGuard {
+public:
+    // `what` names the register in error messages. Throws AppError when no transaction begins.
+    TransactionGuard(QSqlDatabase db, const QString& what);
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+    // Throws AppError with the engine's message when the commit fails; the change is then
+    // rolled back.
+    void commit();
+
+private:
+    QSqlDatabase db_;
+    QString what_;
+    bool finished_ = false;
+};

@@ -1,0 +1,56 @@
+#include "platform/AppError.h"
+#include "registers/RegisterTable.h"
+#include "registers/Registers.h"
+#include "registers/SeedRegisters.h"
+#include "support/Printers.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+
+namespace {
+
+const QString kMedium = QStringLiteral(QM_MEDIUM_DB_DIR);
+
+TEST(SeedRegisters, PutsTheMediumsTablesIntoANewStartFolder) {
+    TempFolder start;
+    const QStringList copied = seedRegisters(start.path(), kMedium);
+    EXPECT_EQ(copied, (QStringList{u"customer.db"_qs, u"stock.db"_qs, u"Details.db"_qs,
+                                   u"Firm.db"_qs, u"currency.db"_qs}));
+
+    RegisterTable table;
+    const QString db = start.file(QStringLiteral("DB"));
+    table.open(db, QStringLiteral("currency.db"));
+    EXPECT_EQ(table.recordCount(), 1);
+    EXPECT_EQ(table.text(QStringLiteral("Валута")), u"EUR");
+    EXPECT_EQ(table.text(QStringLiteral("Курс")), u"1.95583");
+
+    table.open(db, QStringLiteral("Firm.db"));
+    EXPECT_EQ(table.recordCount(), 1);
+    EXPECT_EQ(table.text(QStringLiteral("Фактура №")), u"0000000000");
+    EXPECT_EQ(table.text(QStringLiteral("Проформа №")), u"0000000000");
+    EXPECT_EQ(table.text(QStringLiteral("ДОСТАВЧИК")), u"");
+    EXPECT_TRUE(table.picture(QStringLiteral("Лого")).isEmpty());
+
+    for (const char* name : {"customer.db", "stock.db", "Details.db"}) {
+        table.open(db, QString::fromLatin1(name));
+        EXPECT_TRUE(table.isEmpty()) << name;
+    }
+}
+
+TEST(SeedRegisters, NeverReplacesARegisterThatIsThere) {
+    TempFolder start;
+    QDir(start.path()).mkpath(QStringLiteral("DB"));
+    start.write(QStringLiteral("DB/Firm.db"), "the user's own firms");
+    EXPECT_EQ(seedRegisters(start.path(), kMedium).size(), 4);
+    EXPECT_EQ(start.read(QStringLiteral("DB/Firm.db")), "the user's own firms");
+    EXPECT_TRUE(seedRegisters(start.path(), kMedium).isEmpty());
+}
+
+TEST(SeedRegisters, AMissingMediumFileIsAnError) {
+    TempFolder start;
+    TempFolder emptyMedium;
+    EXPECT_THROW(seedRegisters(start.path(), emptyMedium.path()), AppError);
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+#include "BrowserFixture.h"
+#include "platform/ErrorGuard.h"
+#include "registers/RegisterImage.h"
+#include "registers/RegisterNavigator.h"
+#include "registers/RegisterTableModel.h"
+#include "support/Printers.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString kFirm = QStringLiteral("Фирма");
+
+class TForm4Test : public BrowserFixture {
+protected:
+    void addCustomers() {
+        folder.addCustomer(QStringLiteral("Явор"), QStringLiteral("111"), QStringLiteral("Русе"));
+        folder.addCustomer(QStringLiteral("Иванов"), QStringLiteral("222"),
+                           QStringLiteral("Варна"));
+        folder.addCustomer(QStringLiteral("Борисов"), QStringLiteral("333"),
+                           QStringLiteral("Бургас"));
+        folder.addCustomer(QStringLiteral("ИВАН"), QStringLiteral("444"), QStringLiteral("Плевен"));
+        folder.addCustomer(QStringLiteral("Д'Арк"), QStringLiteral("555"), QStringLiteral("Шумен"));
+    }
+    void chooseSection(const QString& name) {
+        const int i = form4->ComboBox1->findText(name);
+        ASSERT_GE(i, 0) << name.toStdString();
+        form4->ComboBox1->setCurrentIndex(i);
+        emit form4->ComboBox1->activated(i);
+    }
+    QRect gridPlace() const { return form4->DBGrid1->geometry(); }
+};
+
+TEST_F(TForm4Test, ControlsSitAtTheirPlacesAndFollowTheirAnchors) {
+    EXPECT_EQ(form4->size(), QSize(699, 396));
+    EXPECT_EQ(form4->DBNavigator1->geometry(), QRect(8, 8, 680, 25));
+    EXPECT_EQ(form4->Edit1->geometry(), QRect(56, 36, 297, 24));
+    EXPECT_EQ(form4->ComboBox1->geometry(), QRect(425, 36, 265, 24));
+    EXPECT_EQ(gridPlace(), QRect(8, 64, 681, 297));
+    EXPECT_EQ(form4->SpeedButton2->geometry(), QRect(506, 368, 87, 22));
+    EXPECT_EQ(form4->SpeedButton1->geometry(), QRect(602, 368, 87, 22));
+    EXPECT_EQ(form4->Label1->text(), u"Търси :");
+    EXPECT_EQ(form4->Label2->text(), u"Раздел :");
+    EXPECT_EQ(form4->SpeedButton2->text(), u"Добави");
+    EXPECT_EQ(form4->SpeedButton1->text(), u"Изход");
+    EXPECT_EQ(form4->LabelLogo->text(), u"Лого\n(натиснете върху\nбялото поле)");
+    EXPECT_TRUE(form4->cbUseFilter->isChecked());
+    EXPECT_TRUE(form4->cbUseFilter->isHidden());
+    const QStringList tips{form4->DBNavigator1->firstButton()->toolTip(),
+                           form4->DBNavigator1->lastButton()->toolTip(),
+                           form4->DBNavigator1->insertButton()->toolTip(),
+                           form4->DBNavigator1->deleteButton()->toolTip(),
+                           form4->DBNavigator1->refreshButton()->toolTip()};
+    EXPECT_EQ(tips, (QStringList{u"Начален запис"_qs, u"Последен запис"_qs, u"Добави запис"_qs,
+                                 u"Изтрий запис"_qs, u"Опресняване"_qs}));
+    EXPECT_EQ(form4->FirmRecNo, 1);
+    EXPECT_EQ(form4->BankRecNo, 1);
+
+    form4->show();
+    form4->resize(799, 446);
+    EXPECT_EQ(gridPlace(), QRect(8, 64, 781, 347));
+    EXPECT_EQ(form4->DBNavigator1->geometry(), QRect(8, 8, 780, 25));
+    EXPECT_EQ(form4->ComboBox1->geometry(), QRect(525, 36, 265, 24));
+    EXPECT_EQ(form4->SpeedButton1->geometry().left(), 702);
+}
+
+TEST_F(TForm4Test, RegistersAreFoundUnderTheStartFolderWhateverTheCurrentFolder) {
+    addCustomers();
+    TempFolder elsewhere;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    form4->OpenCustomers();
+    QDir::setCurrent(before);
+    EXPECT_TRUE(form4->isVisible());
+    EXPECT_EQ(form4->windowTitle(), u"КЛИЕНТИ");
+    EXPECT_EQ(form4->Table1.recordCount(), 5);
+    EXPECT_EQ(form4->ComboBox1->currentText(), kFirm);
+    EXPECT_EQ(form4->ComboBox1->count(), 8);
+}
+
+TEST_F(TForm4Test, ARegisterThatCannotBeOpenedIsReportedAndTheBrowserStaysHidden) {
+    QFile::remove(folder.dbFile(QStringLiteral("stock.db")));
+    dialogs.expectError();
+    EXPECT_FALSE(runGuarded([&] { form4->OpenGoods(); }));
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().first().contains(u"stock.db"));
+    EXPECT_FALSE(form4->isVisible());
+    EXPECT_FALSE(form4->Table1.isOpen());
+    EXPECT_EQ(form4->windowTitle(), u"СТОКИ");
+    EXPECT_EQ(gridPlace(), QRect(8, 120, 681, 241));
+}
+
+TEST_F(TForm4Test, EachRegisterSetsItsLayoutAndTheNextOneResetsIt) {
+    folder.addGoods(QStringLiteral("1"), QStringLiteral("Болт\nM6"), QStringLiteral("бр."),
+                    QStringLiteral("3"), QStringLiteral("1"));
+    form4->OpenGoods();
+    EXPECT_EQ(gridPlace(), QRect(8, 120, 681, 241));
+    EXPECT_TRUE(form4->DBMemo1->isVisible());
+    EXPECT_TRUE(form4->LabelOpisanie->isVisible());
+    EXPECT_FALSE(form4->Label3->isVisible());
+    EXPECT_FALSE(form4->DBImage1->isVisible());
+    EXPECT_EQ(form4->memoField(), u"Описание на стока/услуга");
+    EXPECT_EQ(form4->DBMemo1->toPlainText(), u"Болт\nM6");
+
+    form4->OpenFirmProfile();
+    EXPECT_EQ(gridPlace(), QRect(8, 168, 681, 193));
+    EXPECT_FALSE(form4->DBMemo1->isVisible());
+    EXPECT_FALSE(form4->LabelOpisanie->isVisible());
+    EXPECT_TRUE(form4->DBImage1->isVisible());
+    EXPECT_TRUE(form4->LabelLogo->isVisible());
+    EXPECT_EQ(form4->imageField(), u"Лого");
+    EXPECT_EQ(form4->memoField(), QString());
+
+    form4->OpenCurrencies();
+    EXPECT_EQ(form4->windowTitle(), u"Валута");
+    EXPECT_EQ(gridPlace(), QRect(8, 64, 681, 297));
+    EXPECT_FALSE(form4->DBImage1->isVisible());
+    EXPECT_FALSE(form4->LabelLogo->isVisible());
+    EXPECT_EQ(form4->imageField(), QString());
+    EXPECT_EQ(form4->ComboBox1->count(), 2);
+}
+
+TEST_F(TForm4Test, ARememberedRecordPastTheEndLeavesTheFirstRecord) {
+    form4->FirmRecNo = 5;
+    form4->OpenFirmProfile();
+    EXPECT_EQ(form4->Table1.recNo(), 1);
+    for (int i = 0; i < 3; ++i)
+        folder.exec(QStringLiteral("Details.db"),
+                    QStringLiteral("INSERT INTO Details (Bank) VALUES (?)"), {QString::number(i)});
+    form4->BankRecNo = 3;
+    form4->OpenBankDetails();
+    EXPECT_EQ(form4->Table1.recNo(), 3);
+    form4->BankRecNo = 4;
+    form4->OpenBankDetails();
+    EXPECT_EQ(form4->Table1.recNo(), 1);
+}
+
+TEST_F(TForm4Test, SectionChangeMovesTheColumnEmptiesTheSearchAndPlacesTheFocus) {
+    addCustomers();
+    form4->OpenCustomers();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form4.get()));
+    form4->ComboBox1->setFocus();
+    typeText(form4->Edit1, QStringLiteral("ив"));
+    ASSERT_EQ(form4->Table1.recordCount(), 3);
+
+    chooseSection(QStringLiteral("Идент №"));
+    EXPECT_EQ(form4->DataSource1->headerData(0, Qt::Horizontal).toString(), u"Идент №");
+    EXPECT_EQ(form4->Edit1->text(), QString());
+    EXPECT_EQ(form4->Table1.recordCount(), 5);
+    EXPECT_FALSE(form4->cbUseFilter->isEnabled());
+    EXPECT_TRUE(form4->Edit1->hasFocus());
+
+    form4->ComboBox1->setFocus();
+    chooseSection(QStringLiteral("Адрес"));
+    EXPECT_TRUE(form4->cbUseFilter->isEnabled());
+    EXPECT_TRUE(form4->ComboBox1->hasFocus());
+    EXPECT_EQ(form4->DataSource1->headerData(0, Qt::Horizontal).toString(), u"Адрес");
+}
+
+TEST_F(TForm4Test, TypingNarrowsTheGridAndAnotherRegisterStartsAfresh) {
+    addCustomers();
+    form4->OpenCustomers();
+    typeText(form4->Edit1, QStringLiteral("ИВ"));
+    EXPECT_EQ(form4->Table1.text(kFirm), u"Иванов");
+    EXPECT_EQ(shownValues(kFirm), (QStringList{u"Явор"_qs, u"Иванов"_qs, u"ИВАН"_qs}));
+    EXPECT_EQ(form4->DBGrid1->currentIndex().row(), 1);
+
+    typeText(form4->Edit1, QStringLiteral("'"));  // "ИВ'" begins no name
+    EXPECT_EQ(form4->Table1.recordCount(), 5);
+    EXPECT_EQ(form4->Table1.text(kFirm), u"Иванов");
+
+    folder.addGoods(QStringLiteral("1"), QStringLiteral("Болт"), QStringLiteral("бр."),
+                    QStringLiteral("3"), QStringLiteral("1"));
+    form4->OpenGoods();
+    EXPECT_EQ(form4->Edit1->text(), QString());
+    EXPECT_EQ(form4->ComboBox1->currentText(), u"Пор. №");
+    EXPECT_EQ(form4->ComboBox1->count(), 5);
+
+    form4->OpenCustomers();
+    typeText(form4->Edit1, QStringLiteral("д'"));
+    EXPECT_EQ(form4->Table1.text(kFirm), u"Д'Арк");
+    form4->OpenCustomers();
+    EXPECT_EQ(form4->Table1.recordCount(), 5);
+    EXPECT_EQ(form4->Table1.recNo(), 1);
+}
+
+TEST_F(TForm4Test, ExitHidesTheBrowserAndTheRegisterStaysOpen) {
+    addCustomers();
+    form4->OpenCustomers();
+    form4->Table1.setRecNo(4);
+    form4->SpeedButton1->click();
+    EXPECT_FALSE(form4->isVisible());
+    EXPECT_TRUE(form4->Table1.isOpen());
+    EXPECT_EQ(form4->Table1.recNo(), 4);
+    EXPECT_EQ(form4->windowTitle(), u"КЛИЕНТИ");
+    form4->OpenCustomers();
+    EXPECT_TRUE(form4->isVisible());
+    EXPECT_EQ(form4->Table1.recNo(), 1);
+}
+
+TEST_F(TForm4Test, GridEditsAreCheckedAndSavedWhenTheCursorLeavesTheRow) {
+    folder.addGoods(QStringLiteral("1"), QStringLiteral("Болт"), QStringLiteral("бр."),
+                    QStringLiteral("3"), QStringLiteral("1"));
+    folder.addGoods(QStringLiteral("2"), QStringLiteral("Гайка"), QStringLiteral("бр."),
+                    QStringLiteral("8"), QStringLiteral("2"));
+    form4->OpenGoods();
+    const auto edit = [&](int row, int column, const QString& text) {
+        const QModelIndex index = form4->DataSource1->index(row, column);
+        form4->DBGrid1->setCurrentIndex(index);
+        form4->DBGrid1->edit(index);
+        QLineEdit* editor = nullptr;  // closed editors linger, hidden, until deleted
+        for (QLineEdit* e : form4->DBGrid1->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the grid commits the cell on its next turn
+    };
+    dialogs.expectError();
+    edit(0, 3, QStringLiteral("три"));
+    EXPECT_EQ(dialogs.errors(), QStringList{u"\"три\" не е валидно число"_qs});
+    EXPECT_EQ(form4->Table1.text(QStringLiteral("К-во")), u"3");
+
+    edit(0, 3, QStringLiteral("2.50"));
+    EXPECT_EQ(form4->Table1.state(), RegisterTable::State::Edit);
+    form4->DBGrid1->setCurrentIndex(form4->DataSource1->index(1, 0));
+    EXPECT_EQ(form4->Table1.state(), RegisterTable::State::Browse);
+    EXPECT_EQ(form4->Table1.recNo(), 2);
+    EXPECT_EQ(folder.rows(QStringLiteral("stock.db"),
+                          QStringLiteral("SELECT \"К-во\" FROM stock ORDER BY rowid")),
+              (QStringList{u"2.50"_qs, u"8"_qs}));
+
+    // The description is edited in its box, and saved the same way.
+    form4->DBMemo1->setPlainText(QStringLiteral("Гайка M8\nпоцинкована"));
+    form4->DBNavigator1->firstButton()->click();
+    EXPECT_EQ(folder.rows(QStringLiteral("stock.db"),
+                          QStringLiteral("SELECT \"Описание на стока/услуга\" FROM stock "
+                                         "ORDER BY rowid")),
+              (QStringList{u"Болт"_qs, u"Гайка M8\nпоцинкована"_qs}));
+    EXPECT_EQ(form4->DBMemo1->toPlainText(), u"Болт");
+}
+
+TEST_F(TForm4Test, NavigatorAddsAndDeletesWithoutAsking) {
+    addCustomers();
+    form4->OpenCustomers();
+    form4->Table1.setRecNo(2);
+    form4->DBNavigator1->insertButton()->click();
+    EXPECT_EQ(form4->DataSource1->rowCount(), 6);
+    form4->Table1.setText(kFirm, QStringLiteral("Нов"));
+    form4->DBNavigator1->lastButton()->click();
+    EXPECT_EQ(shownValues(kFirm).mid(0, 3), (QStringList{u"Явор"_qs, u"Нов"_qs, u"Иванов"_qs}));
+
+    form4->Table1.setRecNo(2);
+    form4->DBNavigator1->deleteButton()->click();  // no dialog is expected
+    EXPECT_EQ(form4->Table1.text(kFirm), u"Иванов");
+    EXPECT_EQ(form4->Table1.recordCount(), 5);
+}
+
+class LogoTest : public TForm4Test {
+protected:
+    QString writePicture(const QString& name, const char* format) {
+        QImage image(30, 12, QImage::Format_RGB32);
+        image.fill(QColor(0, 0, 200));
+        const QString path = pictures.file(name);
+        EXPECT_TRUE(image.save(path, format));
+        return path;
+    }
+    QByteArray storedLogo() {
+        const QStringList rows = folder.rows(QStringLiteral("Firm.db"),
+                                             QStringLiteral("SELECT hex(\"Лого\") FROM Firm"));
+        return rows.isEmpty() ? QByteArray("no record")
+                              : QByteArray::fromHex(rows.first().toLatin1());
+    }
+    TempFolder pictures;
+};
+
+TEST_F(LogoTest, APictureFileIsStoredAsABitmap) {
+    form4->OpenFirmProfile();
+    dialogs.expectPicture(writePicture(QStringLiteral("logo.png"), "PNG"));
+    emit form4->DBImage1->clicked();
+    const QByteArray stored = storedLogo();
+    EXPECT_TRUE(stored.startsWith("BM"));
+    EXPECT_EQ(QImage::fromData(stored, "BMP").size(), QSize(30, 12));
+    EXPECT_EQ(form4->DBImage1->picture().size(), QSize(30, 12));
+    EXPECT_EQ(form4->Table1.state(), RegisterTable::State::Browse);
+
+    // Cancel changes nothing; a file that is no picture is reported and the logo stays.
+    dialogs.expectPicture(std::nullopt);
+    emit form4->DBImage1->clicked();
+    pictures.write(QStringLiteral("broken.png"), "not a picture");
+    dialogs.expectPicture(pictures.file(QStringLiteral("broken.png")));
+    dialogs.expectError();
+    emit form4->DBImage1->clicked();
+    EXPECT_TRUE(dialogs.errors().first().contains(u"broken.png"));
+    form4->DBNavigator1->refreshButton()->click();
+    EXPECT_EQ(storedLogo(), stored);
+
+    // An icon is no bitmap: the logo is left empty.
+    dialogs.expectPicture(writePicture(QStringLiteral("logo.ico"), "ICO"));
+    emit form4->DBImage1->clicked();
+    EXPECT_TRUE(storedLogo().isEmpty());
+    EXPECT_TRUE(form4->DBImage1->picture().isNull());
+}
+
+TEST_F(LogoTest, ALogoLoadedIntoAnEmptyRegisterMakesARecord) {
+    folder.exec(QStringLiteral("Firm.db"), QStringLiteral("DELETE FROM Firm"));
+    form4->OpenFirmProfile();
+    ASSERT_TRUE(form4->Table1.isEmpty());
+    dialogs.expectPicture(writePicture(QStringLiteral("logo.bmp"), "BMP"));
+    emit form4->DBImage1->clicked();
+    EXPECT_EQ(folder.rows(QStringLiteral("Firm.db"),
+                          QStringLiteral("SELECT count(*), count(\"ДОСТАВЧИК\") FROM Firm")),
+              QStringList{u"1|0"_qs});
+    EXPECT_TRUE(storedLogo().startsWith("BM"));
+}
+
+}  // namespace
