@@ -3,7 +3,6 @@
 #include "app/TMain.h"
 #include "document/TDoc.h"
 #include "invoice/TForm1.h"
-#include "print/TPrintDlgNik.h"
 
 #include <stdexcept>
 
@@ -21,7 +20,8 @@ Program::Program(const QString& startDirectory) : startDirectory_(startDirectory
         form4_ = std::make_unique<QWidget>();
         form4_->setObjectName(QStringLiteral("Form4"));
         doc_ = std::make_unique<TDoc>();
-        printDlgNik_ = std::make_unique<TPrintDlgNik>();
+        printDlgNik_ = std::make_unique<QWidget>();
+        printDlgNik_->setObjectName(QStringLiteral("PrintDlgNik"));
     } catch (...) {
         running = nullptr;
         throw;

@@ -26,7 +26,7 @@ public:
     TForm1* Form1() const { return form1_.get(); }
     QWidget* Form4() const { return form4_.get(); }
     TDoc* Doc() const { return doc_.get(); }
-    TPrintDlgNik* PrintDlgNik() const { return printDlgNik_.get(); }
+    QWidget* PrintDlgNik() const { return printDlgNik_.get(); }
 
 private:
     QString startDirectory_;
@@ -34,5 +34,5 @@ private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<QWidget> form4_;
     std::unique_ptr<TDoc> doc_;
-    std::unique_ptr<TPrintDlgNik> printDlgNik_;
+    std::unique_ptr<QWidget> printDlgNik_;
 };

@@ -1,7 +1,111 @@
 #include "print/TPrintDlgNik.h"
 
-TPrintDlgNik::TPrintDlgNik(QWidget* parent) : QWidget(parent, Qt::Window) {
+#include "platform/ErrorGuard.h"
+#include "platform/Fonts.h"
+
+#include <QComboBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrinter>
+#include <QToolButton>
+
+namespace {
+
+// A printer with the sheet coming out: a seal on the original, a second sheet behind the copy.
+QPixmap buttonPicture(bool copy) {
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 52, 72);
+    p.setPen(QPen(ink, 1.5));
+    if (copy) {
+        p.setBrush(QColor(225, 228, 235));
+        p.drawRect(QRectF(17, 2, 20, 18));
+    }
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(12, 5, 20, 18));
+    p.setBrush(QColor(150, 158, 172));
+    p.drawRoundedRect(QRectF(4, 18, 40, 16), 3, 3);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(11, 29, 26, 16));
+    p.setPen(QPen(QColor(120, 130, 150), 1.5));
+    p.drawLine(QPointF(15, 35), QPointF(33, 35));
+    p.drawLine(QPointF(15, 40), QPointF(28, 40));
+    if (!copy) {
+        p.setPen(QPen(QColor(170, 30, 30), 1.5));
+        p.setBrush(QColor(220, 60, 50));
+        p.drawEllipse(QPointF(33, 40), 5, 5);
+    }
+    return pixmap;
+}
+
+QToolButton* printButton(QWidget* parent, int top, const QString& caption, bool copy) {
+    auto* button = new QToolButton(parent);
+    button->setGeometry(7, top, 210, 76);
+    button->setText(caption);
+    button->setIcon(buttonPicture(copy));
+    button->setIconSize(QSize(48, 48));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFont(arialPx(11));
+    setTextColour(button, Qt::black);
+    return button;
+}
+
+}  // namespace
+
+TPrintDlgNik::TPrintDlgNik(PrintablePage& page, NumberCommitter& committer,
+                           std::function<PrintStep::Context()> context, QWidget* pageWindow,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      step_(std::make_unique<PrintStep>(page, committer, *printer_)),
+      context_(std::move(context)),
+      pageWindow_(pageWindow) {
     setObjectName(QStringLiteral("PrintDlgNik"));
     setWindowTitle(QStringLiteral("Принтер"));
     setFixedSize(225, 193);
+    setBackground(this, QColor(223, 223, 223));
+
+    SpeedButton1 = printButton(this, 5, QStringLiteral("Отпечатай ОРИГИНАЛ на документа"), false);
+    SpeedButton2 = printButton(this, 85, QStringLiteral("Отпечатай КОПИЕ на документа"), true);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setEditable(true);
+    ComboBox1->addItems(PageImage::depthTexts());
+    ComboBox1->setEditText(PageImage::depthTexts().first());
+    ComboBox1->move(8, 168);
+    ComboBox1->resize(209, ComboBox1->sizeHint().height());
+    ComboBox1->setFont(arialPx(11));
+
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
+}
+
+TPrintDlgNik::~TPrintDlgNik() = default;
+
+void TPrintDlgNik::SpeedButton1Click() {
+    print(PrintStep::kOriginal);
+}
+
+void TPrintDlgNik::SpeedButton2Click() {
+    print(PrintStep::kCopy);
+}
+
+void TPrintDlgNik::print(const QString& marker) {
+    PrintStep::Context context = context_();
+    context.depth = PageImage::depthFromText(ComboBox1->currentText());
+    step_->run(marker, context);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TPrintDlgNik::showEvent(QShowEvent* event) {
+    if (pageWindow_) {
+        const QRect page = pageWindow_->frameGeometry();
+        move(page.left() + page.width() - 400, page.top() + 40);
+    }
+    QWidget::showEvent(event);
 }

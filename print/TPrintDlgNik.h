@@ -1,11 +1,46 @@
 #pragma once
 
-#include <QWidget>
+#include "print/PrintStep.h"
 
-// The print dialog: prints the document page as an original or a copy and keeps its image.
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QPrinter;
+class QToolButton;
+
+// The print dialog: prints the document page as an original or a copy and keeps its picture.
+// Modeless; each time it is shown it places itself at the top right of the page window.
 class TPrintDlgNik : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TPrintDlgNik(QWidget* parent = nullptr);
+    // `context` tells, at the moment of printing, the document type, the own firm taken last
+    // and the folder for the stored pictures.
+    TPrintDlgNik(PrintablePage& page, NumberCommitter& committer,
+                 std::function<PrintStep::Context()> context, QWidget* pageWindow,
+                 QWidget* parent = nullptr);
+    ~TPrintDlgNik() override;
+
+    QToolButton* SpeedButton1;  // the original
+    QToolButton* SpeedButton2;  // a copy
+    QComboBox* ComboBox1;       // the colour depth
+
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
+    bool printedOnce() const { return step_->printedOnce(); }
+    QPrinter& printer() { return *printer_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void print(const QString& marker);
+
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<PrintStep> step_;
+    std::function<PrintStep::Context()> context_;
+    QWidget* pageWindow_;
 };

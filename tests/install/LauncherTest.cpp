@@ -1,4 +1,4 @@
-#include "RecordingShell.h"
+#include "support/RecordingShell.h"
 #include "install/ClickLabel.h"
 #include "install/LauncherArt.h"
 #include "install/TForm1.h"

@@ -1,4 +1,4 @@
-#include "RecordingShell.h"
+#include "support/RecordingShell.h"
 
 RecordingShell::RecordingShell() : previous_(Shell::install(this)) {}
 
