@@ -2,10 +2,117 @@
 
 #include <QWidget>
 
-// The document page: an A4 sheet of labels that is the document itself.
+class ContentPanel;
+class LineTable;
+class PageGrid;
+class PageLabel;
+class PagePicture;
+class PageRule;
+class QScrollArea;
+class QToolButton;
+class TForm1;
+
+// The document page: one A4 sheet, Panel1, whose labels are the document itself, with the
+// "Отпечатай" and "Нова фактура" buttons beside it. Composition, the register takes, in-place
+// editing and printing all read and write these labels; the page itself only lays them out.
 class TDoc : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TDoc(QWidget* parent = nullptr);
+    // `form1` is the line table screen: the page mirrors its three lists and marks the foreign
+    // amounts with its currency. Without one the page takes the running program's.
+    explicit TDoc(TForm1* form1 = nullptr, QWidget* parent = nullptr);
+
+    // Set by every composition of this run, never cleared; print-and-store reads it.
+    bool DocumentComposed = false;
+
+    TForm1& form1() const { return *form1_; }
+    const LineTable& table() const;
+
+    // Beside the sheet.
+    QToolButton* SpeedButton1;  // "Отпечатай"
+    QToolButton* SpeedButton3;  // "Нова фактура"
+    PageLabel* NO;              // hidden: the document number as text
+
+    // The white A4 sheet that is printed.
+    QWidget* Panel1;
+
+    // Header: title, print mark, number and date line, logo.
+    PageLabel *Label1, *Label8, *Label15;
+    PagePicture* Image2;
+
+    // Customer block: captions, then name, address and person lines (Bulgarian, English), VAT
+    // and identification numbers.
+    ContentPanel* Panel3;
+    PageLabel *Label24, *Label28, *Label31, *Label25, *Label66;
+    PageLabel *Label33, *Label23, *Label29, *Label26, *Label30, *Label67, *Label34, *Label65;
+
+    // Supplier block: captions, the own firm's lines, the place of issue.
+    ContentPanel* Panel4;
+    PageLabel *Label45, *Label48, *Label50, *Label64, *Label69, *Label12;
+    PageLabel *Label46, *Label63, *Label47, *Label54, *Label49, *Label68, *Label11, *Label10;
+    PageLabel *Label16, *Label70;
+
+    // Note block: the note kind and the reference to the corrected invoice.
+    ContentPanel* Panel2;
+    PageLabel *Label21, *Label22;
+
+    // The article table and the rule under it.
+    PageGrid* StringGrid2;
+    PageRule* Bevel1;
+
+    // Lower block: words, VAT ground, new-vehicle circumstances, dates, payment and bank rows,
+    // the note table and the totals.
+    ContentPanel* Memo4;
+    PageLabel *Label36, *Label18, *Label19, *Label20, *Label55, *Label56;
+    PageLabel *Label58, *Label57, *Label27, *Label40;
+    PageLabel *Label44, *Label37, *Label43, *Label38, *Label42, *Label39, *Label41, *Label53;
+    PageRule *Bevel2, *Bevel6;
+    PageGrid* StringGrid1;
+
+    // Totals block: tax basis, VAT, amount payable, each in leva and in the foreign currency.
+    ContentPanel* Panel6;
+    PageLabel *Label6, *Label5, *Label59, *Label2, *Label7, *Label60, *Label4, *Label3, *Label61;
+    PageRule* Bevel4;
+
+    PageRule* Bevel3;
+
+    // Signature block: recipient and issuer lines, signature lines and their captions.
+    ContentPanel* Panel5;
+    PageLabel *Label32, *Label35, *Label71, *Label14, *Label62;
+    PageLabel *Label51, *Label52, *Label72, *Label17, *Label13;
+
+    // Footer, and the hidden picture that holds the captured page.
+    PageLabel* Label9;
+    PagePicture* Image1;
+
+    // Handlers and actions.
+    void FormCreate();
+    void Panel3Resize();
+    void Memo4Resize();
+    void ResizedExecute();
+    void NewExecute();
+    void SpeedButton1Click();
+    void SpeedButton3Click();
+    void Label33Click(PageLabel* field);
+    void Label18Click(PageLabel* field);
+    void Label34Click(PageLabel* field);
+    void Label15Click();
+    void Label22Click();
+
+signals:
+    // "Отпечатай" was pressed: the print dialog shows itself.
+    void printClicked();
+    // The page was closed: the print dialog closes too.
+    void pageClosed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void connectHandlers();
+
+    TForm1* form1_;
+    QScrollArea* scroll_;
+    QWidget* canvas_;
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+class TDoc;
+
+// Creates every control of the document page at its design place, size, font, colour and text.
+class DocPageLayout {
+public:
+    // Puts the sheet and the buttons onto `canvas`, the window's scrolled area, and sets the
+    // page's control members.
+    static void build(TDoc& doc, QWidget* canvas);
+
+    // The sheet's size: A4 at the page's resolution.
+    static constexpr int kSheetWidth = 859;
+    static constexpr int kSheetHeight = 1168;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The document number: a whole number written with "0" in front to ten characters.
+namespace DocumentNumber {
+
+constexpr int kWidth = 10;
+
+// `text` with "0" characters put in front until it has ten; a longer text stays as it is.
+QString padded(const QString& text);
+
+// The number that follows the counter `stored`, read from the own firm's field `fieldName`:
+// the counter + 1, padded. A counter that is not a whole number (an empty field of a newly
+// added firm, say) throws AppError naming the field.
+QString next(const QString& stored, const QString& fieldName);
+
+}  // namespace DocumentNumber

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TDoc;
+struct HomeCurrency;
+
+// The page's two layout actions and the move that makes room for a second line.
+namespace PageArrangement {
+
+// The vertical arrangement ("Resized"): the note block under the customer block, the article
+// table under the lower of the note and supplier blocks (the note block counts also while
+// hidden), then the rule, the lower block, the second rule and the signature block.
+void arrange(TDoc& doc);
+
+// The layout action "New": centres the print mark and the number line under the title, marks
+// the amounts with their currencies once, and aligns the totals at one right edge.
+void layOut(TDoc& doc, const HomeCurrency& home, const QString& currencyCode);
+
+// Moves every child of `panel` whose top lies below `top` down by `by` pixels, and lets the
+// panel fit itself again.
+void moveDownBelow(QWidget* panel, int top, int by);
+
+}  // namespace PageArrangement

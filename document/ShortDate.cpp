@@ -1,0 +1,23 @@
+#include "document/ShortDate.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace ShortDate {
+
+QString formatFor(const QString& systemFormat) {
+    static const QRegularExpression dayMonthYear(QStringLiteral("^d{1,2}\\.M{1,2}\\.(yy|yyyy)$"));
+    const QString trimmed = systemFormat.trimmed();
+    return dayMonthYear.match(trimmed).hasMatch() ? trimmed : QStringLiteral("dd.MM.yyyy");
+}
+
+QString text(const QDate& date, const QString& systemFormat) {
+    // Numbers only, so the C locale writes them; no month or day names can appear.
+    return QLocale::c().toString(date, formatFor(systemFormat));
+}
+
+QString today() {
+    return text(QDate::currentDate(), QLocale::system().dateFormat(QLocale::ShortFormat));
+}
+
+}  // namespace ShortDate

@@ -1,0 +1,212 @@
+#include "PageFixture.h"
+#include "document/ContentPanel.h"
+#include "document/PageGrid.h"
+#include "document/PageLabel.h"
+#include "document/PageRule.h"
+#include "support/Printers.h"
+
+#include <QFontMetrics>
+#include <QTest>
+
+namespace {
+
+using FieldEditing = PageFixture;
+
+const QString k40Dots(40, u'.');
+// Thirty characters, 220 pixels in Arial 13: over the customer block's 206.
+const QString kWideName = "Рекламна къща Прима ЕООД Варна";
+// Exactly 206 pixels.
+const QString kNameAtTheLimit = "Транспорт и спедиция Бор София";
+
+void click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+int lineWidth(const PageLabel* l, const QString& text) {
+    return QFontMetrics(l->font()).horizontalAdvance(text);
+}
+
+// The tops of every control of a panel, and of the blocks the page arranges.
+QList<int> topsOf(const QWidget* panel) {
+    QList<int> tops;
+    for (const QObject* o : panel->children())
+        if (auto* w = qobject_cast<const QWidget*>(o))
+            tops << w->y();
+    return tops;
+}
+
+QList<int> blockTops(const TDoc& d) {
+    return {d.Panel2->y(), d.StringGrid2->y(), d.Bevel1->y(),
+            d.Memo4->y(),  d.Bevel3->y(),      d.Panel5->y()};
+}
+
+QList<int> shifted(QList<int> tops, int by) {
+    for (int& t : tops)
+        t += by;
+    return tops;
+}
+
+TEST_F(FieldEditing, PlainFieldsOfferTheirTextAndTakeTheAnswer) {
+    TDoc& d = *doc;
+    const std::initializer_list<PageLabel*> plain = {
+        d.Label34, d.Label65, d.Label16, d.Label70, d.Label57, d.Label40, d.Label37,
+        d.Label38, d.Label39, d.Label53, d.Label35, d.Label71, d.Label52, d.Label72};
+    int n = 0;
+    for (PageLabel* field : plain) {
+        const QString before = field->text();
+        const QString answer = QStringLiteral("Отговор %1").arg(++n);
+        dialogs.expectInput(answer);
+        click(field);
+        const auto& asked = dialogs.shown().back();
+        EXPECT_EQ(asked.title, "");
+        EXPECT_EQ(asked.text, "");
+        EXPECT_EQ(asked.preset, before);
+        EXPECT_EQ(field->text(), answer);
+    }
+    // Cancel leaves the field as it was.
+    dialogs.expectInput(std::nullopt);
+    click(d.Label37);
+    EXPECT_EQ(d.Label37->text(), "Отговор 7");
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+TEST_F(FieldEditing, WideCustomerLineBreaksAtItsMiddleAndEverythingBelowFollows) {
+    TDoc& d = *doc;
+    ASSERT_EQ(kWideName.size(), 30);
+    ASSERT_EQ(lineWidth(d.Label33, kWideName), 220);
+    const QList<int> panelTops = topsOf(d.Panel3);
+    const QList<int> blocks = blockTops(d);
+
+    dialogs.expectInput(kWideName);
+    click(d.Label33);
+    EXPECT_EQ(d.Label33->text(), "Рекламна къща П\nрима ЕООД Варна");
+    EXPECT_EQ(d.Label33->height(), 32);
+
+    // Every control under the field's top moved by 12, the others stayed.
+    const QList<int> after = topsOf(d.Panel3);
+    for (int i = 0; i < panelTops.size(); ++i)
+        EXPECT_EQ(after[i], panelTops[i] + (panelTops[i] > 0 ? 12 : 0)) << i;
+    EXPECT_EQ(d.Panel3->height(), 168 + 12);
+    EXPECT_EQ(blockTops(d), shifted(blocks, 12));
+}
+
+TEST_F(FieldEditing, LineExactlyAtTheLimitStaysWhole) {
+    ASSERT_EQ(lineWidth(doc->Label23, kNameAtTheLimit), 206);
+    const QList<int> tops = topsOf(doc->Panel3);
+    dialogs.expectInput(kNameAtTheLimit);
+    click(doc->Label23);
+    EXPECT_EQ(doc->Label23->text(), kNameAtTheLimit);
+    EXPECT_EQ(topsOf(doc->Panel3), tops);
+    EXPECT_EQ(doc->Panel3->height(), 168);
+}
+
+TEST_F(FieldEditing, StillTooWideLineBreaksAgainEvenWhenCancelled) {
+    TDoc& d = *doc;
+    const QString longest = QString(30, u'Ш') + QString(30, u'Щ');
+    const int below = d.Label29->y();
+    dialogs.expectInput(longest);
+    click(d.Label23);
+    const QString once = d.Label23->text();
+    EXPECT_EQ(once, QString(30, u'Ш') + "\n" + QString(30, u'Щ'));
+    EXPECT_EQ(d.Label29->y(), below + 12);
+
+    // Its last line is still too wide: a cancelled click breaks the whole text at its middle.
+    dialogs.expectInput(std::nullopt);
+    click(d.Label23);
+    EXPECT_EQ(d.Label23->text(), once.left(30) + "\n" + once.mid(30));
+    EXPECT_EQ(d.Label29->y(), below + 24);
+}
+
+TEST_F(FieldEditing, CustomerBlockThreeLinesTallerMovesEveryBlockBelowAlike) {
+    TDoc& d = *doc;
+    const QList<int> blocks = blockTops(d);
+    for (PageLabel* line : {d.Label33, d.Label29, d.Label30}) {
+        dialogs.expectInput(kWideName);
+        click(line);
+    }
+    EXPECT_EQ(d.Panel3->height(), 168 + 36);
+    EXPECT_EQ(d.Panel2->y(), bottomOf(d.Panel3) + 2);
+    EXPECT_EQ(blockTops(d), shifted(blocks, 36));
+    // The supplier block, the header and the footer stay.
+    EXPECT_EQ(d.Panel4->y(), 112);
+    EXPECT_EQ(d.Label9->y(), 1144);
+}
+
+TEST_F(FieldEditing, LowerBlockFieldsWrapAtTheirOwnLimit) {
+    TDoc& d = *doc;
+    const QList<int> tops = topsOf(d.Memo4);
+    const int memoHeight = d.Memo4->height();
+    const int signatures = d.Panel5->y();
+    // Wider than the customer block's limit, within the lower block's.
+    const QString ground = "чл. 113, ал. 9 - за нерегистрирани лица";
+    ASSERT_GT(lineWidth(d.Label19, ground), 206);
+    ASSERT_LE(lineWidth(d.Label19, ground), 308);
+    dialogs.expectInput(ground);
+    click(d.Label19);
+    EXPECT_EQ(d.Label19->text(), ground);
+    EXPECT_EQ(topsOf(d.Memo4), tops);
+
+    const QString longer = ground + ", регистрирани на основание чл. 99";
+    ASSERT_GT(lineWidth(d.Label19, longer), 308);
+    dialogs.expectInput(longer);
+    click(d.Label19);
+    EXPECT_EQ(d.Label19->text(),
+              longer.left(longer.size() / 2) + "\n" + longer.mid(longer.size() / 2));
+    const QList<int> after = topsOf(d.Memo4);
+    for (int i = 0; i < tops.size(); ++i)
+        EXPECT_EQ(after[i], tops[i] + (tops[i] > 48 ? 12 : 0)) << i;
+    EXPECT_EQ(d.Panel6->y(), 0);
+    EXPECT_EQ(d.Memo4->height(), memoHeight + 12);
+    EXPECT_EQ(d.Panel5->y(), signatures + 12);
+}
+
+TEST_F(FieldEditing, NumberLineTakesNumberAndDate) {
+    dialogs.expectInput("42");
+    dialogs.expectInput("14.03.2007");
+    click(doc->Label15);
+    EXPECT_EQ(doc->Label15->text(), "№ 0000000042 / Дата(Date): 14.03.2007");
+    EXPECT_EQ(doc->NO->text(), "0000000042");
+    const auto& shown = dialogs.shown();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2].title, "№ ");
+    EXPECT_EQ(shown.back().title, " / Дата(Date): ");
+    for (size_t i = shown.size() - 2; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].text, "");
+        EXPECT_EQ(shown[i].preset, "");
+    }
+
+    // Both dialogs cancelled: empty values, the number all zeros.
+    dialogs.expectInput(std::nullopt);
+    dialogs.expectInput(std::nullopt);
+    click(doc->Label15);
+    EXPECT_EQ(doc->Label15->text(), "№ 0000000000 / Дата(Date): ");
+    EXPECT_EQ(doc->NO->text(), "0000000000");
+
+    // A longer number is taken as it is.
+    dialogs.expectInput("123456789012");
+    dialogs.expectInput("1.4.2007");
+    click(doc->Label15);
+    EXPECT_EQ(doc->NO->text(), "123456789012");
+    EXPECT_EQ(doc->Label15->text(), "№ 123456789012 / Дата(Date): 1.4.2007");
+}
+
+TEST_F(FieldEditing, NoteReferenceTakesDateAndInvoiceNumber) {
+    doc->NO->setText("0000000042");
+    dialogs.expectInput("14.03.2007");
+    dialogs.expectInput("0000000041");
+    click(doc->Label22);
+    EXPECT_EQ(doc->Label22->text(),
+              "от дата / from date: 14.03.2007, към фактура № / to invoice No: 0000000041");
+    EXPECT_EQ(dialogs.shown()[dialogs.shown().size() - 2].title, "от дата / from date: ");
+    EXPECT_EQ(dialogs.shown().back().title, ", към фактура № / to invoice No: ");
+
+    // The date is the first value, so a short one is filled with zeros too.
+    dialogs.expectInput("1.3.2007");
+    dialogs.expectInput("0000000041");
+    click(doc->Label22);
+    EXPECT_EQ(doc->Label22->text(),
+              "от дата / from date: 001.3.2007, към фактура № / to invoice No: 0000000041");
+    EXPECT_EQ(doc->NO->text(), "0000000042");
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// "Нова фактура" ends the event loop of the whole program, so it runs in a program of its own.
+#include "app/Program.h"
+#include "app/TMain.h"
+#include "document/TDoc.h"
+#include "support/Printers.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+TEST(NewInvoice, StartsThisProgramAgainAndEndsTheRunWithoutStoringSettings) {
+    TempFolder start;
+    const QByteArray settings = "20%\r\nФАКТУРА / INVOICE\r\n";
+    start.write("Emem.txt", settings);
+    RecordingShell shell;
+    ScriptedDialogs dialogs;
+    dialogs.expectInput("18");  // a rate the closing menu would have written
+    {
+        Program program(start.path());
+        program.Main()->show();
+        program.Doc()->show();
+        QTimer::singleShot(0, [&] {
+            QTest::mouseClick(program.Doc()->SpeedButton3, Qt::LeftButton);
+            shell.log << "clicked";
+        });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // never reached
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_TRUE(program.Main()->isVisible());  // ended, not closed
+    }
+    const QString self = QCoreApplication::applicationFilePath();
+    ASSERT_TRUE(QFileInfo(self).isAbsolute());
+    EXPECT_EQ(shell.log, QStringList({"startProgram " + self, "clicked"}));
+    EXPECT_EQ(start.read("Emem.txt"), settings);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "document/TDoc.h"
+#include "invoice/TForm1.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// A line table screen and the document page on it, shown, with the start-up question answered.
+class PageFixture : public ::testing::Test {
+protected:
+    PageFixture() {
+        dialogs.expectInput(std::nullopt);
+        form1 = std::make_unique<TForm1>(start.path());
+        doc = std::make_unique<TDoc>(form1.get());
+        doc->show();
+    }
+
+    TempFolder start;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TDoc> doc;
+};
+
+// Types any text, Cyrillic included, one key event per character.
+void typeText(QWidget* widget, const QString& text);
+// The bottom edge of a control: its top plus its height.
+int bottomOf(const QWidget* w);
