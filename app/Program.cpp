@@ -3,6 +3,7 @@
 #include "app/TMain.h"
 #include "document/TDoc.h"
 #include "invoice/TForm1.h"
+#include "registers/TForm4.h"
 
 #include <stdexcept>
 
@@ -17,8 +18,8 @@ Program::Program(const QString& startDirectory) : startDirectory_(startDirectory
     try {
         main_ = std::make_unique<TMain>();
         form1_ = std::make_unique<TForm1>(startDirectory_);
-        form4_ = std::make_unique<QWidget>();
-        form4_->setObjectName(QStringLiteral("Form4"));
+        form4_ = std::make_unique<TForm4>(startDirectory_);
+        form4_->setLineTableScreen(form1_.get());
         doc_ = std::make_unique<TDoc>();
         printDlgNik_ = std::make_unique<QWidget>();
         printDlgNik_->setObjectName(QStringLiteral("PrintDlgNik"));

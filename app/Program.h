@@ -6,6 +6,7 @@
 class QWidget;
 class TMain;
 class TForm1;
+class TForm4;
 class TDoc;
 class TPrintDlgNik;
 
@@ -24,7 +25,7 @@ public:
     const QString& startDirectory() const { return startDirectory_; }
     TMain* Main() const { return main_.get(); }
     TForm1* Form1() const { return form1_.get(); }
-    QWidget* Form4() const { return form4_.get(); }
+    TForm4* Form4() const { return form4_.get(); }
     TDoc* Doc() const { return doc_.get(); }
     QWidget* PrintDlgNik() const { return printDlgNik_.get(); }
 
@@ -32,7 +33,7 @@ private:
     QString startDirectory_;
     std::unique_ptr<TMain> main_;
     std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<QWidget> form4_;
+    std::unique_ptr<TForm4> form4_;
     std::unique_ptr<TDoc> doc_;
     std::unique_ptr<QWidget> printDlgNik_;
 };

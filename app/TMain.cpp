@@ -5,6 +5,7 @@
 #include "invoice/TForm1.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
+#include "registers/TForm4.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -65,12 +66,25 @@ void TMain::SpeedButton2Click() {
 }
 
 void TMain::SpeedButton1Click() {}
-void TMain::SpeedButton3Click() {}
+void TMain::SpeedButton3Click() {
+    Program::instance().Form4()->OpenGoods();
+}
 void TMain::SpeedButton4Click() {}
-void TMain::SpeedButton5Click() {}
-void TMain::SpeedButton6Click() {}
-void TMain::SpeedButton7Click() {}
-void TMain::SpeedButton9Click() {}
+void TMain::SpeedButton5Click() {
+    Program::instance().Form4()->OpenFirmProfile();
+}
+
+void TMain::SpeedButton6Click() {
+    Program::instance().Form4()->OpenBankDetails();
+}
+
+void TMain::SpeedButton7Click() {
+    Program::instance().Form4()->OpenCustomers();
+}
+
+void TMain::SpeedButton9Click() {
+    Program::instance().Form4()->OpenCurrencies();
+}
 
 void TMain::closeEvent(QCloseEvent* event) {
     Program& program = Program::instance();

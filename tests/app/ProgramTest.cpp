@@ -1,6 +1,8 @@
 #include "app/Program.h"
 #include "app/TMain.h"
 #include "invoice/TForm1.h"
+#include "registers/SeedRegisters.h"
+#include "registers/TForm4.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -26,8 +28,9 @@ TEST(Program, FirstRunAsksTheDefaultRateAndStoresTheAnswer) {
         EXPECT_EQ(program.Form1()->table().vatCaptionBg, "Данъчна ставка 18%\nразмер на данъка");
 
         // Every screen exists, hidden, until the menu is shown.
-        for (QWidget* w : {static_cast<QWidget*>(program.Main()),
-                           static_cast<QWidget*>(program.Form1()), program.Form4()})
+        for (QWidget* w :
+             {static_cast<QWidget*>(program.Main()), static_cast<QWidget*>(program.Form1()),
+              static_cast<QWidget*>(program.Form4())})
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
         program.Main()->show();
         EXPECT_TRUE(program.Main()->close());
@@ -127,6 +130,42 @@ TEST(Program, InvalidStoredRateIsReportedAndOfferedAgain) {
     Program program(start.path());
     EXPECT_DOUBLE_EQ(program.Form1()->table().vatFraction, 0.2);
     EXPECT_EQ(program.Form1()->settings().line(DocumentSettings::VatRate), "abc");
+}
+
+TEST(Program, RegisterTilesOpenTheBrowserOnTheirRegister) {
+    TempFolder start;
+    seedRegisters(start.path(), QM_MEDIUM_DB_DIR);
+    ScriptedDialogs dialogs;
+    dialogs.expectInput(std::nullopt);
+    Program program(start.path());
+    program.Main()->show();
+    TMain* menu = program.Main();
+    const std::pair<QToolButton*, QString> tiles[] = {
+        {menu->SpeedButton5, "Firm.db"},     {menu->SpeedButton6, "Details.db"},
+        {menu->SpeedButton3, "stock.db"},    {menu->SpeedButton7, "customer.db"},
+        {menu->SpeedButton9, "currency.db"},
+    };
+    for (const auto& [tile, file] : tiles) {
+        QTest::mouseClick(tile, Qt::LeftButton);
+        EXPECT_TRUE(program.Form4()->isVisible()) << file.toStdString();
+        EXPECT_EQ(program.Form4()->Table1.fileName(), file);
+    }
+    // The euro of the medium's currency register goes into the line table.
+    ASSERT_EQ(program.Form4()->Table1.fileName(), "currency.db");
+    EXPECT_EQ(program.Form4()->Table1.recordCount(), 1);
+}
+
+TEST(Program, MissingRegisterIsReportedAndTheMenuGoesOn) {
+    TempFolder start;  // no DB folder at all
+    ScriptedDialogs dialogs;
+    dialogs.expectInput(std::nullopt);
+    Program program(start.path());
+    program.Main()->show();
+    dialogs.expectError();
+    QTest::mouseClick(program.Main()->SpeedButton7, Qt::LeftButton);
+    EXPECT_FALSE(program.Form4()->isVisible());
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(program.Main()->isVisible());
 }
 
 }  // namespace
