@@ -93,6 +93,27 @@ Amount Amount::operator-(Amount other) const {
     return checked(Wide(units_) - other.units_);
 }
 
+QString Amount::timesExactText(std::int64_t factor, int decimals) const {
+    Wide product = Wide(units_) * factor;
+    const bool negative = product < 0;
+    if (negative)
+        product = -product;
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + int(product % 10)));
+        product /= 10;
+    } while (product > 0);
+    const int scale = 4 + decimals;
+    if (digits.size() <= scale)
+        digits = QString(scale - digits.size() + 1, u'0') + digits;
+    QString whole = digits.left(digits.size() - scale);
+    QString fraction = digits.right(scale);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    const QString text = fraction.isEmpty() ? whole : whole + u'.' + fraction;
+    return negative && text != QStringLiteral("0") ? u'-' + text : text;
+}
+
 Amount Amount::timesTruncated(std::int64_t ratioTenThousandths) const {
     // Integer division truncates toward zero, as the VAT of a line is meant to.
     return checked(Wide(units_) * ratioTenThousandths / kScale);

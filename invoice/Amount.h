@@ -35,6 +35,9 @@ public:
     Amount operator-(Amount other) const;
     Amount& operator+=(Amount other) { return *this = *this + other; }
 
+    // The exact decimal text of the amount times factor/10^decimals, shortest form.
+    QString timesExactText(std::int64_t factor, int decimals) const;
+
     // The amount times ratio/10000, truncated toward zero past the fourth decimal.
     Amount timesTruncated(std::int64_t ratioTenThousandths) const;
 

@@ -32,3 +32,14 @@ DocumentSettings DocumentSettings::load(const QString& folder) {
 void DocumentSettings::save(const QString& folder) const {
     LineFile::write(filePath(folder), lines_);
 }
+
+QString DocumentSettings::homeCurrencyCode() const {
+    return lines_.size() > HomeCurrency ? lines_[HomeCurrency] : QStringLiteral("BGL");
+}
+
+void DocumentSettings::setHomeCurrencyCode(const QString& code) {
+    if (lines_.size() > HomeCurrency)
+        lines_[HomeCurrency] = code;
+    else
+        lines_ << code;
+}

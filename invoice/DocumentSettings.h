@@ -9,7 +9,7 @@
 class DocumentSettings {
 public:
     static const QString kFileName;  // "Emem.txt"
-    enum Line { VatRate, DocumentType, NoteType, Ground, KnownLines };
+    enum Line { VatRate, DocumentType, NoteType, Ground, KnownLines, HomeCurrency = KnownLines };
 
     // The four defaults.
     DocumentSettings();
@@ -23,6 +23,11 @@ public:
     const QString& line(Line which) const { return lines_[which]; }
     void setLine(Line which, const QString& text) { lines_[which] = text; }
     const QStringList& lines() const { return lines_; }
+
+    // The home currency's code, kept as a fifth line only once it has been chosen: a file
+    // without it means the lev, so older files and older programs read each other unchanged.
+    QString homeCurrencyCode() const;
+    void setHomeCurrencyCode(const QString& code);
 
     static QString filePath(const QString& folder);
 

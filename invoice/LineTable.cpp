@@ -25,10 +25,6 @@ QString difference(const QString& a, const QString& b) {
     return Number::text(Number::read(a) - Number::read(b));
 }
 
-QString divided(const QString& amountText, double rate) {
-    return Number::text(Amount::read(amountText).toDouble() / rate);
-}
-
 // Computes one article row and the new totals without touching the table, so that a failure
 // leaves the row empty and the totals as they were.
 struct ArticleResult {
@@ -39,15 +35,14 @@ struct ArticleResult {
 
 ArticleResult computeArticle(const LineTable& table, double price, double quantity,
                              const QString& priceText, const QString& quantityText) {
-    const double rate = table.exchangeRate;
     QString value = Number::text(price * quantity);
-    QString valueForeign = divided(value, rate);
+    QString valueForeign = table.toForeign(value);
     value = RoundToCents(value);
     valueForeign = RoundToCents(valueForeign);
 
     const auto vatRatio = std::int64_t(std::llround(table.vatFraction * Amount::kScale));
     QString vat = Amount::read(value).timesTruncated(vatRatio).text();
-    QString vatForeign = divided(vat, rate);
+    QString vatForeign = table.toForeign(vat);
     vat = RoundToCents(vat);
     vatForeign = RoundToCents(vatForeign);
 
@@ -66,7 +61,8 @@ ArticleResult computeArticle(const LineTable& table, double price, double quanti
     InvoiceLine& line = result.line;
     line[InvoiceLine::Quantity] = quantityText;
     line[InvoiceLine::UnitPrice] = RoundToCents(priceText);
-    line[InvoiceLine::UnitPriceForeign] = RoundToCents(divided(line[InvoiceLine::UnitPrice], rate));
+    line[InvoiceLine::UnitPriceForeign] =
+        RoundToCents(table.toForeign(line[InvoiceLine::UnitPrice]));
     line[InvoiceLine::Value] = value;
     line[InvoiceLine::ValueForeign] = valueForeign;
     result.totals = t;
@@ -115,7 +111,37 @@ void LineTable::setCurrency(const QString& code, double rate) {
             QStringLiteral("Валутният курс на \"%1\" трябва да бъде различен от нула").arg(code));
     currencyCode = code;
     exchangeRate = rate;
+    fixedFactor = 0;
     announce();
+}
+
+void LineTable::setHomeCurrency(const HomeCurrency& home) {
+    if (home.code == homeCurrency.code)
+        return;
+    if (holdsArticles())
+        throw AppError(
+            QStringLiteral("Валутата на документа може да се смени само докато таблицата е празна. "
+                           "Изчистете таблицата (\"Изчисти всичко\") и опитайте отново."));
+    homeCurrency = home;
+    currencyCode = home.defaultForeignCode;
+    exchangeRate = home.defaultRate;
+    fixedFactor = home.fixedFactor;
+    BuildCaptionRows(*this, currencyCode);
+    announce();
+}
+
+bool LineTable::holdsArticles() const {
+    for (int row = kCaptionRows; row < rows(); ++row)
+        if (!lines_[row].isEmpty())
+            return true;
+    return false;
+}
+
+QString LineTable::toForeign(const QString& homeAmount) const {
+    const Amount amount = Amount::read(homeAmount);
+    if (fixedFactor != 0)
+        return amount.timesExactText(fixedFactor, HomeCurrency::kFixedFactorDecimals);
+    return Number::text(amount.toDouble() / exchangeRate);
 }
 
 int LineTable::rowCount(const QModelIndex& parent) const {

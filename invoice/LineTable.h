@@ -52,6 +52,9 @@ public:
     int lineCounter = 0;
     QString currencyCode = QStringLiteral("EUR");
     double exchangeRate = 1.95583;
+    // Set while the foreign currency is bound to the home currency by a fixed rate (see
+    // HomeCurrency::fixedFactor); a currency taken from the register clears it.
+    std::int64_t fixedFactor = 0;
     QString vatRateText = QStringLiteral("20");
     double vatFraction = 0.2;
     QString vatCaptionBg;
@@ -63,6 +66,15 @@ public:
     // Sets the foreign currency. A rate of zero would leave every foreign amount undefined, so
     // it is refused with AppError and nothing changes.
     void setCurrency(const QString& code, double rate);
+    // Makes `home` the document's currency, with its default foreign currency, and rewrites the
+    // captions. Amounts in the table are never converted, so while the table holds articles
+    // this is refused with AppError and nothing changes.
+    void setHomeCurrency(const HomeCurrency& home);
+    // Whether any data row holds text.
+    bool holdsArticles() const;
+    // The foreign amount for a home amount text: divided by the rate, or multiplied exactly by
+    // the fixed factor; the text of a number, not yet rounded.
+    QString toForeign(const QString& homeAmount) const;
 
     // Tells the views that something besides the rows (totals, captions, editable) changed.
     void announce() { emit stateChanged(); }

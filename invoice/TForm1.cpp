@@ -118,6 +118,10 @@ void TForm1::createControls() {
     ComboBox2 = choiceList(this, 552, 384, DocumentChoices::documentTypes());
     ComboBox1 = choiceList(this, 552, 410, DocumentChoices::noteTypes());
     ComboBox4 = choiceList(this, 552, 436, DocumentChoices::grounds());
+    Label18 = label(this, 170, 388, QStringLiteral("Валута на документа"));
+    ComboBox5 = choiceList(this, 282, 384, {HomeCurrency::lev().code, HomeCurrency::euro().code});
+    ComboBox5->setEditable(false);
+    ComboBox5->resize(70, ComboBox2->height());
 
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setText(QStringLiteral("?"));
@@ -183,6 +187,9 @@ void TForm1::startUp() {
         ComboBox2->setEditText(settings_.line(DocumentSettings::DocumentType));
         ComboBox1->setEditText(settings_.line(DocumentSettings::NoteType));
         ComboBox4->setEditText(settings_.line(DocumentSettings::Ground));
+        const HomeCurrency& home = HomeCurrency::fromCode(settings_.homeCurrencyCode());
+        ComboBox5->setCurrentText(home.code);
+        table_.setHomeCurrency(home);
     }
     BuildCaptionRows(table_, table_.currencyCode);
 
@@ -198,6 +205,8 @@ void TForm1::startUp() {
             [this](const QString& t) { listChanged(DocumentSettings::NoteType, t); });
     connect(ComboBox4, &QComboBox::editTextChanged, this,
             [this](const QString& t) { listChanged(DocumentSettings::Ground, t); });
+    connect(ComboBox5, &QComboBox::currentTextChanged, this,
+            guarded([this](const QString& code) { homeCurrencyChosen(code); }));
     showTable();
 }
 
@@ -272,6 +281,24 @@ QString TForm1::documentType() const {
 
 QString TForm1::noteType() const {
     return ComboBox1->currentText();
+}
+
+QString TForm1::homeCurrency() const {
+    return table_.homeCurrency.code;
+}
+
+void TForm1::homeCurrencyChosen(const QString& code) {
+    try {
+        table_.setHomeCurrency(HomeCurrency::fromCode(code));
+    } catch (const AppError& e) {
+        // Amounts in the table are never converted: the old choice stays.
+        const QSignalBlocker quiet(ComboBox5);
+        ComboBox5->setCurrentText(table_.homeCurrency.code);
+        Dialogs::current().message(e.message());
+        return;
+    }
+    settings_.setHomeCurrencyCode(code);
+    emit homeCurrencyChanged(code);
 }
 
 QString TForm1::ground() const {

@@ -38,6 +38,7 @@ public:
     QString documentType() const;
     QString noteType() const;
     QString ground() const;
+    QString homeCurrency() const;
 
     // The grid-height rule the document page shares: rows × (row height + 1) + 3.
     static void FitGridHeight(QTableView* grid);
@@ -50,8 +51,9 @@ public:
     QFrame* Panel1;
     QLabel *Label2, *Label3, *Label4, *Label5, *Label6, *Label7;
     QLabel *Label1, *Label8, *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;
-    QLabel *Label15, *Label16, *Label17;
+    QLabel *Label15, *Label16, *Label17, *Label18;
     QComboBox *ComboBox1, *ComboBox2, *ComboBox4;
+    QComboBox* ComboBox5;  // the document's currency
     QLineEdit *ComboBox3, *Edit1, *Edit3, *Edit4;
     QPlainTextEdit* Stock;
     QMenu* PopupMenu1;
@@ -68,6 +70,7 @@ signals:
     void documentTypeChanged(const QString& text);
     void noteTypeChanged(const QString& text);
     void groundChanged(const QString& text);
+    void homeCurrencyChanged(const QString& code);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +81,7 @@ private:
     void showTable();
     void entryTextChanged(QLineEdit* edit, EntryRules::Field field);
     void listChanged(DocumentSettings::Line line, const QString& text);
+    void homeCurrencyChosen(const QString& code);
 
     QString startDirectory_;
     LineTable table_;

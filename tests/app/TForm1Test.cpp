@@ -166,6 +166,24 @@ TEST_F(TForm1Test, ListChangesAreStoredAndAnnouncedAtEveryKeystroke) {
     EXPECT_EQ(form->settings().line(DocumentSettings::NoteType), "");
 }
 
+TEST_F(TForm1Test, DocumentCurrencyChangesOnlyOnAnEmptyTable) {
+    QSignalSpy announced(form.get(), &TForm1::homeCurrencyChanged);
+    EXPECT_EQ(form->ComboBox5->currentText(), "BGL");
+    form->ComboBox5->setCurrentText("EUR");
+    EXPECT_EQ(cell(0, 5), "Ед. цена BGN");
+    EXPECT_EQ(form->settings().homeCurrencyCode(), "EUR");
+    EXPECT_EQ(announced.size(), 1);
+
+    addArticle("10", "1");
+    dialogs.expectMessage();
+    form->ComboBox5->setCurrentText("BGL");
+    EXPECT_EQ(form->ComboBox5->currentText(), "EUR");
+    EXPECT_EQ(form->settings().homeCurrencyCode(), "EUR");
+    EXPECT_EQ(cell(2, 6), "10.00");
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains("празна"));
+}
+
 TEST_F(TForm1Test, QuestionMarkShowsTheSameGroundsWhateverIsChosen) {
     for (int item : {0, 5, 12}) {
         form->ComboBox4->setCurrentIndex(item);

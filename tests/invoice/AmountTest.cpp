@@ -78,6 +78,13 @@ TEST(Amount, VatIsTruncatedTowardZero) {
     EXPECT_EQ(Amount::read("-0.0009").timesTruncated(2000).text(), "-0.0001");
 }
 
+TEST(Amount, ExactProductsKeepEveryDecimal) {
+    EXPECT_EQ(Amount::read("10").timesExactText(195583, 5), "19.5583");
+    EXPECT_EQ(Amount::read("0.0001").timesExactText(195583, 5), "0.000195583");
+    EXPECT_EQ(Amount::read("-2.5").timesExactText(195583, 5), "-4.889575");
+    EXPECT_EQ(Amount::read("0").timesExactText(195583, 5), "0");
+}
+
 TEST(Amount, ConversionErrorNamesTheText) {
     try {
         Amount::read("abc");

@@ -87,6 +87,19 @@ TEST(DocumentSettings, WriteIntoAMissingFolderFails) {
     EXPECT_THROW(DocumentSettings().save(folder.file("no/such/folder")), AppError);
 }
 
+TEST(DocumentSettings, HomeCurrencyIsAFifthLineOnlyOnceChosen) {
+    TempFolder folder;
+    folder.write("Emem.txt", "20%\r\nx\r\n\r\ny\r\n");
+    DocumentSettings s = DocumentSettings::load(folder.path());
+    EXPECT_EQ(s.homeCurrencyCode(), "BGL");
+    s.save(folder.path());
+    EXPECT_EQ(folder.read("Emem.txt"), "20%\r\nx\r\n\r\ny\r\n") << "an old file stays as it was";
+    s.setHomeCurrencyCode("EUR");
+    s.save(folder.path());
+    EXPECT_EQ(folder.read("Emem.txt"), "20%\r\nx\r\n\r\ny\r\nEUR\r\n");
+    EXPECT_EQ(DocumentSettings::load(folder.path()).homeCurrencyCode(), "EUR");
+}
+
 TEST(DocumentChoices, ListsAndGroundsMessage) {
     EXPECT_EQ(DocumentChoices::documentTypes(),
               QStringList({"ФАКТУРА / INVOICE", "ПРОФОРМА ФАКТУРА / PROFORMA INVOICE"}));

@@ -201,6 +201,43 @@ TEST_F(LineTableTest, ZeroExchangeRateIsRefused) {
     EXPECT_EQ(table.cell(2, InvoiceLine::ValueForeign), "2.00");
 }
 
+TEST_F(LineTableTest, EuroHomeShowsLevaAtTheFixedRateExactly) {
+    table.setHomeCurrency(HomeCurrency::euro());
+    EXPECT_EQ(row(table, 0).mid(4),
+              QStringList({"Ед. цена EUR", "Ед. цена BGN", "Стойност EUR", "Стойност BGN"}));
+    EXPECT_EQ(table.cell(1, InvoiceLine::Value), "Total EUR");
+    add("10", "1");
+    // 10.00 EUR is 19.5583 leva; its VAT of 2.00 EUR is 3.91166 leva.
+    EXPECT_EQ(row(table, 2).mid(3), QStringList({"1", "10.00", "19.56", "10.00", "19.56"}));
+    EXPECT_EQ(totals(table), QStringList({"10.00", "2.00", "12.00", "19.56", "3.91", "23.47"}));
+    // 0.64 EUR is 1.2517312 leva.
+    add("0.64", "1");
+    EXPECT_EQ(table.cell(3, InvoiceLine::ValueForeign), "1.25");
+}
+
+TEST_F(LineTableTest, HomeCurrencyChangesOnlyWhileTheTableHoldsNoArticles) {
+    AddEmptyRow(table);
+    table.setHomeCurrency(HomeCurrency::euro());  // empty rows hold no amounts
+    EXPECT_EQ(table.currencyCode, "BGN");
+    add("1", "1");
+    EXPECT_THROW(table.setHomeCurrency(HomeCurrency::lev()), AppError);
+    EXPECT_EQ(table.homeCurrency.code, "EUR");
+    EXPECT_EQ(table.cell(0, InvoiceLine::UnitPrice), "Ед. цена EUR");
+    ClearAll(table);
+    table.setHomeCurrency(HomeCurrency::lev());
+    EXPECT_EQ(table.currencyCode, "EUR");
+    EXPECT_DOUBLE_EQ(table.exchangeRate, 1.95583);
+    EXPECT_EQ(table.fixedFactor, 0);
+    EXPECT_EQ(table.cell(0, InvoiceLine::UnitPrice), "Ед. цена BGL");
+}
+
+TEST_F(LineTableTest, TakenCurrencyDividesByItsRateUnderEitherHome) {
+    table.setHomeCurrency(HomeCurrency::euro());
+    table.setCurrency("USD", 0.8);
+    add("8", "1");
+    EXPECT_EQ(table.cell(2, InvoiceLine::ValueForeign), "10.00");
+}
+
 TEST(WrapDescription, SplitsAtTheLastSpaceWithinThirtyNineCharacters) {
     const QString longLine = "Доставка на резервни части за машини тип АБВ";
     EXPECT_EQ(WrapDescription({longLine}),
