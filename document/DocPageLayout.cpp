@@ -29,9 +29,10 @@ QFont timesPx(int pixels) {
 // marks them on screen; a transparent field lets the sheet show through it.
 enum class Look { Plain, Silver, Transparent };
 
-PageLabel* label(QWidget* parent, int x, int y, const QString& text, const QFont& font,
-                 Look look = Look::Plain) {
+PageLabel* label(QWidget* parent, const char* name, int x, int y, const QString& text,
+                 const QFont& font, Look look = Look::Plain) {
     auto* l = new PageLabel(parent, text);
+    l->setObjectName(QLatin1String(name));
     l->setFont(font);
     l->move(x, y);
     if (look == Look::Silver)
@@ -41,9 +42,9 @@ PageLabel* label(QWidget* parent, int x, int y, const QString& text, const QFont
     return l;
 }
 
-PageLabel* fixedLabel(QWidget* parent, int x, int y, const QString& text, const QFont& font,
-                      Look look) {
-    PageLabel* l = label(parent, x, y, text, font, look);
+PageLabel* fixedLabel(QWidget* parent, const char* name, int x, int y, const QString& text,
+                      const QFont& font, Look look) {
+    PageLabel* l = label(parent, name, x, y, text, font, look);
     l->setFixedExtent(113, 16);
     return l;
 }
@@ -54,15 +55,17 @@ PageLabel* literal(PageLabel* l) {
     return l;
 }
 
-ContentPanel* panel(QWidget* parent, int x, int y, const QFont& font) {
+ContentPanel* panel(QWidget* parent, const char* name, int x, int y, const QFont& font) {
     auto* p = new ContentPanel(parent);
+    p->setObjectName(QLatin1String(name));
     p->move(x, y);
     p->setFont(font);
     return p;
 }
 
-PageRule* rule(QWidget* parent, const QRect& geometry) {
+PageRule* rule(QWidget* parent, const char* name, const QRect& geometry) {
     auto* r = new PageRule(parent);
+    r->setObjectName(QLatin1String(name));
     r->setGeometry(geometry);
     return r;
 }
@@ -82,61 +85,72 @@ QToolButton* pictureButton(QWidget* parent, const QRect& geometry, const QString
 }
 
 void buildHeader(TDoc& d) {
-    d.Label1 = label(d.Panel1, 305, 16, QStringLiteral("ФАКТУРА / INVOICE"), arialPx(24, true));
-    d.Label8 = label(d.Panel1, 317, 48, QStringLiteral("Оригинал / Original"), arialPx(21, true));
-    d.Label15 = label(d.Panel1, 304, 80, QStringLiteral("№ 0000000001 / Дата(Date): дд.мм.гггг"),
-                      arialPx(16), Look::Silver);
+    d.Label1 =
+        label(d.Panel1, "Label1", 305, 16, QStringLiteral("ФАКТУРА / INVOICE"), arialPx(24, true));
+    d.Label8 = label(d.Panel1, "Label8", 317, 48, QStringLiteral("Оригинал / Original"),
+                     arialPx(21, true));
+    d.Label15 =
+        label(d.Panel1, "Label15", 304, 80, QStringLiteral("№ 0000000001 / Дата(Date): дд.мм.гггг"),
+              arialPx(16), Look::Silver);
     d.Image2 = new PagePicture(d.Panel1);
+    d.Image2->setObjectName(QStringLiteral("Image2"));
     d.Image2->setGeometry(600, 8, 233, 97);
 }
 
 void buildCustomer(TDoc& d) {
-    d.Panel3 = panel(d.Panel1, 56, 112, arialPx(13));
+    d.Panel3 = panel(d.Panel1, "Panel3", 56, 112, arialPx(13));
     QWidget* p = d.Panel3;
     const QFont caption = arialPx(13, true);
     const QFont field = arialPx(13);
-    d.Label24 = label(p, 0, 0, QStringLiteral("КЛИЕНТ\nCustomer"), caption);
-    d.Label28 = label(p, 0, 32, QStringLiteral("Адрес\nAddress"), caption);
-    d.Label31 = label(p, 0, 64, QStringLiteral("МОЛ\nResp.Person"), caption);
-    d.Label25 = label(p, 0, 104, QStringLiteral("ИН по ЗДДС \nVAT"), caption);
-    d.Label66 = label(p, 0, 136, QStringLiteral("ИН\nID"), caption);
-    d.Label33 = literal(label(p, 88, 0, dots(40), field, Look::Transparent));
-    d.Label23 = literal(label(p, 88, 16, dots(40), field, Look::Transparent));
-    d.Label29 = literal(label(p, 88, 32, dots(40), field, Look::Transparent));
-    d.Label26 = literal(label(p, 88, 48, dots(40), field, Look::Transparent));
-    d.Label30 = label(p, 88, 64, dots(40), field, Look::Transparent);
-    d.Label67 = label(p, 88, 80, dots(40), field, Look::Transparent);
-    d.Label34 = fixedLabel(p, 96, 112, QString(), field, Look::Silver);
-    d.Label65 = fixedLabel(p, 96, 144, QString(), field, Look::Silver);
+    d.Label24 = label(p, "Label24", 0, 0, QStringLiteral("КЛИЕНТ\nCustomer"), caption);
+    d.Label28 = label(p, "Label28", 0, 32, QStringLiteral("Адрес\nAddress"), caption);
+    d.Label31 = label(p, "Label31", 0, 64, QStringLiteral("МОЛ\nResp.Person"), caption);
+    d.Label25 = label(p, "Label25", 0, 104, QStringLiteral("ИН по ЗДДС \nVAT"), caption);
+    d.Label66 = label(p, "Label66", 0, 136, QStringLiteral("ИН\nID"), caption);
+    d.Label33 = literal(label(p, "Label33", 88, 0, dots(40), field, Look::Transparent));
+    d.Label23 = literal(label(p, "Label23", 88, 16, dots(40), field, Look::Transparent));
+    d.Label29 = literal(label(p, "Label29", 88, 32, dots(40), field, Look::Transparent));
+    d.Label26 = literal(label(p, "Label26", 88, 48, dots(40), field, Look::Transparent));
+    d.Label30 = label(p, "Label30", 88, 64, dots(40), field, Look::Transparent);
+    d.Label67 = label(p, "Label67", 88, 80, dots(40), field, Look::Transparent);
+    d.Label34 = fixedLabel(p, "Label34", 96, 112, QString(), field, Look::Silver);
+    d.Label65 = fixedLabel(p, "Label65", 96, 144, QString(), field, Look::Silver);
 }
 
 void buildSupplier(TDoc& d) {
-    d.Panel4 = panel(d.Panel1, 552, 112, arialPx(13));
+    d.Panel4 = panel(d.Panel1, "Panel4", 552, 112, arialPx(13));
     QWidget* p = d.Panel4;
     const QFont caption = arialPx(13, true);
     const QFont field = arialPx(13);
-    d.Label45 = label(p, 0, 0, QStringLiteral("ДОСТАВЧИК\nSUPPLIER"), caption);
-    d.Label48 = label(p, 0, 32, QStringLiteral("Адрес\nAddress"), caption);
-    d.Label50 = label(p, 0, 64, QStringLiteral("МОЛ\nResp.Person"), caption);
-    d.Label64 = label(p, 0, 104, QStringLiteral("ИН по ЗДДС BG\nVAT"), caption);
-    d.Label69 = label(p, 0, 136, QStringLiteral("ИН\nID"), caption);
-    d.Label12 = label(p, 0, 168, QStringLiteral("Местоиздаване\nPlace of publishment"), caption);
-    d.Label46 = literal(label(p, 88, 0, QStringLiteral("(Фирма)"), field, Look::Transparent));
-    d.Label63 = literal(label(p, 88, 16, QStringLiteral("(Фирма)"), field, Look::Transparent));
-    d.Label47 = literal(label(p, 88, 32, QStringLiteral("(Адреса)"), field, Look::Transparent));
-    d.Label54 = literal(label(p, 88, 48, QStringLiteral("(Адреса)"), field, Look::Transparent));
-    d.Label49 = label(p, 88, 64, QStringLiteral("(МОЛ)"), field, Look::Transparent);
-    d.Label68 = label(p, 88, 80, QStringLiteral("(МОЛ)"), field, Look::Transparent);
-    d.Label11 = fixedLabel(p, 104, 104, QStringLiteral("(Идент.Ном.)"), caption, Look::Transparent);
-    d.Label10 = fixedLabel(p, 104, 144, QStringLiteral("(Идент.Ном.)"), caption, Look::Transparent);
-    d.Label16 = label(p, 144, 169, dots(24), field, Look::Transparent);
-    d.Label70 = label(p, 144, 185, dots(24), field, Look::Transparent);
+    d.Label45 = label(p, "Label45", 0, 0, QStringLiteral("ДОСТАВЧИК\nSUPPLIER"), caption);
+    d.Label48 = label(p, "Label48", 0, 32, QStringLiteral("Адрес\nAddress"), caption);
+    d.Label50 = label(p, "Label50", 0, 64, QStringLiteral("МОЛ\nResp.Person"), caption);
+    d.Label64 = label(p, "Label64", 0, 104, QStringLiteral("ИН по ЗДДС BG\nVAT"), caption);
+    d.Label69 = label(p, "Label69", 0, 136, QStringLiteral("ИН\nID"), caption);
+    d.Label12 =
+        label(p, "Label12", 0, 168, QStringLiteral("Местоиздаване\nPlace of publishment"), caption);
+    d.Label46 =
+        literal(label(p, "Label46", 88, 0, QStringLiteral("(Фирма)"), field, Look::Transparent));
+    d.Label63 =
+        literal(label(p, "Label63", 88, 16, QStringLiteral("(Фирма)"), field, Look::Transparent));
+    d.Label47 =
+        literal(label(p, "Label47", 88, 32, QStringLiteral("(Адреса)"), field, Look::Transparent));
+    d.Label54 =
+        literal(label(p, "Label54", 88, 48, QStringLiteral("(Адреса)"), field, Look::Transparent));
+    d.Label49 = label(p, "Label49", 88, 64, QStringLiteral("(МОЛ)"), field, Look::Transparent);
+    d.Label68 = label(p, "Label68", 88, 80, QStringLiteral("(МОЛ)"), field, Look::Transparent);
+    d.Label11 = fixedLabel(p, "Label11", 104, 104, QStringLiteral("(Идент.Ном.)"), caption,
+                           Look::Transparent);
+    d.Label10 = fixedLabel(p, "Label10", 104, 144, QStringLiteral("(Идент.Ном.)"), caption,
+                           Look::Transparent);
+    d.Label16 = label(p, "Label16", 144, 169, dots(24), field, Look::Transparent);
+    d.Label70 = label(p, "Label70", 144, 185, dots(24), field, Look::Transparent);
 }
 
 void buildNote(TDoc& d) {
-    d.Panel2 = panel(d.Panel1, 56, 290, d.Panel1->font());
-    d.Label21 = label(d.Panel2, 0, 0, QString(), d.Panel1->font());
-    d.Label22 = label(d.Panel2, 0, 21,
+    d.Panel2 = panel(d.Panel1, "Panel2", 56, 290, d.Panel1->font());
+    d.Label21 = label(d.Panel2, "Label21", 0, 0, QString(), d.Panel1->font());
+    d.Label22 = label(d.Panel2, "Label22", 0, 21,
                       QStringLiteral("от дата / from date: , към фактура № / to invoice No: "),
                       arialPx(13), Look::Silver);
     d.Panel2->hide();
@@ -144,64 +158,66 @@ void buildNote(TDoc& d) {
 
 void buildArticles(TDoc& d) {
     d.StringGrid2 = new PageGrid(d.Panel1, {51, 271, 53, 53, 91, 90, 89, 90}, 18, 2);
+    d.StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
     d.StringGrid2->setFont(arialPx(13));
     d.StringGrid2->setGeometry(32, 328, 800, 41);
-    d.Bevel1 = rule(d.Panel1, {48, 376, 777, 2});
+    d.Bevel1 = rule(d.Panel1, "Bevel1", {48, 376, 777, 2});
 }
 
 void buildTotals(TDoc& d) {
-    d.Panel6 = panel(d.Memo4, 504, 0, arialPx(13, true));
+    d.Panel6 = panel(d.Memo4, "Panel6", 504, 0, arialPx(13, true));
     QWidget* p = d.Panel6;
     const QFont f = arialPx(13, true);
     const QString zero = QStringLiteral("0");
-    d.Label6 = label(p, 2, 0, QStringLiteral("Данъчна основа\nTax basis"), f);
-    d.Label5 = label(p, 186, 0, zero, f);
-    d.Label59 = label(p, 186, 16, zero, f);
-    d.Label2 =
-        label(p, 2, 40, QStringLiteral("Данъчна ставка %\nразмер на данъка\nVAT \nTotal VAT"), f);
-    d.Label7 = label(p, 186, 48, zero, f);
-    d.Label60 = label(p, 186, 80, zero, f);
-    d.Bevel4 = rule(p, {0, 108, 241, 2});
-    d.Label4 = label(p, 2, 112, QStringLiteral("Сума за плащане\nTotal amount"), f);
-    d.Label3 = label(p, 186, 112, zero, f);
-    d.Label61 = label(p, 186, 128, zero, f);
+    d.Label6 = label(p, "Label6", 2, 0, QStringLiteral("Данъчна основа\nTax basis"), f);
+    d.Label5 = label(p, "Label5", 186, 0, zero, f);
+    d.Label59 = label(p, "Label59", 186, 16, zero, f);
+    d.Label2 = label(p, "Label2", 2, 40,
+                     QStringLiteral("Данъчна ставка %\nразмер на данъка\nVAT \nTotal VAT"), f);
+    d.Label7 = label(p, "Label7", 186, 48, zero, f);
+    d.Label60 = label(p, "Label60", 186, 80, zero, f);
+    d.Bevel4 = rule(p, "Bevel4", {0, 108, 241, 2});
+    d.Label4 = label(p, "Label4", 2, 112, QStringLiteral("Сума за плащане\nTotal amount"), f);
+    d.Label3 = label(p, "Label3", 186, 112, zero, f);
+    d.Label61 = label(p, "Label61", 186, 128, zero, f);
 }
 
 void buildLower(TDoc& d) {
-    d.Memo4 = panel(d.Panel1, 48, 384, arialPx(13));
+    d.Memo4 = panel(d.Panel1, "Memo4", 48, 384, arialPx(13));
     QWidget* p = d.Memo4;
     const QFont f = arialPx(13);
     const QFont bold = arialPx(13, true);
-    d.Label36 = label(p, 8, 0, QStringLiteral("Словом:\nin words:"), f);
-    d.Label18 = label(p, 64, 0, dots(76), f, Look::Silver);
-    d.Bevel2 = rule(p, {16, 36, 401, 2});
-    d.Label19 = label(p, 64, 48, dots(76), f, Look::Silver);
-    d.Label20 = label(p, 48, 64,
+    d.Label36 = label(p, "Label36", 8, 0, QStringLiteral("Словом:\nin words:"), f);
+    d.Label18 = label(p, "Label18", 64, 0, dots(76), f, Look::Silver);
+    d.Bevel2 = rule(p, "Bevel2", {16, 36, 401, 2});
+    d.Label19 = label(p, "Label19", 64, 48, dots(76), f, Look::Silver);
+    d.Label20 = label(p, "Label20", 48, 64,
                       QStringLiteral("/основание за неначисляване на ДДС и при нулева ставка/\n"
                                      "/reason for defiency in account of VAT and at zero-rating/"),
                       f);
-    d.Label55 = label(p, 64, 104, dots(76), f, Look::Silver);
+    d.Label55 = label(p, "Label55", 64, 104, dots(76), f, Look::Silver);
     d.Label56 = label(
-        p, 24, 120,
+        p, "Label56", 24, 120,
         QStringLiteral("/обстоятелства, които определят стоката като ново превозно средство/\n"
                        "         /circumstances, that define the goods as new vehicle/"),
         arialPx(11));
-    d.Label58 =
-        label(p, 0, 160, QStringLiteral("Дата на данъчното събитие / Date of tax event"), f);
-    d.Label57 = label(p, 288, 161, QStringLiteral("дд.мм.гггг"), f, Look::Silver);
-    d.Label27 = label(p, 0, 184, QStringLiteral("Дата на плащане / Date of payment"), f);
-    d.Label40 = label(p, 288, 185, QStringLiteral("дд.мм.гггг"), f, Look::Silver);
-    d.Bevel6 = rule(p, {0, 212, 377, 2});
-    d.Label44 = label(p, 8, 217, QStringLiteral("Плащане\nPayment"), bold);
-    d.Label37 = label(p, 80, 225, dots(40), f, Look::Silver);
-    d.Label43 = label(p, 8, 249, QStringLiteral("Банка\nBank"), bold);
-    d.Label38 = label(p, 80, 257, dots(40), f, Look::Silver);
-    d.Label42 = label(p, 8, 289, QStringLiteral("IBAN"), bold);
-    d.Label39 = label(p, 80, 289, dots(40), f, Look::Silver);
-    d.Label41 = label(p, 8, 313, QStringLiteral("SWIFT/BIC"), bold);
-    d.Label53 = label(p, 80, 313, dots(40), f, Look::Silver);
+    d.Label58 = label(p, "Label58", 0, 160,
+                      QStringLiteral("Дата на данъчното събитие / Date of tax event"), f);
+    d.Label57 = label(p, "Label57", 288, 161, QStringLiteral("дд.мм.гггг"), f, Look::Silver);
+    d.Label27 = label(p, "Label27", 0, 184, QStringLiteral("Дата на плащане / Date of payment"), f);
+    d.Label40 = label(p, "Label40", 288, 185, QStringLiteral("дд.мм.гггг"), f, Look::Silver);
+    d.Bevel6 = rule(p, "Bevel6", {0, 212, 377, 2});
+    d.Label44 = label(p, "Label44", 8, 217, QStringLiteral("Плащане\nPayment"), bold);
+    d.Label37 = label(p, "Label37", 80, 225, dots(40), f, Look::Silver);
+    d.Label43 = label(p, "Label43", 8, 249, QStringLiteral("Банка\nBank"), bold);
+    d.Label38 = label(p, "Label38", 80, 257, dots(40), f, Look::Silver);
+    d.Label42 = label(p, "Label42", 8, 289, QStringLiteral("IBAN"), bold);
+    d.Label39 = label(p, "Label39", 80, 289, dots(40), f, Look::Silver);
+    d.Label41 = label(p, "Label41", 8, 313, QStringLiteral("SWIFT/BIC"), bold);
+    d.Label53 = label(p, "Label53", 80, 313, dots(40), f, Look::Silver);
 
     d.StringGrid1 = new PageGrid(p, {26, 146, 90}, 20, 5);
+    d.StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     d.StringGrid1->setFont(f);
     d.StringGrid1->setFixedRows(2);
     d.StringGrid1->setTakesTyping(true);
@@ -213,32 +229,33 @@ void buildLower(TDoc& d) {
 }
 
 void buildSignatures(TDoc& d) {
-    d.Bevel3 = rule(d.Panel1, {56, 720, 737, 1});
-    d.Panel5 = panel(d.Panel1, 80, 730, arialPx(13));
+    d.Bevel3 = rule(d.Panel1, "Bevel3", {56, 720, 737, 1});
+    d.Panel5 = panel(d.Panel1, "Panel5", 80, 730, arialPx(13));
     QWidget* p = d.Panel5;
     const QFont f = arialPx(13);
     const QFont bold = arialPx(13, true);
     const QString nameAndSignature =
         QStringLiteral("/име, фамилия и подпис/\n   /name and signature/");
-    d.Label32 = label(p, 0, 0, QStringLiteral("Получател\nRecipient"), bold);
-    d.Label35 = label(p, 80, 0, dots(40), f);
-    d.Label71 = label(p, 80, 16, dots(40), f);
-    d.Label14 = label(p, 80, 40, dots(40), f);
-    d.Label62 = label(p, 80, 56, nameAndSignature, f);
-    d.Label51 = label(p, 396, 0, QStringLiteral("Съставил\nIssuer"), bold);
-    d.Label52 = label(p, 473, 0, dots(40), f);
-    d.Label72 = label(p, 473, 16, dots(40), f);
-    d.Label17 = label(p, 469, 40, dots(40), f);
-    d.Label13 = label(p, 467, 56, nameAndSignature, f);
+    d.Label32 = label(p, "Label32", 0, 0, QStringLiteral("Получател\nRecipient"), bold);
+    d.Label35 = label(p, "Label35", 80, 0, dots(40), f);
+    d.Label71 = label(p, "Label71", 80, 16, dots(40), f);
+    d.Label14 = label(p, "Label14", 80, 40, dots(40), f);
+    d.Label62 = label(p, "Label62", 80, 56, nameAndSignature, f);
+    d.Label51 = label(p, "Label51", 396, 0, QStringLiteral("Съставил\nIssuer"), bold);
+    d.Label52 = label(p, "Label52", 473, 0, dots(40), f);
+    d.Label72 = label(p, "Label72", 473, 16, dots(40), f);
+    d.Label17 = label(p, "Label17", 469, 40, dots(40), f);
+    d.Label13 = label(p, "Label13", 467, 56, nameAndSignature, f);
 }
 
 void buildFooter(TDoc& d) {
     d.Label9 =
-        label(d.Panel1, 72, 1144,
+        label(d.Panel1, "Label9", 72, 1144,
               QStringLiteral("Printed from QUILLMAR 2007, ") + QStringLiteral(QM_MAKER_NAME) +
                   QStringLiteral(", ") + QStringLiteral(QM_MAKER_CONTACT),
               timesPx(11));
     d.Image1 = new PagePicture(d.Panel1);
+    d.Image1->setObjectName(QStringLiteral("Image1"));
     d.Image1->setGeometry(792, 1128, 42, 35);
     d.Image1->hide();
 }
@@ -250,7 +267,10 @@ void DocPageLayout::build(TDoc& d, QWidget* canvas) {
                                    PageButtonPictures::print());
     d.SpeedButton3 = pictureButton(canvas, {872, 96, 128, 76}, QStringLiteral("Нова фактура"),
                                    PageButtonPictures::newInvoice());
+    d.SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    d.SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
     d.NO = new PageLabel(canvas, QStringLiteral("0"));
+    d.NO->setObjectName(QStringLiteral("NO"));
     d.NO->move(888, 320);
     d.NO->hide();
 

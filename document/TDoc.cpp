@@ -6,6 +6,7 @@
 #include "document/FieldEditing.h"
 #include "document/PageArrangement.h"
 #include "document/PageLabel.h"
+#include "document/PagePicture.h"
 #include "invoice/TForm1.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
@@ -16,6 +17,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace {
 
@@ -54,6 +56,21 @@ TDoc::TDoc(TForm1* form1, QWidget* parent)
 
 const LineTable& TDoc::table() const {
     return form1_->table();
+}
+
+PageLabel* TDoc::labelNamed(const QString& name) const {
+    auto* label = findChild<PageLabel*>(name);
+    if (!label)
+        throw std::logic_error("the document page has no label " + name.toStdString());
+    return label;
+}
+
+void TDoc::setLabelText(const QString& label, const QString& text) {
+    labelNamed(label)->setText(text);
+}
+
+void TDoc::setLogo(const QImage& logo) {
+    Image2->setPicture(logo);
 }
 
 void TDoc::connectHandlers() {

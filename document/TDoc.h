@@ -1,5 +1,7 @@
 #pragma once
 
+#include "registers/DocumentPageLabels.h"
+
 #include <QWidget>
 
 class ContentPanel;
@@ -15,7 +17,7 @@ class TForm1;
 // The document page: one A4 sheet, Panel1, whose labels are the document itself, with the
 // "Отпечатай" and "Нова фактура" buttons beside it. Composition, the register takes, in-place
 // editing and printing all read and write these labels; the page itself only lays them out.
-class TDoc : public QWidget {
+class TDoc : public QWidget, public DocumentPageLabels {
     Q_OBJECT
 
 public:
@@ -28,6 +30,12 @@ public:
 
     TForm1& form1() const { return *form1_; }
     const LineTable& table() const;
+
+    // The labels by their names ("Label33", "NO"), as the register takes write them. A name the
+    // page does not have is a fault of the program (std::logic_error).
+    PageLabel* labelNamed(const QString& name) const;
+    void setLabelText(const QString& label, const QString& text) override;
+    void setLogo(const QImage& logo) override;
 
     // Beside the sheet.
     QToolButton* SpeedButton1;  // "Отпечатай"

@@ -1,0 +1,266 @@
+#include "document/ComposeDocument.h"
+#include "document/ContentPanel.h"
+#include "document/PageGrid.h"
+#include "document/PageLabel.h"
+#include "document/PagePicture.h"
+#include "document/PageRule.h"
+#include "document/ShortDate.h"
+#include "document/TDoc.h"
+#include "invoice/TForm1.h"
+#include "platform/ErrorGuard.h"
+#include "registers/StartFolder.h"
+#include "registers/TForm4.h"
+#include "support/Printers.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <memory>
+
+namespace {
+
+const QString kCreditNote = "Кредитно известие / Credit note";
+
+// Real register files in a start folder, the line table screen, the browser and the page wired
+// as the program wires them.
+class Compose : public ::testing::Test {
+protected:
+    Compose() {
+        dialogs.expectInput(std::nullopt);  // the VAT rate: 20%
+        form1 = std::make_unique<TForm1>(folder.path());
+        form4 = std::make_unique<TForm4>(folder.path());
+        doc = std::make_unique<TDoc>(form1.get());
+        form4->setLineTableScreen(form1.get());
+        form4->setDocumentPage(doc.get());
+        setFirm("0000000041", "0000000007");
+        folder.exec("Details.db", "INSERT INTO Details VALUES (?, ?, ?)",
+                    {"Банка ДСК", "BG80STSA93000012345678", "STSABGSF"});
+    }
+
+    ~Compose() override {
+        doc.reset();
+        form4.reset();
+        form1.reset();
+    }
+
+    void setFirm(const QString& invoices, const QString& proformas) {
+        folder.exec("Firm.db",
+                    "UPDATE Firm SET \"ДОСТАВЧИК\" = ?, \"Адрес\" = ?, \"Фактура №\" = ?, "
+                    "\"Проформа №\" = ?",
+                    {"Квилмар ООД", "София, ул. Шипка 1", invoices, proformas});
+    }
+
+    void addArticle(const QString& price, const QString& quantity = "1") {
+        ArticleEntry e;
+        e.unitPrice = price;
+        e.quantity = quantity;
+        e.description = "Стока";
+        e.measure = "бр.";
+        form1->setEntry(e);
+        form1->SpeedButton1Click();
+    }
+
+    void compose() { ComposeDocument(*form1, *form4, *doc); }
+
+    // The tops of the lower block's controls, in their order.
+    QList<int> lowerTops() const {
+        QList<int> tops;
+        for (const QObject* o : doc->Memo4->children())
+            if (auto* w = qobject_cast<const QWidget*>(o))
+                tops << w->y();
+        return tops;
+    }
+
+    StartFolder folder;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm4> form4;
+    std::unique_ptr<TDoc> doc;
+};
+
+TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
+    addArticle("37.50");
+    ASSERT_EQ(form1->table().totals.grandLeva, "45.00");
+    ASSERT_EQ(form1->table().totals.grandForeign, "23.00");
+    const QList<int> tops = lowerTops();
+    const QString today = ShortDate::today();
+
+    compose();
+
+    TDoc& d = *doc;
+    EXPECT_TRUE(d.DocumentComposed);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(form4->isVisible());
+    EXPECT_EQ(d.Label1->text(), "ФАКТУРА / INVOICE");
+    EXPECT_EQ(d.Label1->x(), 859 / 2 - d.Label1->width() / 2);
+    EXPECT_EQ(d.Label5->text(), "37.50 BGL");
+    EXPECT_EQ(d.Label7->text(), "7.50 BGL");
+    EXPECT_EQ(d.Label3->text(), "45.00 BGL");
+    EXPECT_EQ(d.Label61->text(), "23.00 EUR");
+    EXPECT_EQ(d.Label2->text(), "Данъчна ставка 20%\nразмер на данъка\nVAT 20%\nTotal VAT");
+    EXPECT_EQ(d.Label18->text(), "четиридесет и пет BGL\ntwenty three EUR");
+
+    // The number follows the invoice counter; the register keeps its counter.
+    EXPECT_EQ(d.NO->text(), "0000000042");
+    EXPECT_EQ(d.Label15->text(), "№ 0000000042 / Дата(Date): " + today);
+    EXPECT_EQ(d.Label57->text(), today);
+    EXPECT_EQ(d.Label40->text(), today);
+    EXPECT_EQ(folder.rows("Firm.db", "SELECT \"Фактура №\" FROM Firm"), QStringList{"0000000041"});
+
+    // The own firm and the bank came through the browser's take.
+    EXPECT_EQ(d.Label46->text(), "Квилмар ООД");
+    EXPECT_EQ(d.Label47->text(), "София, ул. Шипка 1");
+    EXPECT_EQ(d.Label38->text(), "Банка ДСК");
+    EXPECT_EQ(d.Label39->text(), "BG80STSA93000012345678");
+    EXPECT_EQ(d.Label53->text(), "STSABGSF");
+
+    // The article table: captions fixed above the one article.
+    const LineTable& table = form1->table();
+    ASSERT_EQ(d.StringGrid2->rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 8; ++column)
+            EXPECT_EQ(d.StringGrid2->cell(column, row), table.cell(row, column));
+    EXPECT_EQ(d.StringGrid2->fixedRows(), 2);
+    EXPECT_EQ(d.StringGrid2->height(), 3 * 19 + 3);
+    EXPECT_EQ(d.Bevel3->width(), d.Bevel1->width());
+
+    // Room for the second line of words: everything under the words' top moved by 12.
+    const QList<int> after = lowerTops();
+    for (int i = 0; i < tops.size(); ++i)
+        EXPECT_EQ(after[i], tops[i] + (tops[i] > 0 ? 12 : 0)) << i;
+    EXPECT_EQ(d.Memo4->y(), d.Bevel1->y() + d.Bevel1->height() + 6);
+    EXPECT_EQ(d.Panel5->y(), d.Bevel3->y() + d.Bevel3->height() + 9);
+    EXPECT_FALSE(d.Panel2->isVisible());
+    EXPECT_FALSE(d.StringGrid1->isVisible());
+}
+
+TEST_F(Compose, ComposingAgainProposesTheSameNumberAndMarksOnce) {
+    addArticle("37.50");
+    compose();
+    const int payment = doc->Label37->y();
+    compose();
+    EXPECT_EQ(doc->NO->text(), "0000000042");
+    EXPECT_EQ(doc->Label3->text(), "45.00 BGL");
+    EXPECT_EQ(doc->Label61->text(), "23.00 EUR");
+    // Each composition that writes words makes room again.
+    EXPECT_EQ(doc->Label37->y(), payment + 12);
+}
+
+TEST_F(Compose, DocumentTypeChoosesTheCounter) {
+    const std::pair<QString, QString> cases[] = {
+        {"ПРОФОРМА ФАКТУРА / PROFORMA INVOICE", "0000000008"},
+        {"ФАКТУРА / INVOICE", "0000000042"},
+        {"ПРОФОРМА", "0000000042"},  // any other text is an invoice
+    };
+    for (const auto& [type, number] : cases) {
+        form1->ComboBox2->setEditText(type);
+        compose();
+        EXPECT_EQ(doc->NO->text(), number) << type.toStdString();
+        EXPECT_EQ(doc->Label1->text(), type);
+    }
+}
+
+TEST_F(Compose, LongCounterIsNotShortened) {
+    setFirm("12345678901", "0");
+    compose();
+    EXPECT_EQ(doc->NO->text(), "12345678902");
+}
+
+TEST_F(Compose, EmptyTableKeepsPlainCaptionsAndNoWords) {
+    const QList<int> tops = lowerTops();
+    compose();
+    EXPECT_EQ(doc->StringGrid2->rowCount(), 2);
+    EXPECT_EQ(doc->StringGrid2->fixedRows(), 0);
+    EXPECT_EQ(doc->StringGrid2->height(), 41);
+    EXPECT_EQ(doc->Label18->text(), QString(76, u'.'));
+    EXPECT_EQ(lowerTops(), tops);
+    EXPECT_EQ(doc->Label3->text(), "0 BGL");
+    EXPECT_TRUE(doc->isVisible());
+}
+
+TEST_F(Compose, SevenRowsMakeTheTable136High) {
+    for (int i = 0; i < 5; ++i)
+        addArticle("10");
+    compose();
+    EXPECT_EQ(doc->StringGrid2->rowCount(), 7);
+    EXPECT_EQ(doc->StringGrid2->fixedRows(), 2);
+    EXPECT_EQ(doc->StringGrid2->height(), 136);
+    EXPECT_EQ(doc->Bevel1->y(), doc->StringGrid2->y() + 136 + 15);
+}
+
+TEST_F(Compose, NoteKindShowsTheNoteBlockWithItsCaptions) {
+    form1->ComboBox1->setCurrentText(kCreditNote);
+    compose();
+    EXPECT_TRUE(doc->Panel2->isVisible());
+    EXPECT_TRUE(doc->StringGrid1->isVisible());
+    EXPECT_EQ(doc->Label21->text(), kCreditNote);
+    const PageGrid* notes = doc->StringGrid1;
+    EXPECT_EQ(QStringList({notes->cell(0, 0), notes->cell(1, 0), notes->cell(2, 0)}),
+              QStringList({"№", "Кредит с/ка", "Сума"}));
+    EXPECT_EQ(QStringList({notes->cell(0, 1), notes->cell(1, 1), notes->cell(2, 1)}),
+              QStringList({"No", "Credit account", "Sum"}));
+    // The shown note table is part of the lower block's extent.
+    EXPECT_GE(doc->Memo4->width(), notes->x() + notes->width());
+
+    form1->ComboBox1->setCurrentText("Дебитно известие / Debit note");
+    compose();
+    EXPECT_EQ(notes->cell(1, 0), "Дебит с/ка");
+    EXPECT_EQ(notes->cell(1, 1), "Debit account");
+
+    form1->ComboBox1->setCurrentText("");
+    compose();
+    EXPECT_FALSE(doc->Panel2->isVisible());
+    EXPECT_FALSE(doc->StringGrid1->isVisible());
+}
+
+TEST_F(Compose, TypedNoteShowsTheNoteTableWithoutAnAccountCaption) {
+    form1->ComboBox1->setCurrentText("Известие за корекция");
+    compose();
+    EXPECT_TRUE(doc->StringGrid1->isVisible());
+    EXPECT_EQ(doc->StringGrid1->cell(0, 0), "№");
+    EXPECT_EQ(doc->StringGrid1->cell(1, 0), "");
+    EXPECT_EQ(doc->StringGrid1->cell(1, 1), "");
+    EXPECT_EQ(doc->StringGrid1->cell(2, 1), "Sum");
+}
+
+TEST_F(Compose, TotalBelowOneLevKeepsTheWordsItHad) {
+    addArticle("37.50");
+    compose();
+    const QString words = doc->Label18->text();
+    const QList<int> tops = lowerTops();
+    form1->Clear1Click();
+    addArticle("0.40");
+    ASSERT_EQ(form1->table().totals.grandLeva, "0.48");
+    compose();
+    EXPECT_EQ(doc->Label18->text(), words);
+    EXPECT_EQ(lowerTops(), tops);
+    EXPECT_EQ(doc->Label3->text(), "0.48 BGL");
+}
+
+TEST_F(Compose, CreditNoteWithNegativeAmountsIsSpelled) {
+    form1->ComboBox1->setCurrentText(kCreditNote);
+    addArticle("-20");
+    ASSERT_TRUE(form1->table().totals.grandLeva.startsWith('-'));
+    compose();
+    EXPECT_TRUE(doc->isVisible());
+    EXPECT_TRUE(doc->Label18->text().startsWith("минус ")) << doc->Label18->text().toStdString();
+    EXPECT_TRUE(doc->Label18->text().contains("\nminus ")) << doc->Label18->text().toStdString();
+}
+
+TEST_F(Compose, CounterThatIsNoNumberStopsWithAClearMessage) {
+    setFirm("", "0");
+    addArticle("37.50");
+    dialogs.expectError();
+    EXPECT_FALSE(runGuarded([&] { compose(); }));
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors()[0].contains("\"Фактура №\"")) << dialogs.errors()[0].toStdString();
+    // The steps before stay; the page is not shown and the browser is closed.
+    EXPECT_TRUE(doc->DocumentComposed);
+    EXPECT_EQ(doc->Label3->text(), "45.00");
+    EXPECT_EQ(doc->StringGrid2->rowCount(), 3);
+    EXPECT_FALSE(doc->isVisible());
+    EXPECT_FALSE(form4->isVisible());
+    EXPECT_EQ(doc->Label15->text(), "№ 0000000001 / Дата(Date): дд.мм.гггг");
+}
+
+}  // namespace
