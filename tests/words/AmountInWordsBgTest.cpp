@@ -135,9 +135,14 @@ TEST(AmountInWordsBg, SpellsNegativeTotalsAfterMinus) {
 // The currency mark and the words for one and two of its units come from the home currency;
 // the counts of thousands and millions keep their own gender.
 TEST(AmountInWordsBg, TakesTheHomeCurrencysMarkAndUnitWords) {
-    const HomeCurrency euro{QStringLiteral("EUR"), QStringLiteral("едно"), QStringLiteral("две")};
+    const HomeCurrency& euro = HomeCurrency::euro();
     const LineCase cases[] = {
         {"1.00", "едно EUR"},
+        {"2.00", "две EUR"},
+        {"22.00", "двадесет и две EUR"},
+        {"1002.00", "хиляда и две EUR"},
+        {"21002.00", "двадесет и една хиляди и две EUR"},
+        {"100001.00", "сто  хиляди и едно EUR"},
         {"2.50", "две и  0.50 EUR"},
         {"21.00", "двадесет и едно EUR"},
         {"102.00", "сто и две EUR"},
