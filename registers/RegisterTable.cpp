@@ -3,11 +3,14 @@
 #include "invoice/Amount.h"
 #include "invoice/Number.h"
 #include "platform/AppError.h"
+#include "registers/CaseFold.h"
 #include "registers/RegisterError.h"
 #include "registers/TransactionGuard.h"
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,7 +24,7 @@ namespace {
 constexpr qsizetype kKeptRecords = 4096;
 
 QString fold(const QString& text) {
-    return text.toCaseFolded();
+    return CaseFold(text);
 }
 
 QString quoted(QString name) {
@@ -42,6 +45,22 @@ QString textForm(const QVariant& value) {
             return {};
         default:
             return value.toString();
+    }
+}
+
+// The text form of a column of a row the engine has stepped to, as textForm() gives it.
+QString columnText(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_TEXT:
+            return QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                sqlite3_column_bytes(statement, column));
+        case SQLITE_INTEGER:
+            return QString::number(sqlite3_column_int64(statement, column));
+        case SQLITE_FLOAT:
+            return Number::text(sqlite3_column_double(statement, column));
+        default:
+            return {};
     }
 }
 
@@ -78,6 +97,9 @@ void RegisterTable::open(const QString& folder, const QString& fileName) {
         db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db_.open())
             throw RegisterError::engine(fileName_, db_.lastError());
+        // Searches read whole columns again and again; mapped into memory, the file's pages
+        // are not copied for every read.
+        QSqlQuery(QStringLiteral("PRAGMA mmap_size = 268435456"), db_);
 
         QSqlQuery tables(db_);
         if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
@@ -205,19 +227,54 @@ int RegisterTable::positionOf(std::optional<qint64> rowId) const {
     return at != rowIds_.cend() && *at == *rowId ? int(at - rowIds_.cbegin()) : -1;
 }
 
-void RegisterTable::reloadRowIds() {
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quotedTable())))
-        throw RegisterError::engine(fileName_, q.lastError());
+// Whole columns (the row ids, a searched field's values) are read straight through the
+// connection's engine handle: for a register of a hundred thousand records this takes a fraction
+// of the time a query object needs to hand every value over one by one.
+void RegisterTable::scan(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const {
+    const QVariant handle = db_.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw AppError(QStringLiteral("Таблицата \"%1\" не е отворена").arg(fileName_));
+    sqlite3* engine = *static_cast<sqlite3* const*>(handle.constData());
+    const auto failed = [&] {
+        return AppError(QStringLiteral("Грешка в таблицата \"%1\": %2")
+                            .arg(fileName_, QString::fromUtf16(static_cast<const char16_t*>(
+                                                sqlite3_errmsg16(engine)))));
+    };
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare16_v2(engine, sql.utf16(), -1, &statement, nullptr) != SQLITE_OK)
+        throw failed();
+    int step = SQLITE_ROW;
+    try {
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+            row(statement);
+    } catch (...) {
+        sqlite3_finalize(statement);
+        throw;
+    }
+    if (step != SQLITE_DONE) {
+        const AppError error = failed();
+        sqlite3_finalize(statement);
+        throw error;
+    }
+    sqlite3_finalize(statement);
+}
+
+void RegisterTable::reloadRowIds(bool keepColumns) {
     QList<qint64> ids;
-    while (q.next())
-        ids << q.value(0).toLongLong();
+    ids.reserve(rowIds_.size());
+    scan(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quotedTable()),
+         [&](sqlite3_stmt* row) { ids << sqlite3_column_int64(row, 0); });
     rowIds_ = std::move(ids);
     lastPosition_ = -1;
     dataVersion_ = dataVersion();
-    folded_.clear();
     records_.clear();
+    for (auto column = folded_.begin(); column != folded_.end();)
+        column = keepColumns && column->size() == rowIds_.size() ? std::next(column)
+                                                                 : folded_.erase(column);
+}
+
+void RegisterTable::readForSearch(const QString& name) {
+    foldedColumn(fieldIndex(name));
 }
 
 const QList<QString>& RegisterTable::foldedColumn(int index) {
@@ -226,23 +283,18 @@ const QList<QString>& RegisterTable::foldedColumn(int index) {
         return *found;
     QList<QString> column(rowIds_.size());
     if (fields_[index].kind != RegisterField::Kind::Picture) {
-        QSqlQuery q(db_);
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-                        .arg(quotedField(index), quotedTable())))
-            throw RegisterError::engine(fileName_, q.lastError());
         // Matched by row id, so records that came or went since the last refresh do not shift
         // the others.
         qsizetype position = 0;
-        while (q.next()) {
-            const qint64 id = q.value(0).toLongLong();
-            while (position < rowIds_.size() && rowIds_[position] < id)
-                ++position;
-            if (position == rowIds_.size())
-                break;
-            if (rowIds_[position] == id)
-                column[position] = fold(textForm(q.value(1)));
-        }
+        scan(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                 .arg(quotedField(index), quotedTable()),
+             [&](sqlite3_stmt* row) {
+                 const qint64 id = sqlite3_column_int64(row, 0);
+                 while (position < rowIds_.size() && rowIds_[position] < id)
+                     ++position;
+                 if (position < rowIds_.size() && rowIds_[position] == id)
+                     column[position] = fold(columnText(row, 1));
+             });
     }
     return *folded_.insert(index, std::move(column));
 }
@@ -590,7 +642,11 @@ void RegisterTable::post() {
     const int row = insertRow_;
     state_ = State::Browse;
     insertRow_ = -1;
-    reloadRowIds();
+    // The searched columns take the new record in place, unless another program wrote too.
+    const bool othersWrote = dataVersion() != dataVersion_;
+    for (auto column = folded_.begin(); column != folded_.end(); ++column)
+        column->insert(position, fold(textForm(current_[column.key()])));
+    reloadRowIds(!othersWrote);
     const auto at = std::lower_bound(rowIds_.cbegin(), rowIds_.cend(), rowId);
     currentPosition_ = int(at - rowIds_.cbegin());
     showNewView(row);
@@ -614,8 +670,11 @@ void RegisterTable::remove() {
         transaction.commit();
     }
     state_ = State::Browse;
+    const bool othersWrote = dataVersion() != dataVersion_;
+    for (QList<QString>& column : folded_)
+        column.removeAt(currentPosition_);
     currentPosition_ = -1;
-    reloadRowIds();
+    reloadRowIds(!othersWrote);
     showNewView(row);
 }
 

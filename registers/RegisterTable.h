@@ -10,7 +10,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
+
+struct sqlite3_stmt;
 
 // One register file opened as a table: the table component the browser works through.
 //
@@ -97,6 +100,9 @@ public:
     // Moves to the first record of the view whose field begins with `prefix`, letter case
     // ignored. False, and the current record stays, when there is none.
     bool locate(const QString& field, const QString& prefix);
+    // Reads a field's values for searching now, so that the first search in it does not wait
+    // for them. They are kept until the file changes.
+    void readForSearch(const QString& field);
     // The filter condition: the field equal to / greater than or equal to the text, letter case
     // ignored. It takes effect while filtering is on.
     void setFilter(const QString& field, Condition condition, const QString& text);
@@ -124,7 +130,10 @@ private:
     int fieldIndex(const QString& name) const;
     QString quotedTable() const;
     QString quotedField(int index) const;
-    void reloadRowIds();
+    void scan(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const;
+    // Reads the row ids again; the searched columns are dropped unless `keepColumns` and they
+    // still match the records in number.
+    void reloadRowIds(bool keepColumns = false);
     int positionOf(std::optional<qint64> rowId) const;
     void rebuildView();
     void loadCurrent();

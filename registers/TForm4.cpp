@@ -276,6 +276,9 @@ void TForm4::openRegister(Registers::Id id) {
     }
     cbUseFilter->setEnabled(true);
     fillSections();
+    // The section's values are read now, so that typing the first letter does not wait.
+    if (ComboBox1->count() > 0)
+        Table1.readForSearch(ComboBox1->currentText());
 
     if (id == Registers::Id::FirmProfile) {
         Table1.setRecNo(FirmRecNo);
@@ -331,6 +334,7 @@ void TForm4::FormActivate() {
 void TForm4::ComboBox1Change() {
     const QString section = ComboBox1->currentText();
     Table1.moveFieldFirst(section);
+    Table1.readForSearch(section);
     const QString caption = windowTitle();
     if (caption == Registers::info(Registers::Id::Customers).caption)
         cbUseFilter->setEnabled(section != QStringLiteral("КЛИЕНТ") &&

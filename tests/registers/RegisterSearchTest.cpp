@@ -1,4 +1,5 @@
 #include "StartFolder.h"
+#include "registers/CaseFold.h"
 #include "registers/RegisterSearch.h"
 #include "registers/RegisterTable.h"
 #include "support/Printers.h"
@@ -6,6 +7,18 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(CaseFold, FoldsEveryCharacterAsUnicodeDoes) {
+    for (char32_t u = 0; u < 0x10000; ++u) {
+        const QChar c{char16_t(u)};
+        if (c.isSurrogate())
+            continue;
+        const QString s(c);
+        ASSERT_EQ(CaseFold(s), s.toCaseFolded()) << std::hex << unsigned(u);
+    }
+    const QString text = QStringLiteral("Ѐлка ЁЖ Straße 𐐀Ω");  // with a letter beyond 16 bits
+    EXPECT_EQ(CaseFold(text), text.toCaseFolded());
+}
 
 const QString kFirm = QStringLiteral("Фирма");
 
