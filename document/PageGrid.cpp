@@ -41,7 +41,9 @@ public:
         painter->drawText(r.adjusted(2, 2, -2, -1),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                           index.data().toString());
-        painter->drawLine(r.topRight(), r.bottomRight());
+        // The last column reaches the frame, which closes it.
+        if (index.column() < index.model()->columnCount() - 1)
+            painter->drawLine(r.topRight(), r.bottomRight());
         if (fixed)
             painter->drawLine(r.bottomLeft(), r.bottomRight());
         painter->restore();
@@ -70,6 +72,8 @@ PageGrid::PageGrid(QWidget* parent, const QList<int>& columnWidths, int defaultR
     verticalHeader()->setDefaultSectionSize(defaultRowHeight);
     for (int c = 0; c < columnWidths.size(); ++c)
         setColumnWidth(c, columnWidths[c] + 1);
+    // The last column takes what the columns leave of the grid's width.
+    horizontalHeader()->setStretchLastSection(true);
     giveRowsTheirHeight();
 
     setShowGrid(false);

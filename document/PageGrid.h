@@ -7,8 +7,9 @@
 class QStandardItemModel;
 
 // A text grid on the page: cells addressed (column, row), a number of fixed caption rows at the
-// top drawn shaded with a line under each, a line after every column and none between the
-// other rows. Each row is its row height plus the one-pixel line under it.
+// top drawn shaded with a line under each, a line between the columns and none between the
+// other rows, all inside a frame. Each row is its row height plus the one-pixel line under it;
+// the last column takes the width the others leave.
 //
 // By default nothing can be selected, focused or typed; a grid that takes typing lets the person
 // type into every cell below the fixed rows.

@@ -34,6 +34,16 @@ int PageLabel::lineHeight() const {
     return fontMetrics().height() + 1;
 }
 
+void PageLabel::setLinePitch(int pitch) {
+    pitch_ = pitch;
+    fitToText();
+    update();
+}
+
+int PageLabel::linePitch() const {
+    return pitch_ > 0 ? pitch_ : lineHeight();
+}
+
 int PageLabel::lineCount() const {
     return int(text_.count(u'\n')) + 1;
 }
@@ -73,7 +83,7 @@ void PageLabel::fitToText() {
         for (const QString& line : text_.split(u'\n'))
             width = std::max(width, metrics.horizontalAdvance(shownLine(line)));
     }
-    const QSize wanted(width, lineCount() * lineHeight());
+    const QSize wanted(width, (lineCount() - 1) * linePitch() + lineHeight());
     if (wanted == size())
         return;
     resize(wanted);
@@ -84,10 +94,10 @@ void PageLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine |
                       (showAccelChar_ ? Qt::TextShowMnemonic : 0);
-    const int pitch = lineHeight();
+    const int pitch = linePitch();
     const QStringList lines = text_.split(u'\n');
     for (int i = 0; i < lines.size(); ++i)
-        painter.drawText(QRect(0, i * pitch, width(), pitch), flags, lines[i]);
+        painter.drawText(QRect(0, i * pitch, width(), lineHeight()), flags, lines[i]);
 }
 
 void PageLabel::mousePressEvent(QMouseEvent* event) {

@@ -7,10 +7,11 @@
 // written; the label follows its text in width and height unless it has a fixed size, and tells
 // an enclosing content panel when it does.
 //
-// Lines are laid out at the page's line pitch (the font's height plus one pixel, 16 pixels for
-// Arial 13), which the page's design is drawn to. A label that shows accelerators hides a single
-// "&" and underlines the character after it ("&&" shows one "&"); the name and address lines
-// show every "&" as it is.
+// A line is the font's height plus one pixel high (16 pixels for Arial 13), the line the page's
+// design is drawn to, and by default the lines follow each other at that pitch. A field whose long
+// text is broken in two takes a closer pitch: the room the fields under it make for the line.
+// A label that shows accelerators hides a single "&" and underlines the character after it ("&&"
+// shows one "&"); the name and address lines show every "&" as it is.
 class PageLabel : public QWidget {
     Q_OBJECT
 
@@ -31,6 +32,9 @@ public:
 
     int lineHeight() const;
     int lineCount() const;
+    // The distance from one line's top to the next; 0 for the line height.
+    void setLinePitch(int pitch);
+    int linePitch() const;
 
 signals:
     void clicked();
@@ -49,4 +53,5 @@ private:
     bool showAccelChar_ = true;
     bool autoSize_ = true;
     bool pressed_ = false;
+    int pitch_ = 0;
 };

@@ -88,6 +88,11 @@ void TDoc::connectHandlers() {
         onClick(f, &TDoc::Label33Click);
     for (PageLabel* f : {Label18, Label19, Label55})
         onClick(f, &TDoc::Label18Click);
+    // Another line of these fields has only the room the fields under them make for it. The
+    // words field has room of its own under it and keeps the page's lines, beside its two-line
+    // caption.
+    for (PageLabel* f : {Label33, Label23, Label29, Label26, Label30, Label67, Label19, Label55})
+        f->setLinePitch(FieldEditing::kLineRoom);
     for (PageLabel* f : {Label34, Label65, Label16, Label70, Label57, Label40, Label37, Label38,
                          Label39, Label53, Label35, Label71, Label52, Label72})
         onClick(f, &TDoc::Label34Click);

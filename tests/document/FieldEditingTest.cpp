@@ -80,7 +80,9 @@ TEST_F(FieldEditing, WideCustomerLineBreaksAtItsMiddleAndEverythingBelowFollows)
     dialogs.expectInput(kWideName);
     click(d.Label33);
     EXPECT_EQ(d.Label33->text(), "Рекламна къща П\nрима ЕООД Варна");
-    EXPECT_EQ(d.Label33->height(), 32);
+    // The second line sits in the room made for it, clear of the line under it.
+    EXPECT_EQ(d.Label33->height(), 16 + 12);
+    EXPECT_EQ(d.Label23->y(), bottomOf(d.Label33));
 
     // Every control under the field's top moved by 12, the others stayed.
     const QList<int> after = topsOf(d.Panel3);
