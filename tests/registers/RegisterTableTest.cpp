@@ -319,6 +319,25 @@ TEST_F(RegisterFilterTest, RecordNumbersNameTheSameRecordUnderAFilter) {
     EXPECT_EQ(table.recNo(), 6);
 }
 
+TEST_F(RegisterFilterTest, SearchesSeeTheRecordsAddedAndDeletedHere) {
+    table.readForSearch(kFirm);
+    table.setRecNo(3);
+    table.insert();
+    table.setText(kFirm, QStringLiteral("Нова"));
+    table.post();
+    ASSERT_TRUE(table.locate(kFirm, QStringLiteral("НОВ")));
+    EXPECT_EQ(table.recNo(), 3);
+    ASSERT_TRUE(table.locate(kFirm, QStringLiteral("алфа а")));  // after the new record
+    EXPECT_EQ(table.text(kFirm), u"АЛФА АД");
+
+    table.setRecNo(1);
+    table.remove();
+    EXPECT_FALSE(table.locate(kFirm, QStringLiteral("бета")));
+    ASSERT_TRUE(table.locate(kFirm, QStringLiteral("гама")));
+    EXPECT_EQ(table.recNo(), 6);
+    EXPECT_EQ(table.text(kFirm), u"Гама_1");
+}
+
 TEST_F(RegisterFilterTest, GridModelFollowsTheTable) {
     RegisterTableModel model(table);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
