@@ -500,6 +500,22 @@ TEST_F(DocPage, NoteTableTakesTypingBelowItsCaptions) {
     EXPECT_EQ(grid->cell(2, 2), "12.50");
 }
 
+TEST_F(DocPage, TakesWriteLabelsByNameAndTheLogo) {
+    DocumentPageLabels& page = *doc;
+    page.setLabelText("Label46", "Квилмар & Син ООД");
+    EXPECT_EQ(doc->Label46->shownText(), "Квилмар & Син ООД");
+    page.setLabelText("NO", "0000000042");
+    EXPECT_EQ(doc->NO->text(), "0000000042");
+    EXPECT_THROW(page.setLabelText("Label99", "x"), std::logic_error);
+
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    page.setLogo(logo);
+    EXPECT_EQ(doc->Image2->picture(), logo);
+    page.setLogo(QImage());
+    EXPECT_TRUE(doc->Image2->picture().isNull());
+}
+
 TEST_F(DocPage, ButtonsAndClosingReachThePrintDialog) {
     QSignalSpy print(doc.get(), &TDoc::printClicked);
     QSignalSpy closed(doc.get(), &TDoc::pageClosed);
