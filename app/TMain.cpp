@@ -2,6 +2,8 @@
 
 #include "app/Program.h"
 #include "app/TilePictures.h"
+#include "document/ComposeDocument.h"
+#include "document/TDoc.h"
 #include "invoice/TForm1.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
@@ -65,11 +67,25 @@ void TMain::SpeedButton2Click() {
     form1->activateWindow();
 }
 
-void TMain::SpeedButton1Click() {}
+void TMain::SpeedButton1Click() {
+    // One document per run: the page is composed once; later it is only shown again.
+    Program& program = Program::instance();
+    TDoc* doc = program.Doc();
+    if (!doc->DocumentComposed) {
+        ComposeDocument(*program.Form1(), *program.Form4(), *doc);
+    } else {
+        doc->show();
+        doc->raise();
+    }
+    doc->SpeedButton1Click();
+}
 void TMain::SpeedButton3Click() {
     Program::instance().Form4()->OpenGoods();
 }
-void TMain::SpeedButton4Click() {}
+void TMain::SpeedButton4Click() {
+    Program& program = Program::instance();
+    ComposeDocument(*program.Form1(), *program.Form4(), *program.Doc());
+}
 void TMain::SpeedButton5Click() {
     Program::instance().Form4()->OpenFirmProfile();
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "print/PrintablePage.h"
+
+class TDoc;
+
+// The document page as printing sees it.
+class DocPrintablePage : public PrintablePage {
+public:
+    explicit DocPrintablePage(TDoc& doc) : doc_(doc) {}
+
+    void focusGrid() override;
+    void whitenFillInLabels() override;
+    void setMarker(const QString& text) override;
+    void New() override;
+    QWidget* sheet() override;
+    void keepCapture(const QImage& capture) override;
+    QString documentNumber() const override;
+    void setDocumentNumber(const QString& number) override;
+
+private:
+    TDoc& doc_;
+};
