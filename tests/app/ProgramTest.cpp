@@ -150,9 +150,8 @@ TEST(Program, RegisterTilesOpenTheBrowserOnTheirRegister) {
         EXPECT_TRUE(program.Form4()->isVisible()) << file.toStdString();
         EXPECT_EQ(program.Form4()->Table1.fileName(), file);
     }
-    // The euro of the medium's currency register goes into the line table.
     ASSERT_EQ(program.Form4()->Table1.fileName(), "currency.db");
-    EXPECT_EQ(program.Form4()->Table1.recordCount(), 1);
+    EXPECT_EQ(program.Form4()->Table1.recordCount(), 2);
 }
 
 TEST(Program, MissingRegisterIsReportedAndTheMenuGoesOn) {

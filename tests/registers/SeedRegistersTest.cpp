@@ -20,10 +20,14 @@ TEST(SeedRegisters, PutsTheMediumsTablesIntoANewStartFolder) {
 
     RegisterTable table;
     const QString db = start.file(QStringLiteral("DB"));
+    // The fixed rate for either document currency: euro in leva, and a lev in euro.
     table.open(db, QStringLiteral("currency.db"));
-    EXPECT_EQ(table.recordCount(), 1);
+    EXPECT_EQ(table.recordCount(), 2);
     EXPECT_EQ(table.text(QStringLiteral("Валута")), u"EUR");
     EXPECT_EQ(table.text(QStringLiteral("Курс")), u"1.95583");
+    table.last();
+    EXPECT_EQ(table.text(QStringLiteral("Валута")), u"BGN");
+    EXPECT_NEAR(table.text(QStringLiteral("Курс")).toDouble() * 1.95583, 1.0, 1e-13);
 
     table.open(db, QStringLiteral("Firm.db"));
     EXPECT_EQ(table.recordCount(), 1);
