@@ -100,6 +100,12 @@ void RegisterTable::open(const QString& folder, const QString& fileName) {
         // Searches read whole columns again and again; mapped into memory, the file's pages
         // are not copied for every read.
         QSqlQuery(QStringLiteral("PRAGMA mmap_size = 268435456"), db_);
+        // A rollback journal, synced in full at every commit: a crash or a power cut leaves the
+        // last committed state, and the register stays one self-contained file that can be
+        // copied or backed up on its own (a write-ahead log would keep recent changes in a
+        // second file beside it).
+        QSqlQuery(QStringLiteral("PRAGMA journal_mode = DELETE"), db_);
+        QSqlQuery(QStringLiteral("PRAGMA synchronous = FULL"), db_);
 
         QSqlQuery tables(db_);
         if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
