@@ -1,0 +1,648 @@
+// The road of one document through the whole program, driven as a person drives it: the menu's
+// tiles, the register browser's rows and "Добави", the line table screen's lists, the page's
+// fields and the print dialog's buttons, with every dialog answered by script. The expected
+// amounts are worked out by hand in the comments beside them.
+
+#include "app/Program.h"
+#include "app/TMain.h"
+#include "document/ContentPanel.h"
+#include "document/PageGrid.h"
+#include "document/PageLabel.h"
+#include "document/TDoc.h"
+#include "invoice/TForm1.h"
+#include "platform/LineFile.h"
+#include "print/TPrintDlgNik.h"
+#include "registers/RegisterTable.h"
+#include "registers/SeedRegisters.h"
+#include "registers/TForm4.h"
+#include "support/Printers.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QtEndian>
+#include <memory>
+
+namespace {
+
+using Record = QList<std::pair<QString, QString>>;  // field, text
+
+const QString kInvoice = "ФАКТУРА / INVOICE";
+const QString kProforma = "ПРОФОРМА ФАКТУРА / PROFORMA INVOICE";
+const QString kCreditNote = "Кредитно известие / Credit note";
+const QString kGround = "чл. 113, ал. 9";  // item 2 of the grounds list
+const QString kNoGround = QString(76, u'.');
+const QString kExhausted = "Количеството на стоката е изчерпано!";
+const QString kQuantityPrompt = "Въведете количество за избраната стока:";
+
+// The rows added to the medium's nearly empty registers. Each register's new records come first,
+// in this order, ahead of what the medium holds.
+const QList<Record> kCurrencies = {
+    {{"Валута", "CHF"}, {"Курс", "1.83"}},
+    {{"Валута", "USD"}, {"Курс", "1.8"}},  // row 1; the medium's euro follows as row 2
+};
+
+const QList<Record> kCustomers = {
+    {{"Фирма", "Бета Строй АД"},
+     {"Customer", "Beta Stroy Plc"},
+     {"Идент №", "131313131"},
+     {"ИН по ЗДДС", "BG131313131"},
+     {"Адрес", "Варна, ул. Морска 3"},
+     {"Address", "3 Morska St, Varna"},
+     {"МОЛ", "Мария Колева"},
+     {"Resp.Person", "Maria Koleva"}},
+    {{"Фирма", "Алфа Трейд ЕООД"},
+     {"Customer", "Alfa Trade Ltd"},
+     {"Идент №", "203040506"},
+     {"ИН по ЗДДС", "BG203040506"},
+     {"Адрес", "Пловдив, бул. Марица 12"},
+     {"Address", "12 Maritsa Blvd, Plovdiv"},
+     {"МОЛ", "Иван Петров"},
+     {"Resp.Person", "Ivan Petrov"}},
+};
+
+Record goods(const QString& number, const QString& description, const QString& measure,
+             const QString& stock, const QString& price) {
+    return {{"Пор. №", number},
+            {"Описание на стока/услуга", description},
+            {"Мярка", measure},
+            {"К-во", stock},
+            {"Продажна цена", price}};
+}
+
+const QList<Record> kGoods = {
+    goods("X-1", "Кабел HDMI 2 м", "бр.", "5", "9.90"),  // never taken
+    goods("A-100", "Хартия за принтер А4, 80 г/м2, 500 листа в пакет", "пак.", "40", "12.50"),
+    goods("B-200", "Тонер касета", "бр.", "3", "33.35"),
+    goods("C-300", "Монтаж и настройка", "ч.", "10", "17.59"),
+};
+
+const QList<Record> kBanks = {
+    {{"Bank", "Банка ДСК / DSK Bank"}, {"IBAN", "BG80STSA93000012345678"}, {"SWIFT", "STSABGSF"}},
+};
+
+Record firm(const QStringList& texts) {
+    static const QStringList fields = {
+        "ДОСТАВЧИК",     "ДОСТАВЧИК (втори ред)", "Адрес",         "Адрес (втори ред)",
+        "МОЛ",           "Resp.Person",           "ИН по ЗДДС BG", "ИН",
+        "Местоиздаване", "Place of publishment",  "Фактура №",     "Проформа №"};
+    Record record;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        record.append({fields[i], texts[i]});
+    return record;
+}
+
+// Two own firms ahead of the medium's empty one; the first is the one a run starts with.
+const QStringList kFirmA = {"Квилмар Софт ООД",
+                            "Quillmar Soft Ltd",
+                            "София 1000, ул. Шипка 1",
+                            "1 Shipka St, Sofia 1000",
+                            "Георги Димитров",
+                            "Georgi Dimitrov",
+                            "175123456",
+                            "175123450",
+                            "София",
+                            "Sofia",
+                            "0000000041",
+                            "0000000007"};
+const QStringList kFirmB = {"Квилмар Трейд ЕООД",
+                            "Quillmar Trade Ltd",
+                            "Бургас 8000, ул. Александровска 20",
+                            "20 Aleksandrovska St, Burgas",
+                            "Елена Стоянова",
+                            "Elena Stoyanova",
+                            "202987654",
+                            "202987650",
+                            "Бургас",
+                            "Burgas",
+                            "0000000100",
+                            "0000000019"};
+
+// Adds the records through the program's own register engine, in the given order, ahead of the
+// records the register holds already.
+void addRecords(const QString& dbFolder, const QString& file, const QList<Record>& records) {
+    RegisterTable table;
+    table.open(dbFolder, file);
+    for (auto r = records.rbegin(); r != records.rend(); ++r) {
+        table.first();
+        table.insert();
+        for (const auto& [field, text] : *r)
+            table.setText(field, text);
+        table.post();
+    }
+}
+
+// One field of every record, in the register's order.
+QStringList fieldOfEvery(const QString& dbFolder, const QString& file, const QString& field) {
+    RegisterTable table;
+    table.open(dbFolder, file);
+    QStringList texts;
+    for (int recNo = 1; recNo <= table.recordCount(); ++recNo) {
+        table.setRecNo(recNo);
+        texts << table.text(field);
+    }
+    return texts;
+}
+
+// What the header of a stored BMP file says, beside the file's real size.
+struct BmpHeader {
+    QByteArray magic;
+    qint32 width = 0, height = 0;
+    int bitsPerPixel = 0;
+    qint64 declaredSize = 0, fileSize = -1;
+};
+
+BmpHeader readBmp(const QString& path) {
+    QFile file(path);
+    BmpHeader h;
+    if (!file.open(QIODevice::ReadOnly))
+        return h;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 54)
+        return h;
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    h.magic = bytes.left(2);
+    h.declaredSize = qFromLittleEndian<quint32>(b + 2);
+    h.width = qFromLittleEndian<qint32>(b + 18);
+    h.height = qFromLittleEndian<qint32>(b + 22);
+    h.bitsPerPixel = qFromLittleEndian<quint16>(b + 28);
+    h.fileSize = bytes.size();
+    return h;
+}
+
+QByteArray fileStart(const QString& path, int bytes = 5) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray();
+}
+
+// An amount text with two decimals in euro, in leva at the fixed rate: the euro amount times
+// 1.95583, rounded half up to the cent, worked out in whole numbers.
+QString levaOf(const QString& euro) {
+    const qint64 cents = qRound64(euro.toDouble() * 100);
+    const qint64 tenMillionths = cents * 195583;  // cents × 1.95583 in units of 10^-5 cents
+    const qint64 levCents = (tenMillionths + 50000) / 100000;
+    return QString::asprintf("%lld.%02lld", levCents / 100, levCents % 100);
+}
+
+// The amounts of the page for the three goods of the road: 4 × A-100 at 12.50, the last 3 of
+// B-200 at 33.35 and 2.5 of C-300 at 17.59, VAT 20 %.
+struct PageAmounts {
+    QList<QStringList> rows;  // the article table, caption rows first
+    QStringList totals;       // Label5, Label7, Label3, Label59, Label60, Label61
+    QString words;            // Label18
+};
+
+// Leva documents with the dollar taken at 1.8 leva. A line's dollar value is its leva value
+// before rounding divided by 1.8; the dollar unit price is the rounded leva price divided by 1.8.
+//   A: 12.50 × 4 = 50       -> 27.777 -> 27.78; VAT 10.00 -> 5.555 -> 5.56; 12.50 / 1.8 = 6.944
+//   B: 33.35 × 3 = 100.05   -> 55.583 -> 55.58; VAT 20.01 -> 11.116 -> 11.12; 33.35 / 1.8 = 18.527
+//   C: 17.59 × 2.5 = 43.975 -> 43.98, 43.975 / 1.8 = 24.430 -> 24.43;
+//      VAT 43.98 × 0.2 = 8.796 -> 8.80, 8.796 / 1.8 = 4.886 -> 4.89;  17.59 / 1.8 = 9.772
+// Leva: net 50 + 100.05 + 43.98 = 194.03, VAT 10 + 20.01 + 8.80 = 38.81, payable 232.84.
+// Dollars: VAT 5.56 + 11.12 + 4.89 = 21.57, payable 27.78 + 55.58 + 24.43 + 21.57 = 129.36,
+// net 129.36 - 21.57 = 107.79.
+const PageAmounts kLevaAndDollars = {
+    {{"Пор. №", "Наименование на стоките или услугите", "Мярка", "К-во", "Ед. цена BGL",
+      "Ед. цена USD", "Стойност BGL", "Стойност USD"},
+     {"Part №", "Description", "Measure", "Quantity", "Unit Price BGL", "Unit Price USD",
+      "Total BGL", "Total USD"},
+     {"1", "Хартия за принтер А4, 80 г/м2, 500", "пак.", "4", "12.50", "6.94", "50.00", "27.78"},
+     {"", "листа в пакет", "", "", "", "", "", ""},
+     {"2", "Тонер касета", "бр.", "3", "33.35", "18.53", "100.05", "55.58"},
+     {"3", "Монтаж и настройка", "ч.", "2.5", "17.59", "9.77", "43.98", "24.43"}},
+    {"194.03 BGL", "38.81 BGL", "232.84 BGL", "107.79 USD", "21.57 USD", "129.36 USD"},
+    "двеста тридесет и два и  0.84 BGL\none hundred twenty nine and  0.36 USD",
+};
+
+// Euro documents: the leva beside them are each euro amount on the page times 1.95583, rounded
+// to the cent.
+//   A: 50.00 -> 97.7915 -> 97.79; VAT 10.00 -> 19.5583 -> 19.56; 12.50 -> 24.447875 -> 24.45
+//   B: 100.05 -> 195.6807915 -> 195.68; VAT 20.01 -> 39.1361583 -> 39.14;
+//      33.35 -> 65.2269305 -> 65.23
+//   C: 43.98 -> 86.0174034 -> 86.02; VAT 8.80 -> 17.211304 -> 17.21; 17.59 -> 34.4030497 -> 34.40
+// Leva: VAT 19.56 + 39.14 + 17.21 = 75.91 (38.81 -> 75.9057623), payable 97.79 + 195.68 + 86.02
+// + 75.91 = 455.40 (232.84 -> 455.3954572), net 379.49 (194.03 -> 379.4896949).
+// The euro words take the neuter "две" that agrees with "евро".
+const PageAmounts kEuroAndLeva = {
+    {{"Пор. №", "Наименование на стоките или услугите", "Мярка", "К-во", "Ед. цена EUR",
+      "Ед. цена BGN", "Стойност EUR", "Стойност BGN"},
+     {"Part №", "Description", "Measure", "Quantity", "Unit Price EUR", "Unit Price BGN",
+      "Total EUR", "Total BGN"},
+     {"1", "Хартия за принтер А4, 80 г/м2, 500", "пак.", "4", "12.50", "24.45", "50.00", "97.79"},
+     {"", "листа в пакет", "", "", "", "", "", ""},
+     {"2", "Тонер касета", "бр.", "3", "33.35", "65.23", "100.05", "195.68"},
+     {"3", "Монтаж и настройка", "ч.", "2.5", "17.59", "34.40", "43.98", "86.02"}},
+    {"194.03 EUR", "38.81 EUR", "232.84 EUR", "379.49 BGN", "75.91 BGN", "455.40 BGN"},
+    "двеста тридесет и две и  0.84 EUR\nfour hundred fifty five and  0.40 BGN",
+};
+
+class Road : public ::testing::Test {
+protected:
+    Road() {
+        seedRegisters(start.path(), QM_MEDIUM_DB_DIR);
+        QDir(install.path()).mkdir("DB");
+        addRecords(dbFolder(), "currency.db", kCurrencies);
+        addRecords(dbFolder(), "customer.db", kCustomers);
+        addRecords(dbFolder(), "stock.db", kGoods);
+        addRecords(dbFolder(), "Details.db", kBanks);
+        addRecords(dbFolder(), "Firm.db", {firm(kFirmA), firm(kFirmB)});
+    }
+
+    QString dbFolder() const { return QDir(start.path()).filePath("DB"); }
+    QString stored(const QString& name) const {
+        return QDir(install.path()).filePath("DB/" + name);
+    }
+    TDoc* doc() const { return program->Doc(); }
+    QString page(const char* label) const { return doc()->labelNamed(label)->text(); }
+
+    // Starts the program in the start folder, answering the VAT question, and shows the menu.
+    void startRun(const std::optional<QString>& vat) {
+        dialogs.expectInput(vat);
+        program = std::make_unique<Program>(start.path(), install.path());
+        ASSERT_EQ(dialogs.shown().back().text, "ДДС");
+        program->Main()->show();
+    }
+
+    // A register tile, a click on a row of the register it opened, then "Добави".
+    void take(QToolButton* tile, int row) {
+        QTest::mouseClick(tile, Qt::LeftButton);
+        TForm4* browser = program->Form4();
+        ASSERT_TRUE(browser->isVisible());
+        QTableView* grid = browser->DBGrid1;
+        const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(browser->Table1.recNo(), row + 1);
+        QTest::mouseClick(browser->SpeedButton2, Qt::LeftButton);
+    }
+
+    // From the start of a run to the composed page: the document's currency (a taken dollar, or
+    // the euro chosen on the line table screen), the own firm when `firmRow` names one, the
+    // customer, the three goods, the lists of the line table screen, "Към фактурата".
+    void driveToThePage(bool euro, int firmRow, int documentType) {
+        startRun("20");
+        TMain* menu = program->Main();
+        TForm1* form1 = program->Form1();
+        if (euro) {
+            QTest::mouseClick(menu->SpeedButton2, Qt::LeftButton);
+            form1->ComboBox5->setCurrentText("EUR");
+            ASSERT_EQ(form1->ComboBox5->currentText(), "EUR");
+        } else {
+            take(menu->SpeedButton9, 1);
+        }
+        if (firmRow >= 0)
+            take(menu->SpeedButton5, firmRow);
+        take(menu->SpeedButton7, 1);
+
+        dialogs.expectInput("4");
+        take(menu->SpeedButton3, 1);
+        dialogs.expectInput("3");  // the last 3
+        dialogs.expectMessage();
+        take(menu->SpeedButton3, 2);
+        dialogs.expectInput("2.5");
+        take(menu->SpeedButton3, 3);
+        ASSERT_TRUE(dialogs.allAnswered());
+        EXPECT_EQ(dialogs.messages(), QStringList({kExhausted}));
+        int prompts = 0;
+        for (const ScriptedDialogs::Shown& s : dialogs.shown())
+            if (s.text == kQuantityPrompt && s.preset == "1" && s.title.isEmpty())
+                ++prompts;
+        EXPECT_EQ(prompts, 3);
+
+        QTest::mouseClick(menu->SpeedButton2, Qt::LeftButton);
+        ASSERT_TRUE(form1->isVisible());
+        form1->ComboBox2->setCurrentIndex(documentType);
+        form1->ComboBox1->setCurrentIndex(1);
+        form1->ComboBox4->setCurrentIndex(2);
+        // The page follows the lists at once.
+        EXPECT_EQ(page("Label1"), documentType == 1 ? kProforma : kInvoice);
+        EXPECT_EQ(page("Label21"), kCreditNote);
+        EXPECT_EQ(page("Label19"), kGround);
+
+        QTest::mouseClick(menu->SpeedButton4, Qt::LeftButton);
+        ASSERT_TRUE(doc()->isVisible());
+        ASSERT_TRUE(dialogs.allAnswered());
+    }
+
+    // The composed page: customer, supplier, bank, note block, table, totals, words, dates.
+    void checkComposedPage(const QStringList& firm, const PageAmounts& amounts,
+                           const QString& documentType, const QString& number) {
+        const QString today = QDate::currentDate().toString("dd.MM.yyyy");
+        const std::pair<const char*, QString> labels[] = {
+            {"Label1", documentType},
+            {"Label15", "№ " + number + " / Дата(Date): " + today},
+            {"NO", number},
+            // Customer block and recipient line.
+            {"Label33", "Алфа Трейд ЕООД"},
+            {"Label23", "Alfa Trade Ltd"},
+            {"Label29", "Пловдив, бул. Марица 12"},
+            {"Label26", "12 Maritsa Blvd, Plovdiv"},
+            {"Label30", "Иван Петров"},
+            {"Label67", "Ivan Petrov"},
+            {"Label34", "BG203040506"},
+            {"Label65", "203040506"},
+            {"Label35", "Иван Петров"},
+            {"Label71", "Ivan Petrov"},
+            // Supplier block, place of issue and issuer lines.
+            {"Label46", firm[0]},
+            {"Label63", firm[1]},
+            {"Label47", firm[2]},
+            {"Label54", firm[3]},
+            {"Label49", firm[4]},
+            {"Label68", firm[5]},
+            {"Label11", firm[6]},
+            {"Label10", firm[7]},
+            {"Label16", firm[8]},
+            {"Label70", firm[9]},
+            {"Label52", firm[4]},
+            {"Label72", firm[5]},
+            // Bank rows.
+            {"Label38", "Банка ДСК / DSK Bank"},
+            {"Label39", "BG80STSA93000012345678"},
+            {"Label53", "STSABGSF"},
+            // Note, ground, dates, VAT caption, totals and words.
+            {"Label21", kCreditNote},
+            {"Label19", kGround},
+            {"Label57", today},
+            {"Label40", today},
+            {"Label2", "Данъчна ставка 20%\nразмер на данъка\nVAT 20%\nTotal VAT"},
+            {"Label5", amounts.totals[0]},
+            {"Label7", amounts.totals[1]},
+            {"Label3", amounts.totals[2]},
+            {"Label59", amounts.totals[3]},
+            {"Label60", amounts.totals[4]},
+            {"Label61", amounts.totals[5]},
+            {"Label18", amounts.words},
+        };
+        for (const auto& [label, text] : labels)
+            EXPECT_EQ(page(label), text) << label;
+
+        EXPECT_TRUE(doc()->Panel2->isVisible());
+        EXPECT_TRUE(doc()->StringGrid1->isVisible());
+        EXPECT_EQ(doc()->StringGrid1->cell(1, 0), "Кредит с/ка");
+        EXPECT_EQ(doc()->StringGrid1->cell(1, 1), "Credit account");
+
+        PageGrid* grid = doc()->StringGrid2;
+        QList<QStringList> rows;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                cells << grid->cell(c, r);
+            rows << cells;
+        }
+        EXPECT_EQ(rows, amounts.rows);
+        EXPECT_EQ(grid->fixedRows(), 2);
+        EXPECT_EQ(grid->height(), 6 * 19 + 3);
+    }
+
+    // The number line and two fields filled in place: a long English customer name that breaks
+    // in two and pushes the blocks below down, and the way of payment.
+    void fillInFields(const QString& typedNumber) {
+        const int tableTop = doc()->StringGrid2->y();
+        dialogs.expectInput("Alfa Trade International Distribution Ltd");
+        QTest::mouseClick(doc()->Label23, Qt::LeftButton);
+        EXPECT_EQ(page("Label23"), "Alfa Trade Internati\nonal Distribution Ltd");
+        EXPECT_EQ(doc()->StringGrid2->y(), tableTop + 12);
+
+        dialogs.expectInput("По банков път / Bank transfer");
+        QTest::mouseClick(doc()->Label37, Qt::LeftButton);
+        EXPECT_EQ(page("Label37"), "По банков път / Bank transfer");
+
+        dialogs.expectInput(typedNumber);
+        dialogs.expectInput("20.03.2026");
+        QTest::mouseClick(doc()->Label15, Qt::LeftButton);
+        ASSERT_TRUE(dialogs.allAnswered());
+        const auto& shown = dialogs.shown();
+        EXPECT_EQ(shown[shown.size() - 2].title, "№ ");
+        EXPECT_EQ(shown.back().title, " / Дата(Date): ");
+    }
+
+    // "Отпечатай" on the page, then the original through a confirmed print dialog into a PDF
+    // and a copy whose print dialog is cancelled.
+    void printOriginalAndCopy(int colourDepth) {
+        QTest::mouseClick(doc()->SpeedButton1, Qt::LeftButton);
+        TPrintDlgNik* printDialog = program->PrintDlgNik();
+        ASSERT_TRUE(printDialog->isVisible());
+        printDialog->ComboBox1->setCurrentIndex(colourDepth);
+        dialogs.expectPrint(printed.file("printed.pdf"));
+        QTest::mouseClick(printDialog->SpeedButton1, Qt::LeftButton);
+        EXPECT_EQ(page("Label8"), "Оригинал / Original");
+        dialogs.expectPrint(std::nullopt);
+        QTest::mouseClick(printDialog->SpeedButton2, Qt::LeftButton);
+        EXPECT_EQ(page("Label8"), "Копие / Copy");
+        EXPECT_TRUE(printDialog->printedOnce());
+        ASSERT_TRUE(dialogs.allAnswered());
+        EXPECT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(" | ").toStdString();
+    }
+
+    void closeMenu() {
+        EXPECT_TRUE(program->Main()->close());
+        program.reset();
+    }
+
+    // Both stored pages and the PDFs beside them, the shell's print hand-offs and the printer's
+    // output of the confirmed print.
+    void checkStoredPages(const QString& baseName, int bitsPerPixel) {
+        const QString original = stored(baseName + "_.bmp");
+        const QString copy = stored(baseName + "_copy.bmp");
+        EXPECT_EQ(shell.log, QStringList({"printFile " + original, "printFile " + copy}));
+        // Rows of 859 pixels, padded to whole 4-byte words, 1168 of them, after the headers
+        // (and the 256-colour palette of the 8-bit form).
+        const qint64 rowBytes = (859 * bitsPerPixel / 8 + 3) / 4 * 4;
+        const qint64 headers = 14 + 40 + (bitsPerPixel == 8 ? 256 * 4 : 0);
+        for (const QString& bmp : {original, copy}) {
+            SCOPED_TRACE(bmp.toStdString());
+            const BmpHeader h = readBmp(bmp);
+            EXPECT_EQ(h.magic, "BM");
+            EXPECT_EQ(h.width, 859);
+            EXPECT_EQ(qAbs(h.height), 1168);
+            EXPECT_EQ(h.bitsPerPixel, bitsPerPixel);
+            EXPECT_EQ(h.fileSize, headers + rowBytes * 1168);
+            EXPECT_EQ(h.declaredSize, h.fileSize);
+            const QString pdf = bmp.left(bmp.size() - 4) + ".pdf";
+            EXPECT_EQ(fileStart(pdf), "%PDF-");
+        }
+        EXPECT_EQ(QDir(stored("")).entryList(QDir::Files).size(), 4);
+        EXPECT_EQ(fileStart(printed.file("printed.pdf")), "%PDF-");
+    }
+
+    void checkSettingsFile(const QStringList& lines) {
+        const QByteArray bytes = start.read("Emem.txt");
+        EXPECT_EQ(LineFile::decode(bytes), lines);
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        // Cyrillic in Windows-1251: "ФАКТУРА" is one byte a letter.
+        EXPECT_TRUE(bytes.contains("\xD4\xC0\xCA\xD2\xD3\xD0\xC0"));
+    }
+
+    // A new run in the same folders: the VAT question offers the last answer, and a fresh
+    // composition (after taking the firm again, when the road took one) proposes `number`.
+    void secondRun(int firmRow, const QString& number) {
+        startRun(std::nullopt);
+        EXPECT_EQ(dialogs.shown().back().preset, "20");
+        if (firmRow >= 0)
+            take(program->Main()->SpeedButton5, firmRow);
+        QTest::mouseClick(program->Main()->SpeedButton4, Qt::LeftButton);
+        ASSERT_TRUE(doc()->isVisible());
+        EXPECT_EQ(page("NO"), number);
+        EXPECT_TRUE(page("Label15").startsWith("№ " + number + " / Дата(Date): "));
+    }
+
+    TempFolder start;    // the current folder the program starts in, with its "DB"
+    TempFolder install;  // the installation folder, whose "DB" keeps the printed pages
+    TempFolder printed;  // where the printer writes
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    std::unique_ptr<Program> program;
+};
+
+TEST_F(Road, InvoiceInDollarsFromTheFirstFirm) {
+    driveToThePage(false, -1, 0);
+    // The firm's invoice counter 41 proposes 42.
+    checkComposedPage(kFirmA, kLevaAndDollars, kInvoice, "0000000042");
+    fillInFields("45");
+    EXPECT_EQ(page("Label15"), "№ 0000000045 / Дата(Date): 20.03.2026");
+    EXPECT_EQ(page("NO"), "0000000045");
+    printOriginalAndCopy(0);  // "8 бита цвят"
+    closeMenu();
+
+    checkStoredPages("EInvFirm1_0000000045", 8);
+    EXPECT_EQ(fieldOfEvery(dbFolder(), "stock.db", "К-во"), QStringList({"5", "36", "0", "7.5"}));
+    EXPECT_EQ(fieldOfEvery(dbFolder(), "Firm.db", "Фактура №"),
+              QStringList({"0000000045", "0000000100", "0000000000"}));
+    EXPECT_EQ(fieldOfEvery(dbFolder(), "Firm.db", "Проформа №"),
+              QStringList({"0000000007", "0000000019", "0000000000"}));
+    checkSettingsFile({"20", kInvoice, kCreditNote, kGround});
+
+    secondRun(-1, "0000000046");
+}
+
+TEST_F(Road, ProformaOnTheSecondFirmsOwnCounter) {
+    driveToThePage(false, 1, 1);
+    // The second firm's proforma counter 19 proposes 20, kept as typed.
+    checkComposedPage(kFirmB, kLevaAndDollars, kProforma, "0000000020");
+    fillInFields("20");
+    printOriginalAndCopy(0);
+    closeMenu();
+
+    checkStoredPages("EProformFirm2_0000000020", 8);
+    EXPECT_EQ(fieldOfEvery(dbFolder(), "Firm.db", "Проформа №"),
+              QStringList({"0000000007", "0000000020", "0000000000"}));
+    EXPECT_EQ(fieldOfEvery(dbFolder(), "Firm.db", "Фактура №"),
+              QStringList({"0000000041", "0000000100", "0000000000"}));
+    EXPECT_EQ(fieldOfEvery(dbFolder(), "stock.db", "К-во"), QStringList({"5", "36", "0", "7.5"}));
+    checkSettingsFile({"20", kProforma, kCreditNote, kGround});
+
+    secondRun(1, "0000000021");
+}
+
+TEST_F(Road, EuroDocumentWithLevaAtTheFixedRate) {
+    driveToThePage(true, -1, 0);
+    checkComposedPage(kFirmA, kEuroAndLeva, kInvoice, "0000000042");
+
+    // Every leva amount on the page is the euro amount beside it at the fixed rate.
+    PageGrid* grid = doc()->StringGrid2;
+    for (int row = 2; row < grid->rowCount(); ++row) {
+        if (grid->cell(4, row).isEmpty())
+            continue;
+        EXPECT_EQ(grid->cell(5, row), levaOf(grid->cell(4, row))) << "row " << row;
+        EXPECT_EQ(grid->cell(7, row), levaOf(grid->cell(6, row))) << "row " << row;
+    }
+    const std::pair<const char*, const char*> totals[] = {
+        {"Label5", "Label59"}, {"Label7", "Label60"}, {"Label3", "Label61"}};
+    for (const auto& [euro, leva] : totals)
+        EXPECT_EQ(page(leva), levaOf(page(euro).chopped(4)) + " BGN") << leva;
+
+    fillInFields("42");
+    printOriginalAndCopy(1);  // "24 бита цвят"
+    closeMenu();
+
+    checkStoredPages("EInvFirm1_0000000042", 24);
+    EXPECT_EQ(fieldOfEvery(dbFolder(), "Firm.db", "Фактура №"),
+              QStringList({"0000000042", "0000000100", "0000000000"}));
+    EXPECT_EQ(fieldOfEvery(dbFolder(), "stock.db", "К-во"), QStringList({"5", "36", "0", "7.5"}));
+    checkSettingsFile({"20", kInvoice, kCreditNote, kGround, "EUR"});
+
+    // The next run reads the euro back from the settings file.
+    secondRun(-1, "0000000043");
+    EXPECT_EQ(program->Form1()->ComboBox5->currentText(), "EUR");
+    EXPECT_EQ(page("Label5"), "0 EUR");
+    EXPECT_EQ(page("Label59"), "0 BGN");
+    EXPECT_EQ(doc()->StringGrid2->cell(4, 0), "Ед. цена EUR");
+    EXPECT_EQ(doc()->StringGrid2->cell(7, 1), "Total BGN");
+}
+
+// The settings file decides the home currency of a run: four lines are the lev exactly as
+// before the euro came, a fifth line "EUR" the euro. One article, 4 × 12.50, VAT 20 %.
+struct HomeCase {
+    const char* name;
+    QStringList settings;
+    QString listText;
+    QStringList captions;  // columns 4 to 7 of the caption rows, Bulgarian then English
+    QStringList article;   // columns 4 to 7 of the article row
+    QStringList totals;    // Label5, Label7, Label3, Label59, Label60, Label61
+    QString words;
+};
+
+TEST_F(Road, SettingsFileDecidesTheHomeCurrency) {
+    const QStringList fourLines = {"20%", kInvoice, "", kNoGround};
+    const HomeCase cases[] = {
+        // 50 / 1.95583 = 25.5646 -> 25.56; 10 / 1.95583 = 5.1129 -> 5.11;
+        // 12.50 / 1.95583 = 6.3911 -> 6.39; 25.56 + 5.11 = 30.67.
+        {"four lines: the lev",
+         fourLines,
+         "BGL",
+         {"Ед. цена BGL", "Ед. цена EUR", "Стойност BGL", "Стойност EUR", "Unit Price BGL",
+          "Unit Price EUR", "Total BGL", "Total EUR"},
+         {"12.50", "6.39", "50.00", "25.56"},
+         {"50.00 BGL", "10.00 BGL", "60.00 BGL", "25.56 EUR", "5.11 EUR", "30.67 EUR"},
+         "шестдесет BGL\nthirty and  0.67 EUR"},
+        // 50 × 1.95583 = 97.7915 -> 97.79; 10 × 1.95583 = 19.5583 -> 19.56;
+        // 12.50 × 1.95583 = 24.447875 -> 24.45; 97.79 + 19.56 = 117.35 (60 -> 117.3498).
+        {"a fifth line EUR: the euro",
+         fourLines + QStringList{"EUR"},
+         "EUR",
+         {"Ед. цена EUR", "Ед. цена BGN", "Стойност EUR", "Стойност BGN", "Unit Price EUR",
+          "Unit Price BGN", "Total EUR", "Total BGN"},
+         {"12.50", "24.45", "50.00", "97.79"},
+         {"50.00 EUR", "10.00 EUR", "60.00 EUR", "97.79 BGN", "19.56 BGN", "117.35 BGN"},
+         "шестдесет EUR\none hundred and seventeen and  0.35 BGN"},
+    };
+    for (const HomeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        start.write("Emem.txt", LineFile::encode(c.settings));
+        startRun(std::nullopt);
+        EXPECT_EQ(program->Form1()->ComboBox5->currentText(), c.listText);
+        dialogs.expectInput("4");
+        take(program->Main()->SpeedButton3, 1);
+        QTest::mouseClick(program->Main()->SpeedButton4, Qt::LeftButton);
+        ASSERT_TRUE(doc()->isVisible());
+
+        PageGrid* grid = doc()->StringGrid2;
+        QStringList captions, article;
+        for (int column = 4; column < 8; ++column) {
+            captions << grid->cell(column, 0);
+            article << grid->cell(column, 2);
+        }
+        for (int column = 4; column < 8; ++column)
+            captions << grid->cell(column, 1);
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(article, c.article);
+        EXPECT_EQ(QStringList({page("Label5"), page("Label7"), page("Label3"), page("Label59"),
+                               page("Label60"), page("Label61")}),
+                  c.totals);
+        EXPECT_EQ(page("Label18"), c.words);
+        closeMenu();
+        // The file keeps exactly the lines it had: no fifth line appears for the lev.
+        EXPECT_EQ(LineFile::decode(start.read("Emem.txt")), c.settings);
+        ASSERT_TRUE(dialogs.allAnswered());
+    }
+}
+
+}  // namespace
