@@ -35,16 +35,20 @@ struct ArticleResult {
 
 ArticleResult computeArticle(const LineTable& table, double price, double quantity,
                              const QString& priceText, const QString& quantityText) {
+    // A currency at a market rate converts the amounts before their rounding; one bound to the
+    // home currency by a fixed rate converts the home amounts the document shows, as the law
+    // converts a euro amount into leva.
+    const bool fixedRate = table.fixedFactor != 0;
     QString value = Number::text(price * quantity);
-    QString valueForeign = table.toForeign(value);
+    QString valueForeign = fixedRate ? QString() : table.toForeign(value);
     value = RoundToCents(value);
-    valueForeign = RoundToCents(valueForeign);
+    valueForeign = RoundToCents(fixedRate ? table.toForeign(value) : valueForeign);
 
     const auto vatRatio = std::int64_t(std::llround(table.vatFraction * Amount::kScale));
     QString vat = Amount::read(value).timesTruncated(vatRatio).text();
-    QString vatForeign = table.toForeign(vat);
+    QString vatForeign = fixedRate ? QString() : table.toForeign(vat);
     vat = RoundToCents(vat);
-    vatForeign = RoundToCents(vatForeign);
+    vatForeign = RoundToCents(fixedRate ? table.toForeign(vat) : vatForeign);
 
     LineTable::Totals t = table.totals;
     t.vatLeva = sum({t.vatLeva, vat});
