@@ -1,0 +1,37 @@
+#pragma once
+
+#include "invoice/DocumentSettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class RegisterTable;
+
+// The changes the kill-test child makes over and over, and what the tests need to know of them.
+// Change number k follows change k - 1; the tests pass the number of changes already in the
+// file, and the child goes on from there.
+namespace KillWork {
+
+// The settings of write number k: each write changes the rate and, every other time, the
+// number and length of the lines, so that a torn write could not pass for a whole one.
+DocumentSettings settingsOfWrite(std::int64_t k);
+
+// A take of goods: the stock of the first goods record goes down by one step.
+extern const QString kQuantity;  // "К-во"
+extern const QString kStep;      // "1.25"
+void reduceStock(RegisterTable& table);
+
+// Printing: the own firm's invoice counter goes up by one, written with ten digits.
+extern const QString kCounter;  // "Фактура №"
+void commitNumber(RegisterTable& table);
+
+// A grid edit of the first customer: every field of `kEditedFields` becomes "<field> <k>".
+extern const QStringList kEditedFields;
+void editInGrid(RegisterTable& table, std::int64_t k);
+
+// A new customer "Нов <k>" posted at the top of the grid.
+extern const QString kFirm;  // "Фирма"
+void insertInGrid(RegisterTable& table, std::int64_t k);
+
+}  // namespace KillWork
