@@ -334,6 +334,7 @@ protected:
     // The composed page: customer, supplier, bank, note block, table, totals, words, dates.
     void checkComposedPage(const QStringList& firm, const PageAmounts& amounts,
                            const QString& documentType, const QString& number) {
+        // The tests run in the C locale, whose short date the page writes as day.month.year.
         const QString today = QDate::currentDate().toString("dd.MM.yyyy");
         const std::pair<const char*, QString> labels[] = {
             {"Label1", documentType},
