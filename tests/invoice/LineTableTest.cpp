@@ -213,6 +213,13 @@ TEST_F(LineTableTest, EuroHomeShowsLevaAtTheFixedRateExactly) {
     // 0.64 EUR is 1.2517312 leva.
     add("0.64", "1");
     EXPECT_EQ(table.cell(3, InvoiceLine::ValueForeign), "1.25");
+    // The leva are those of the euro amount shown: 43.975 EUR shows as 43.98, which is 86.02
+    // leva (86.01 from the unrounded amount); its VAT of 8.80 EUR is 17.21 leva.
+    add("17.59", "2.5");
+    EXPECT_EQ(table.cell(4, InvoiceLine::Value), "43.98");
+    EXPECT_EQ(table.cell(4, InvoiceLine::ValueForeign), "86.02");
+    EXPECT_EQ(table.lastArticle.vat, "8.80");
+    EXPECT_EQ(table.lastArticle.vatForeign, "17.21");
 }
 
 TEST_F(LineTableTest, HomeCurrencyChangesOnlyWhileTheTableHoldsNoArticles) {
