@@ -60,8 +60,8 @@ TPrintDlgNik::TPrintDlgNik(PrintablePage& page, NumberCommitter& committer,
                            QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
-      step_(std::make_unique<PrintStep>(page, committer, *printer_)),
+      page_(page),
+      committer_(committer),
       context_(std::move(context)),
       pageWindow_(pageWindow) {
     setObjectName(QStringLiteral("PrintDlgNik"));
@@ -96,10 +96,19 @@ void TPrintDlgNik::SpeedButton2Click() {
 void TPrintDlgNik::print(const QString& marker) {
     PrintStep::Context context = context_();
     context.depth = PageImage::depthFromText(ComboBox1->currentText());
+    printer();
     step_->run(marker, context);
     show();
     raise();
     activateWindow();
+}
+
+QPrinter& TPrintDlgNik::printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        step_ = std::make_unique<PrintStep>(page_, committer_, *printer_);
+    }
+    return *printer_;
 }
 
 void TPrintDlgNik::showEvent(QShowEvent* event) {

@@ -30,8 +30,10 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
 
-    bool printedOnce() const { return step_->printedOnce(); }
-    QPrinter& printer() { return *printer_; }
+    bool printedOnce() const { return step_ && step_->printedOnce(); }
+    // Set up at the first print, not with the dialog: a printer reaches the print system, which
+    // costs the program's start-up tens of milliseconds for a dialog most runs use once or never.
+    QPrinter& printer();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,6 +41,8 @@ protected:
 private:
     void print(const QString& marker);
 
+    PrintablePage& page_;
+    NumberCommitter& committer_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<PrintStep> step_;
     std::function<PrintStep::Context()> context_;
