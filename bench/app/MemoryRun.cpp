@@ -1,0 +1,88 @@
+// One run of the program whose peak memory (the kernel's high-water mark of resident memory) is
+// printed at the end, in megabytes:
+//
+//   bench_memory prepare FOLDER GOODS  fills a start folder, with GOODS goods (not measured)
+//   bench_memory bare                  one bare window shown: what any Qt program pays
+//   bench_memory program FOLDER        the program started on FOLDER, its menu shown
+//   bench_memory goods FOLDER          as `program`, then the goods register opened from the
+//                                      menu, a search typed letter by letter and emptied, and
+//                                      the grid paged to its last record
+#include "app/Program.h"
+#include "app/TMain.h"
+#include "bench/support/BenchSupport.h"
+#include "registers/TForm4.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: bench_memory prepare FOLDER GOODS | bare | program FOLDER | "
+                 "goods FOLDER\n");
+    return 2;
+}
+
+void browseGoods(Program& program) {
+    program.Main()->SpeedButton3->click();
+    TForm4* browser = program.Form4();
+    bench::waitUntilIdle(browser);
+    const QString typed = QStringLiteral("болт м8");
+    for (qsizetype n = 1; n <= typed.size(); ++n) {
+        browser->Edit1->setText(typed.left(n));
+        bench::drainEvents();
+    }
+    browser->Edit1->clear();
+    bench::drainEvents();
+    browser->Table1.last();
+    bench::drainEvents();
+    if (browser->Table1.recordCount() == 0)
+        throw std::runtime_error("the goods register is empty");
+    std::printf("goods records %d\n", browser->Table1.recordCount());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return usage();
+    const QByteArray mode = argv[1];
+    try {
+        if (mode == "prepare" && argc == 4) {
+            QCoreApplication app(argc, argv);
+            bench::fillStartFolder(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+            return 0;
+        }
+        QApplication app(argc, argv);
+        bench::AutoDialogs dialogs;
+        if (mode == "bare" && argc == 2) {
+            QWidget window;
+            window.resize(360, 480);
+            window.show();
+            bench::waitUntilIdle(&window);
+        } else if ((mode == "program" || mode == "goods") && argc == 3) {
+            QTemporaryDir install;
+            Program program(QString::fromLocal8Bit(argv[2]), install.path());
+            program.Main()->show();
+            bench::waitUntilIdle(program.Main());
+            if (mode == "goods")
+                browseGoods(program);
+            if (!dialogs.errors.isEmpty())
+                throw std::runtime_error(dialogs.errors.first().toStdString());
+        } else {
+            return usage();
+        }
+        std::printf("%s peak %.1f MB\n", mode.constData(), bench::peakResidentMegabytes());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "failed: %s\n", e.what());
+        return 1;
+    }
+}

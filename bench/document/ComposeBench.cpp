@@ -1,0 +1,98 @@
+// "Към фактурата" on a document of 25 articles: composition from the line table and the
+// registers until the page is on the screen and the event loop idle. The baseline is the same,
+// already composed page hidden and shown again, which is what showing it costs by itself.
+#include "app/Program.h"
+#include "bench/support/BenchSupport.h"
+#include "document/ComposeDocument.h"
+#include "document/PageGrid.h"
+#include "document/PageLabel.h"
+#include "document/TDoc.h"
+#include "invoice/LineTable.h"
+#include "invoice/TForm1.h"
+#include "registers/TForm4.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <memory>
+
+namespace {
+
+constexpr int kArticles = 25;
+
+// The program with 25 articles on the line table and a customer taken, not yet composed.
+class Document {
+public:
+    Document() : program_(folder_.path(), folder_.installPath()) {
+        bench::enterArticles(*program_.Form1(), kArticles);
+        TForm4* browser = program_.Form4();
+        browser->OpenCustomers();
+        browser->Table1.first();
+        browser->SpeedButton2Click();
+        browser->close();
+        bench::drainEvents();
+    }
+    Program& program() { return program_; }
+    TDoc& page() { return *program_.Doc(); }
+    void compose() {
+        ComposeDocument(*program_.Form1(), *program_.Form4(), page());
+        bench::waitUntilIdle(&page());
+    }
+    // Something a person would see went wrong: an error box, or a page without its articles.
+    bool faulty() const {
+        const TDoc& doc = *program_.Doc();
+        return !dialogs_.errors.isEmpty() || program_.Form1()->table().lineCounter != kArticles ||
+               doc.StringGrid2->rowCount() != kArticles + LineTable::kCaptionRows ||
+               doc.Label18->text().isEmpty();
+    }
+
+private:
+    bench::AutoDialogs dialogs_;
+    bench::StartFolder folder_;
+    Program program_;
+};
+
+void hide(TDoc& page) {
+    page.hide();
+    bench::drainEvents();
+}
+
+void Compose25(benchmark::State& state) {
+    Document document;
+    QElapsedTimer clock;
+    clock.start();
+    document.compose();  // the first of the run also makes the page's window
+    state.counters["first_ms"] = clock.nsecsElapsed() / 1e6;
+    for (auto _ : state) {
+        state.PauseTiming();
+        hide(document.page());
+        state.ResumeTiming();
+        document.compose();
+    }
+    if (document.faulty())
+        state.SkipWithError("the composed page is not the document");
+}
+BENCHMARK(Compose25)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void ShowComposedPage(benchmark::State& state) {
+    Document document;
+    document.compose();
+    for (auto _ : state) {
+        state.PauseTiming();
+        hide(document.page());
+        state.ResumeTiming();
+        document.page().show();
+        bench::waitUntilIdle(&document.page());
+    }
+}
+BENCHMARK(ShowComposedPage)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

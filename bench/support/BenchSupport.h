@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class QWidget;
+class TForm1;
+
+namespace bench {
+
+// Dialogs that answer by themselves, as a person pressing OK would: an input box gets the next
+// queued answer or else keeps its preset (the start-up's VAT question keeps the stored rate),
+// the system print dialog is never confirmed. Installs itself while alive.
+class AutoDialogs : public Dialogs {
+public:
+    AutoDialogs();
+    ~AutoDialogs() override;
+    AutoDialogs(const AutoDialogs&) = delete;
+    AutoDialogs& operator=(const AutoDialogs&) = delete;
+
+    void message(const QString& text) override;
+    std::optional<QString> input(const QString& title, const QString& prompt,
+                                 const QString& preset) override;
+    void error(const QString& text) override;
+    bool print(QPrinter& printer) override;
+    std::optional<QString> openPicture(const QString& title) override;
+
+    QStringList answers;   // taken first to last by the input boxes
+    QStringList messages;  // every message box shown
+    QStringList errors;    // every error box shown
+    int inputs = 0;
+
+private:
+    Dialogs* previous_;
+};
+
+// A shell that starts nothing: the stored page is not handed to a viewer while measuring.
+class QuietShell : public Shell {
+public:
+    QuietShell();
+    ~QuietShell() override;
+    QuietShell(const QuietShell&) = delete;
+    QuietShell& operator=(const QuietShell&) = delete;
+
+    void openFolder(const QString&) override {}
+    void openUrl(const QUrl&) override {}
+    void printFile(const QString&) override { ++printed; }
+    void startProgram(const QString&, const QStringList&) override {}
+
+    int printed = 0;
+
+private:
+    Shell* previous_;
+};
+
+// Waits until `window` is on the screen, then lets the event loop run until it has nothing left
+// to do (layouts, the first paint). Throws std::runtime_error when the window never appears.
+void waitUntilIdle(QWidget* window);
+// Runs the event loop until it has nothing left to do.
+void drainEvents();
+
+// A start folder and an installation folder for one run: the medium's registers, filled with an
+// own firm (with a logo and its counters), its bank details, a customer and `goods` goods.
+class StartFolder {
+public:
+    explicit StartFolder(int goods = 30);
+    QString path() const { return start_.path(); }
+    QString installPath() const { return install_.path(); }
+    QString registerFile(const QString& name) const;
+
+private:
+    QTemporaryDir start_;
+    QTemporaryDir install_;
+};
+
+// Puts the medium's registers into `startDirectory` and fills them as StartFolder does.
+void fillStartFolder(const QString& startDirectory, int goods);
+
+// Adds `count` generated goods to the goods register of `startDirectory`, in one transaction.
+void addGoods(const QString& startDirectory, int count);
+
+// Enters `count` one-line articles on the line table screen through its entry line and its
+// hidden "Добави", as the goods take does.
+void enterArticles(TForm1& form1, int count);
+
+// The text of the figure a benchmark reports beside its name, e.g. peak memory in megabytes.
+double peakResidentMegabytes();
+
+}  // namespace bench
