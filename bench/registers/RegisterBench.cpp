@@ -1,7 +1,7 @@
-// The register browser's speed on a goods register of 100 000 records: opening it with the
-// first screen of the grid, and one keystroke of a search (locate, filter, refresh and the
-// grid's first screen again). The same searches run as plain SQLite prefix queries over an
-// indexed copy of the same data, for comparison.
+// The register browser's speed on goods registers of 10 000, 100 000 and 1 000 000 records:
+// opening one with the first screen of the grid, and one keystroke of a search (locate, filter,
+// refresh and the grid's first screen again). The same searches run as plain SQLite prefix
+// queries over an indexed copy of the same data, for comparison.
 #include "registers/RegisterSearch.h"
 #include "registers/RegisterTable.h"
 #include "registers/RegisterTableModel.h"
@@ -15,11 +15,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace {
 
-constexpr int kRecords = 100000;
+constexpr int kSizes[] = {10000, 100000, 1000000};
 constexpr int kScreenRows = 20;  // rows the grid shows at its designed height
 
 const QString kNumber = QStringLiteral("Пор. №");
@@ -45,18 +47,21 @@ void run(QSqlQuery& q, const QString& sql) {
         throw std::runtime_error(q.lastError().text().toStdString());
 }
 
-// A start folder whose goods register holds kRecords records, and an indexed copy.
+// A start folder whose goods register holds `records` records, and an indexed copy.
 class Data {
 public:
-    static Data& get() {
-        static Data data;
-        return data;
+    static Data& get(int records) {
+        static std::map<int, std::unique_ptr<Data>> made;
+        std::unique_ptr<Data>& data = made[records];
+        if (!data)
+            data.reset(new Data(records));
+        return *data;
     }
     QString dbFolder() const { return QDir(dir_.path()).filePath(QStringLiteral("DB")); }
     QString indexedCopy() const { return QDir(dir_.path()).filePath(QStringLiteral("indexed.db")); }
 
 private:
-    Data() {
+    explicit Data(int records) {
         seedRegisters(dir_.path(), QStringLiteral(QM_MEDIUM_DB_DIR));
         const QString path = QDir(dbFolder()).filePath(QStringLiteral("stock.db"));
         {
@@ -72,7 +77,7 @@ private:
             const QStringList sizes{u"М6"_qs, u"М8"_qs, u"м10"_qs, u"12"_qs, u"3/4"_qs};
             quint32 seed = 12345;
             const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-            for (int i = 0; i < kRecords; ++i) {
+            for (int i = 0; i < records; ++i) {
                 q.addBindValue(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')));
                 q.addBindValue(QStringLiteral("%1 %2 поцинкован, партида %3")
                                    .arg(words[next() % words.size()], sizes[next() % sizes.size()])
@@ -113,7 +118,7 @@ void showFirstScreen(RegisterTableModel& model) {
 // Opening as the browser does it: the register, its first field read for searching, and the
 // grid's first screen.
 void BM_OpenAndFirstScreen(benchmark::State& state) {
-    const QString folder = Data::get().dbFolder();
+    const QString folder = Data::get(int(state.range(0))).dbFolder();
     for (auto _ : state) {
         RegisterTable table;
         RegisterTableModel model(table);
@@ -128,10 +133,10 @@ void BM_OpenAndFirstScreen(benchmark::State& state) {
 
 // One keystroke in the search box, as the browser runs it.
 void BM_SearchKeystroke(benchmark::State& state) {
-    const QString section = state.range(0) == 0 ? kNumber : kDescription;
+    const QString section = state.range(1) == 0 ? kNumber : kDescription;
     RegisterTable table;
     RegisterTableModel model(table);
-    table.open(Data::get().dbFolder(), QStringLiteral("stock.db"));
+    table.open(Data::get(int(state.range(0))).dbFolder(), QStringLiteral("stock.db"));
     table.readForSearch(section);
     const QStringList texts = keystrokes();
     qsizetype i = 0;
@@ -150,7 +155,7 @@ void BM_ChooseSection(benchmark::State& state) {
     RegisterTableModel model(table);
     for (auto _ : state) {
         state.PauseTiming();
-        table.open(Data::get().dbFolder(), QStringLiteral("stock.db"));
+        table.open(Data::get(int(state.range(0))).dbFolder(), QStringLiteral("stock.db"));
         state.ResumeTiming();
         table.moveFieldFirst(kDescription);
         table.readForSearch(kDescription);
@@ -161,9 +166,9 @@ void BM_ChooseSection(benchmark::State& state) {
 
 // The comparison: a plain prefix query over an index, giving the first screen of matches.
 void BM_IndexedPrefixQuery(benchmark::State& state) {
-    const QString column = state.range(0) == 0 ? kNumber : kDescription;
+    const QString column = state.range(1) == 0 ? kNumber : kDescription;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "reference");
-    db.setDatabaseName(Data::get().indexedCopy());
+    db.setDatabaseName(Data::get(int(state.range(0))).indexedCopy());
     db.open();
     {
         QSqlQuery q(db);
@@ -191,17 +196,29 @@ void BM_IndexedPrefixQuery(benchmark::State& state) {
     state.SetLabel(column.toStdString());
 }
 
-BENCHMARK(BM_OpenAndFirstScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChooseSection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IndexedPrefixQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Arguments: the number of records, then the searched field (0 the number, 1 the description).
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int records : kSizes)
+        b->Arg(records);
+}
+void sizesAndFields(benchmark::internal::Benchmark* b) {
+    for (int records : kSizes)
+        for (int field : {0, 1})
+            b->Args({records, field});
+}
+
+BENCHMARK(BM_OpenAndFirstScreen)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystroke)->Apply(sizesAndFields)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooseSection)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexedPrefixQuery)->Apply(sizesAndFields)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Data::get();
+    for (int records : kSizes)
+        Data::get(records);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
