@@ -110,10 +110,13 @@ void TForm4::createControls() {
                              QAbstractItemView::AnyKeyPressed);
     DBGrid1->setStyleSheet(
         QStringLiteral("QHeaderView::section { %1 border: 1px solid rgb(223, 223, 223); }"
+                       "QHeaderView::section:horizontal { padding-left: 2px; }"
                        "QTableCornerButton::section { %1 }")
             .arg(desktopText));
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
     DBGrid1->verticalHeader()->setMinimumWidth(14);
+    // A field name wider than its column keeps its beginning: centred, it lost its first letters.
+    DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     delegate_ = new RegisterGridDelegate(Table1, this);
     DBGrid1->setItemDelegate(delegate_);
     DBGrid1->installEventFilter(this);
