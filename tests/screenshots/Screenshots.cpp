@@ -1,48 +1,177 @@
-// Shows the screens one after the other on the display and saves each as a PNG in the folder
-// given as the first argument. Dialogs are answered as a person pressing OK would.
+// Walks the program's windows as a person would on a desktop, and saves each as a PNG in the
+// folder given as the first argument: the VAT question, the menu, the five registers in the
+// browser (a few records each), the quantity question of a goods take, the line table screen
+// with its articles and its grounds message, the composed page (whole window and the sheet at
+// full size), a field question, the print dialog over the page, and the stored picture of the
+// printed original. Exits with 1 when a file could not be saved or an error box came up.
+#include "Camera.h"
 #include "app/Program.h"
 #include "app/TMain.h"
+#include "document/PageGrid.h"
+#include "document/PageLabel.h"
+#include "document/TDoc.h"
 #include "invoice/TForm1.h"
-#include "platform/Dialogs.h"
+#include "print/TPrintDlgNik.h"
+#include "registers/SeedRegisters.h"
+#include "registers/TForm4.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QToolButton>
 #include <cstdio>
 
 namespace {
 
-class PressOk : public Dialogs {
-public:
-    void message(const QString& text) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString& preset) override {
-        return preset;
-    }
-    void error(const QString& text) override {
-        std::fprintf(stderr, "error: %s\n", qPrintable(text));
-    }
-    bool print(QPrinter&) override { return false; }
-    std::optional<QString> openPicture(const QString&) override { return std::nullopt; }
-};
+using Fields = QList<std::pair<QString, QString>>;
 
-void settle() {
-    for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(25);
+QByteArray logoBitmap() {
+    QImage logo(240, 100, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(52, 101, 164));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(8, 10, 80, 80), 16, 16);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(56);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(8, 10, 80, 80), Qt::AlignCenter, QStringLiteral("Q"));
+    f.setPixelSize(30);
+    p.setFont(f);
+    p.setPen(QColor(40, 52, 72));
+    p.drawText(QRectF(100, 10, 140, 80), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("Квилмар"));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "BMP");
+    return bytes;
+}
+
+// Records typed into the browser: each new one goes in before the current record, so they are
+// put in from the last, at the top, to stand in the order given.
+void addRecords(RegisterTable& table, const QList<Fields>& records) {
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        table.first();
+        table.edit();  // on an empty register this starts a new record
+        if (table.recordCount() > 0)
+            table.insert();
+        for (const auto& [field, text] : *record)
+            table.setText(field, text);
+        table.post();
     }
 }
 
-bool shoot(const QString& folder, const QString& name) {
-    settle();
-    const QString path = QDir(folder).filePath(name);
-    const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(path);
-    std::printf("%s %s\n", saved ? "saved" : "FAILED", qPrintable(path));
-    return saved;
+void fillRegisters(TForm4& form4) {
+    RegisterTable& t = form4.Table1;
+    // The medium's one empty own firm becomes the second; the first, with its logo, goes before.
+    form4.OpenFirmProfile();
+    t.first();
+    const Fields second = {{"ДОСТАВЧИК", "Квилмар Сервиз ЕООД"},
+                           {"ДОСТАВЧИК (втори ред)", "Quillmar Service Ltd"},
+                           {"Адрес", "Варна 9000, бул. Приморски 40"},
+                           {"Адрес (втори ред)", "Varna 9000, 40 Primorski Blvd."},
+                           {"МОЛ", "Петя Колева"},
+                           {"Resp.Person", "Petya Koleva"},
+                           {"Местоиздаване", "Варна"},
+                           {"Place of publishment", "Varna"},
+                           {"Фактура №", "0000000003"}};
+    for (const auto& [field, text] : second)
+        t.setText(field, text);
+    t.post();
+    addRecords(t, {{{"ДОСТАВЧИК", "Квилмар ООД"},
+                    {"ДОСТАВЧИК (втори ред)", "Quillmar Ltd"},
+                    {"Адрес", "София 1000, ул. Шипка 1"},
+                    {"Адрес (втори ред)", "Sofia 1000, 1 Shipka St."},
+                    {"МОЛ", "Иван Петров"},
+                    {"Resp.Person", "Ivan Petrov"},
+                    {"ИН по ЗДДС BG", "123456789"},
+                    {"ИН", "123456789"},
+                    {"Местоиздаване", "София"},
+                    {"Place of publishment", "Sofia"},
+                    {"Фактура №", "0000000041"},
+                    {"Проформа №", "0000000007"}}});
+    t.first();
+    t.setPicture(QStringLiteral("Лого"), logoBitmap());
+    t.post();
+
+    form4.OpenBankDetails();
+    addRecords(
+        t, {{{"Bank", "Банка ДСК ЕАД"}, {"IBAN", "BG80STSA93000012345678"}, {"SWIFT", "STSABGSF"}},
+            {{"Bank", "УниКредит Булбанк АД"},
+             {"IBAN", "BG18UNCR70001512345678"},
+             {"SWIFT", "UNCRBGSF"}}});
+
+    form4.OpenCustomers();
+    addRecords(t, {{{"Фирма", "Строителна къща Орел ООД"},
+                    {"Customer", "Orel Building House Ltd"},
+                    {"Идент №", "987654321"},
+                    {"ИН по ЗДДС", "BG987654321"},
+                    {"Адрес", "Пловдив 4000, бул. Марица 15"},
+                    {"Address", "Plovdiv 4000, 15 Maritsa Blvd."},
+                    {"МОЛ", "Мария Георгиева"},
+                    {"Resp.Person", "Maria Georgieva"}},
+                   {{"Фирма", "Агро Тракия АД"},
+                    {"Customer", "Agro Thrace JSC"},
+                    {"Идент №", "204512345"},
+                    {"ИН по ЗДДС", "BG204512345"},
+                    {"Адрес", "Стара Загора 6000, ул. Цар Симеон 7"},
+                    {"Address", "Stara Zagora 6000, 7 Tsar Simeon St."},
+                    {"МОЛ", "Георги Димитров"},
+                    {"Resp.Person", "Georgi Dimitrov"}},
+                   {{"Фирма", "Бистра ЕТ"},
+                    {"Customer", "Bistra Sole Trader"},
+                    {"Идент №", "831234567"},
+                    {"Адрес", "Русе 7000, ул. Александровска 3"},
+                    {"Address", "Ruse 7000, 3 Aleksandrovska St."},
+                    {"МОЛ", "Бистра Иванова"},
+                    {"Resp.Person", "Bistra Ivanova"}}});
+
+    form4.OpenGoods();
+    addRecords(t, {{{"Пор. №", "1001"},
+                    {"Описание на стока/услуга", "Цимент сив, торба 25 кг"},
+                    {"Мярка", "бр."},
+                    {"К-во", "100"},
+                    {"Продажна цена", "12.50"}},
+                   {{"Пор. №", "1002"},
+                    {"Описание на стока/услуга", "Монтаж на PVC дограма с доставка до обекта"},
+                    {"Мярка", "час"},
+                    {"К-во", "40"},
+                    {"Продажна цена", "45"}},
+                   {{"Пор. №", "1003"},
+                    {"Описание на стока/услуга", "Болт М8 х 60 поцинкован"},
+                    {"Мярка", "бр."},
+                    {"К-во", "2500"},
+                    {"Продажна цена", "0.18"}},
+                   {{"Пор. №", "1004"},
+                    {"Описание на стока/услуга", "Тръба PPR ф20, 4 м"},
+                    {"Мярка", "бр."},
+                    {"К-во", "3"},
+                    {"Продажна цена", "6.90"}}});
+
+    form4.OpenCurrencies();
+    t.last();
+    addRecords(
+        t, {{{"Валута", "USD"}, {"Курс", "1.80219"}}, {{"Валута", "GBP"}, {"Курс", "2.31154"}}});
+    form4.close();
+}
+
+// Takes the register's record `row` (0 the first) with the browser's "Добави".
+void take(TForm4& form4, int row) {
+    form4.Table1.first();
+    for (int i = 0; i < row; ++i)
+        form4.Table1.setRecNo(form4.Table1.recNo() + 1);
+    form4.SpeedButton2Click();
 }
 
 }  // namespace
@@ -54,33 +183,117 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: qm_screenshots OUTPUT_FOLDER\n");
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    QTemporaryDir start;
-    PressOk dialogs;
-    Dialogs::install(&dialogs);
+    Camera camera(QString::fromLocal8Bit(argv[1]));
+    Person person(camera);
+    QuietShell shell;
+    QTemporaryDir start, install;
+    QDir(install.path()).mkdir(QStringLiteral("DB"));
+    try {
+        seedRegisters(start.path(), QStringLiteral(QM_MEDIUM_DB_DIR));
 
-    Program program(start.path());
-    program.Main()->show();
-    bool ok = shoot(out, QStringLiteral("menu.png"));
+        person.next(QStringLiteral("01-vat-question.png"));
+        Program program(start.path(), install.path());
+        TMain* menu = program.Main();
+        TForm1* form1 = program.Form1();
+        TForm4* form4 = program.Form4();
+        TDoc* doc = program.Doc();
+        menu->show();
+        camera.window(menu, QStringLiteral("02-menu.png"));
 
-    program.Main()->SpeedButton2->click();
-    ok = shoot(out, QStringLiteral("line-table-empty.png")) && ok;
+        fillRegisters(*form4);
+        const std::pair<QToolButton*, const char*> tiles[] = {
+            {menu->SpeedButton5, "03-register-own-firms.png"},
+            {menu->SpeedButton6, "04-register-bank-accounts.png"},
+            {menu->SpeedButton3, "05-register-goods.png"},
+            {menu->SpeedButton7, "06-register-customers.png"},
+            {menu->SpeedButton9, "07-register-currencies.png"},
+        };
+        for (const auto& [tile, name] : tiles) {
+            tile->click();
+            camera.window(form4, QString::fromLatin1(name));
+        }
 
-    TForm1* form1 = program.Form1();
-    const std::pair<const char*, const char*> articles[] = {
-        {"12.5", "3"}, {"1.11", "1.5"}, {"240", "2"}};
-    const char* names[] = {"Болтове М8 с гайки", "Доставка на резервни части за машини тип АБВ",
-                           "Монтаж и настройка"};
-    for (int i = 0; i < 3; ++i) {
-        ArticleEntry e;
-        e.unitPrice = QString::fromUtf8(articles[i].first);
-        e.quantity = QString::fromUtf8(articles[i].second);
-        e.description = QString::fromUtf8(names[i]);
-        e.measure = QStringLiteral("бр.");
-        form1->setEntry(e);
-        form1->SpeedButton1->click();
+        // A search typed into the goods register.
+        form4->OpenGoods();
+        form4->ComboBox1->setCurrentIndex(1);
+        form4->ComboBox1Change();
+        form4->Edit1->setText(QStringLiteral("мон"));
+        camera.window(form4, QStringLiteral("08-register-goods-search.png"));
+        form4->Edit1->clear();
+
+        // A customer, then four goods, the first asked for as a person sees it; the pipes take
+        // the last of their stock.
+        form4->OpenCustomers();
+        take(*form4, 0);
+        form4->OpenGoods();
+        person.next(QStringLiteral("09-quantity-question.png"), QStringLiteral("20"));
+        take(*form4, 0);
+        person.next(QString(), QStringLiteral("6.5"));
+        take(*form4, 1);
+        person.next(QString(), QStringLiteral("120"));
+        take(*form4, 2);
+        person.next(QString(), QStringLiteral("3"));
+        take(*form4, 3);
+        camera.window(form4, QStringLiteral("10-register-goods-taken.png"));
+        form4->close();
+
+        menu->SpeedButton2->click();
+        form1->ComboBox1->setCurrentText(QStringLiteral("Кредитно известие / Credit note"));
+        camera.window(form1, QStringLiteral("11-line-table.png"));
+        person.next(QStringLiteral("12-grounds-message.png"));
+        form1->SpeedButton2->click();
+        form1->close();
+
+        // "Към фактурата". Without a window manager nothing maximizes: the page takes the screen.
+        menu->SpeedButton4->click();
+        doc->showNormal();
+        doc->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        doc->StringGrid1->setCell(0, 2, QStringLiteral("1"));
+        doc->StringGrid1->setCell(1, 2, QStringLiteral("411"));
+        doc->StringGrid1->setCell(2, 2, QStringLiteral("105.00"));
+        camera.window(doc, QStringLiteral("13-page.png"));
+        QWidget* sheet = doc->Panel1;
+        const int half = sheet->height() / 2;
+        camera.part(sheet, QRect(0, 0, sheet->width(), half), QStringLiteral("14-sheet-top.png"));
+        camera.part(sheet, QRect(0, half, sheet->width(), sheet->height() - half),
+                    QStringLiteral("15-sheet-bottom.png"));
+
+        // Fields clicked and filled in: a customer name too wide for its line, which breaks and
+        // pushes the block down; the invoice a credit note corrects; a VAT ground.
+        person.next(QStringLiteral("16-field-question.png"),
+                    QStringLiteral("Строителна къща Орел и Синове Пловдив ООД"));
+        doc->Label33Click(doc->Label33);
+        person.next(QString(), QStringLiteral("01.12.2026"));
+        person.next(QString(), QStringLiteral("0000000040"));
+        doc->Label22Click();
+        person.next(
+            QString(),
+            QStringLiteral("чл. 113, ал. 9 - за доставките на нерегистрирани по закона лица"));
+        doc->Label18Click(doc->Label19);
+        camera.part(sheet, QRect(0, 0, sheet->width(), half),
+                    QStringLiteral("17-sheet-edited.png"));
+
+        // "Отпечатай": the print dialog at the top right of the page; an original printed.
+        doc->SpeedButton1->click();
+        TPrintDlgNik* printDialog = program.PrintDlgNik();
+        camera.window(printDialog, QStringLiteral("18-print-dialog.png"));
+        camera.screen(QStringLiteral("19-print-dialog-over-page.png"));
+        printDialog->SpeedButton1->click();
+        camera.part(sheet, QRect(0, 0, sheet->width(), half),
+                    QStringLiteral("20-sheet-printed.png"));
+        const QStringList stored =
+            QDir(program.imageFolder()).entryList({QStringLiteral("*.bmp")}, QDir::Files);
+        if (stored.isEmpty()) {
+            std::fprintf(stderr, "no page was stored\n");
+            return 1;
+        }
+        camera.picture(QImage(QDir(program.imageFolder()).filePath(stored.first())),
+                       QStringLiteral("21-stored-original.png"));
+        printDialog->close();
+        doc->hide();
+        return camera.allSaved() && person.errors() == 0 ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "failed: %s\n", e.what());
+        return 1;
     }
-    ok = shoot(out, QStringLiteral("line-table-articles.png")) && ok;
-    return ok ? 0 : 1;
 }

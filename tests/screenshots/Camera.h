@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/QtDialogs.h"
+#include "platform/Shell.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+class QImage;
+class QPixmap;
+class QWidget;
+
+// Saves what the display shows, as PNG files in one folder, and remembers whether every file was
+// saved.
+class Camera {
+public:
+    explicit Camera(const QString& folder);
+
+    // Lets the event loop run for `ms` milliseconds, so that windows are drawn.
+    static void settle(int ms = 400);
+
+    // The window (raised first), without the frame a window manager would add.
+    void window(QWidget* window, const QString& name);
+    // A part of a window: `area` in the coordinates of `widget`, one of the window's children.
+    void part(QWidget* widget, const QRect& area, const QString& name);
+    // The whole screen, to see windows over each other.
+    void screen(const QString& name);
+    // A picture the program made, as it is.
+    void picture(const QImage& image, const QString& name);
+
+    bool allSaved() const { return failed_.isEmpty(); }
+    const QString& folder() const { return folder_; }
+
+private:
+    void save(const QPixmap& pixmap, const QString& name);
+
+    QString folder_;
+    QStringList failed_;
+};
+
+// The desktop's real dialogs, answered as a person would: each is shot while it is up, then an
+// input box gets its answer (or keeps its preset) and a message box its OK. The system print
+// dialog is cancelled without being shown, so nothing is printed. An error box is a fault: it is
+// shot as "error-N.png" and counted. Installs itself while alive.
+class Person : public Dialogs {
+public:
+    explicit Person(Camera& camera);
+    ~Person() override;
+    Person(const Person&) = delete;
+    Person& operator=(const Person&) = delete;
+
+    // The next dialog: shot as `name` (not shot when empty), an input box answered with `answer`.
+    void next(const QString& name, const std::optional<QString>& answer = std::nullopt);
+
+    void message(const QString& text) override;
+    std::optional<QString> input(const QString& title, const QString& prompt,
+                                 const QString& preset) override;
+    void error(const QString& text) override;
+    bool print(QPrinter& printer) override;
+    std::optional<QString> openPicture(const QString& title) override;
+
+    int errors() const { return errors_; }
+
+private:
+    struct Step {
+        QString name;
+        QString answer;
+        bool answered = false;  // otherwise an input box keeps its preset
+    };
+    // Arms a timer that shoots and answers the modal dialog about to be shown.
+    void answerWhenShown(const Step& step);
+    Step take();
+
+    Camera& camera_;
+    QtDialogs desktop_;
+    std::deque<Step> steps_;
+    int errors_ = 0;
+    Dialogs* previous_;
+};
+
+// A shell that starts nothing: no viewer for the stored page, no browser, no second program.
+class QuietShell : public Shell {
+public:
+    QuietShell();
+    ~QuietShell() override;
+    QuietShell(const QuietShell&) = delete;
+    QuietShell& operator=(const QuietShell&) = delete;
+
+    void openFolder(const QString&) override {}
+    void openUrl(const QUrl&) override {}
+    void printFile(const QString&) override {}
+    void startProgram(const QString&, const QStringList&) override {}
+
+private:
+    Shell* previous_;
+};

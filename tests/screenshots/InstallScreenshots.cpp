@@ -1,0 +1,30 @@
+// The installer's two windows as a person sees them: the launcher, and the agreement over it,
+// saved as PNG files in the folder given as the first argument.
+#include "Camera.h"
+#include "install/TForm1.h"
+#include "install/TForm2.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Install"));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: qm_install_screenshots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    Camera camera(QString::fromLocal8Bit(argv[1]));
+    Person person(camera);
+    QuietShell shell;
+    QTemporaryDir installFolder, medium;
+    TForm1 launcher(installFolder.path(), medium.path());
+    launcher.show();
+    camera.window(&launcher, QStringLiteral("22-launcher.png"));
+    launcher.Label1Click();
+    camera.window(launcher.form2(), QStringLiteral("23-agreement.png"));
+    camera.screen(QStringLiteral("24-agreement-over-launcher.png"));
+    launcher.form2()->SpeedButton2Click();
+    return camera.allSaved() && person.errors() == 0 ? 0 : 1;
+}
