@@ -1,0 +1,87 @@
+// A settings file "Emem.txt" that is damaged: the line table screen still starts, takes from the
+// file what it can understand and falls back to the defaults for the rest.
+
+#include "invoice/DocumentChoices.h"
+#include "invoice/DocumentSettings.h"
+#include "invoice/TForm1.h"
+#include "platform/LineFile.h"
+#include "support/Printers.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A text short enough for a failure message.
+QString brief(const QString& text) {
+    return text.size() <= 60
+               ? text
+               : text.left(60) + QStringLiteral("... (%1 characters)").arg(text.size());
+}
+
+class BadSettingsFile : public ::testing::Test {
+protected:
+    // Starts the line table screen on `bytes` as its settings file, answering the VAT question
+    // with OK on what it offers.
+    void startWith(const QByteArray& bytes, bool rateRefused) {
+        folder.write(DocumentSettings::kFileName, bytes);
+        dialogs.expectInput(std::nullopt);
+        if (rateRefused)
+            dialogs.expectError();
+        form1 = std::make_unique<TForm1>(folder.path());
+        EXPECT_TRUE(dialogs.allAnswered());
+    }
+
+    QString offeredRate() const {
+        for (const ScriptedDialogs::Shown& shown : dialogs.shown())
+            if (shown.kind == ScriptedDialogs::Kind::Input)
+                return shown.preset;
+        return QStringLiteral("(not asked)");
+    }
+
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form1;
+};
+
+// Bytes that are no text (the one byte Windows-1251 has no letter for, NULs, control
+// characters): the lines read as whatever they decode to, and a rate that is no number falls
+// back to 20 % with the error that says so.
+TEST_F(BadSettingsFile, InvalidBytesAreReadAndAnUnreadableRateFallsBackTo20Percent) {
+    static const char raw[] = "\x98\x00\x01%\r\n\xff\x98\x00\x1b[2J\r\n\r\n\x98\x98";
+    const QByteArray bytes(raw, sizeof raw - 1);
+    startWith(bytes, true);
+    const QStringList lines = LineFile::decode(bytes);
+    EXPECT_EQ(offeredRate(), lines[0]);
+    EXPECT_EQ(form1->table().vatFraction, 0.2);
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_EQ(form1->documentType(), lines[1]);
+    EXPECT_EQ(form1->ground(), lines[3]);
+    // The rate stays as read, to be offered again at the next start.
+    EXPECT_EQ(form1->settings().line(DocumentSettings::VatRate), lines[0]);
+}
+
+TEST_F(BadSettingsFile, AFileWithoutLineEndsIsOneLineAndTheRestAreDefaults) {
+    startWith("9%", false);
+    EXPECT_EQ(offeredRate(), u"9%");
+    EXPECT_DOUBLE_EQ(form1->table().vatFraction, 0.09);
+    EXPECT_EQ(form1->documentType(), DocumentChoices::kInvoice);
+    EXPECT_EQ(form1->noteType(), QString());
+    EXPECT_EQ(form1->ground(), DocumentChoices::kNoGround);
+}
+
+// A line of thousands of characters is no rate, no document type and no ground: each falls
+// back to its default, rather than megabytes of text being offered in the VAT question, repeated in
+// its error box and laid out in the lists, the captions and the document page.
+TEST_F(BadSettingsFile, AHugeLineFallsBackToItsDefault) {
+    const QByteArray huge(4 * 1024 * 1024, 'x');
+    startWith(QByteArray(64 * 1024, '7') + "\r\n" + huge + "\r\n\r\n" + huge + "\r\n", false);
+    EXPECT_EQ(brief(offeredRate()), QStringLiteral("20%"));
+    EXPECT_EQ(form1->table().vatFraction, 0.2);
+    EXPECT_EQ(brief(form1->documentType()), DocumentChoices::kInvoice);
+    EXPECT_EQ(brief(form1->ground()), DocumentChoices::kNoGround);
+}
+
+}  // namespace
