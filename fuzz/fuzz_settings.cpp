@@ -4,8 +4,9 @@
 // Invariants:
 // - the file splits into lines at CR, LF and CR LF, one line per line end plus a last line
 //   without one; no line holds a line end;
-// - the settings always have their four lines: those of the file first, the defaults for the
-//   missing ones, and every line after the fourth kept;
+// - the settings always have their four lines: those of the file first (a known line far longer
+//   than any choice may fall back to its default), the defaults for the missing ones, and every
+//   line after the fourth kept;
 // - what is written reads back as the same lines, and the bytes written are the lines in
 //   Windows-1251, each followed by CR LF;
 // - the VAT rate line either sets a rate or is refused with the program's error.
@@ -73,9 +74,16 @@ void checkSettings(const QByteArray& bytes) {
     const DocumentSettings settings = DocumentSettings::load(folder.path());
     const QStringList& lines = settings.lines();
     FUZZ_REQUIRE(lines.size() == std::max<qsizetype>(4, fileLines.size()), shown(lines));
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        FUZZ_REQUIRE(lines[i] == (i < fileLines.size() ? fileLines[i] : defaults.lines()[i]),
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i >= fileLines.size()) {
+            FUZZ_REQUIRE(lines[i] == defaults.lines()[i], shown(lines));
+            continue;
+        }
+        // A known line far longer than any choice is damage and may fall back to its default.
+        const bool mayFallBack = i < DocumentSettings::KnownLines && fileLines[i].size() > 200;
+        FUZZ_REQUIRE(lines[i] == fileLines[i] || (mayFallBack && lines[i] == defaults.lines()[i]),
                      shown(lines));
+    }
 
     settings.save(folder.path());
     QFile written(path);
