@@ -20,11 +20,15 @@ DocumentSettings DocumentSettings::load(const QString& folder) {
     const std::optional<QStringList> lines = LineFile::read(filePath(folder));
     if (!lines)
         return settings;
+    // No choice is anywhere near this long: such a line is damage, and its default stands.
+    constexpr qsizetype kLongestChoice = 1024;
     for (qsizetype i = 0; i < lines->size(); ++i) {
-        if (i < KnownLines)
-            settings.lines_[i] = lines->at(i);
-        else
+        if (i < KnownLines) {
+            if (lines->at(i).size() <= kLongestChoice)
+                settings.lines_[i] = lines->at(i);
+        } else {
             settings.lines_ << lines->at(i);
+        }
     }
     return settings;
 }

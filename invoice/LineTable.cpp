@@ -157,21 +157,21 @@ int LineTable::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant LineTable::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) ||
+    if (!index.isValid() || !checkIndex(index) ||
         (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     return cell(index.row(), index.column());
 }
 
 bool LineTable::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::EditRole || !editable)
+    if (!index.isValid() || !checkIndex(index) || role != Qt::EditRole || !editable)
         return false;
     setCell(index.row(), index.column(), value.toString());
     return true;
 }
 
 Qt::ItemFlags LineTable::flags(const QModelIndex& index) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || !checkIndex(index))
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (editable)

@@ -81,7 +81,7 @@ TEST_F(BadSettingsFile, AHugeLineFallsBackToItsDefault) {
     EXPECT_EQ(brief(offeredRate()), QStringLiteral("20%"));
     EXPECT_EQ(form1->table().vatFraction, 0.2);
     EXPECT_EQ(brief(form1->documentType()), DocumentChoices::kInvoice);
-    EXPECT_EQ(brief(form1->ground()), DocumentChoices::kNoGround);
+    EXPECT_EQ(brief(form1->ground()), brief(DocumentChoices::kNoGround));
 }
 
 }  // namespace
