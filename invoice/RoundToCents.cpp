@@ -3,7 +3,9 @@
 #include "invoice/Amount.h"
 #include "platform/AppError.h"
 
-QString RoundToCents(const QString& text) {
+QString RoundToCents(const QString& given) {
+    // Spaces around an amount are allowed where it is read, so they play no part here either.
+    const QString text = given.trimmed();
     const qsizetype point = text.indexOf(u'.');
     if (point < 0)
         return text + QStringLiteral(".00");
