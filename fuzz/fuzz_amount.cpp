@@ -151,10 +151,12 @@ std::optional<std::int64_t> referenceCents(const QString& text) {
     return negative ? -cents : cents;
 }
 
-void checkRoundToCents(const QString& text) {
+void checkRoundToCents(const QString& given) {
+    // Spaces around the amount play no part.
+    const QString text = given.trimmed();
     QString rounded;
     try {
-        rounded = RoundToCents(text);
+        rounded = RoundToCents(given);
     } catch (const AppError&) {
         // Only a text with three or more decimals is read as a number at all.
         const qsizetype point = text.indexOf(u'.');
