@@ -228,8 +228,9 @@ TEST_F(TakeRecordTest, ACurrencyRenamesTheColumnsAndBlanksTheTable) {
     folder.exec(QStringLiteral("currency.db"),
                 QStringLiteral("INSERT INTO currency VALUES ('USD', '1.8'), ('', '2'), "
                                "('XXX', '0'), ('YYY', 'abc')"));
+    // The medium's register holds the euro and the lev; the rows added follow them.
     form4->OpenCurrencies();
-    form4->Table1.setRecNo(2);
+    form4->Table1.setRecNo(3);
     form4->SpeedButton2->click();
 
     LineTable& lines = form1->table();
@@ -245,7 +246,7 @@ TEST_F(TakeRecordTest, ACurrencyRenamesTheColumnsAndBlanksTheTable) {
     EXPECT_EQ(lines.lineCounter, 1);
 
     // An empty code keeps the blank after the captions' words.
-    form4->Table1.setRecNo(3);
+    form4->Table1.setRecNo(4);
     form4->SpeedButton2->click();
     EXPECT_EQ(lines.cell(0, InvoiceLine::UnitPriceForeign), u"Ед. цена ");
     EXPECT_EQ(lines.cell(0, InvoiceLine::ValueForeign), u"Стойност ");
@@ -253,7 +254,7 @@ TEST_F(TakeRecordTest, ACurrencyRenamesTheColumnsAndBlanksTheTable) {
     EXPECT_EQ(lines.cell(1, InvoiceLine::ValueForeign), u"Total ");
 
     // A zero rate or one that is no number is refused before anything changes.
-    for (int recNo : {4, 5}) {
+    for (int recNo : {5, 6}) {
         form4->Table1.setRecNo(recNo);
         dialogs.expectError();
         form4->SpeedButton2->click();
