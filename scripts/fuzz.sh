@@ -38,7 +38,8 @@ for t in "${targets[@]}"; do
   work="$build/corpus/$t"
   mkdir -p "$work"
   echo "== $t: ${per}s"
-  if ! "$build/$t" -max_total_time="$per" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
+  # A fixed seed makes the mutations the same from one run to the next.
+  if ! "$build/$t" -seed="${FUZZ_SEED:-2007}" -max_total_time="$per" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$t-" "$work" "$top/fuzz/corpus/$t" \
       >"$build/$t.log" 2>&1; then
     failed+=("$t")
