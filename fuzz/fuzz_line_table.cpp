@@ -292,9 +292,12 @@ private:
         FUZZ_REQUIRE(std::fabs(double(vatForeign) - double(exact) / rate) <=
                          50 + 1e-12 * std::fabs(double(exact) / rate),
                      detail());
-        FUZZ_REQUIRE(!line[InvoiceLine::UnitPriceForeign].isEmpty() &&
-                         Amount::parse(line[InvoiceLine::UnitPriceForeign]),
-                     detail());
+        // A unit price converted at a tiny rate may pass the amounts' range; it is still a
+        // number in cents.
+        const QString& unitForeign = line[InvoiceLine::UnitPriceForeign];
+        FUZZ_REQUIRE(
+            Number::parse(unitForeign) && unitForeign.indexOf(u'.') == unitForeign.size() - 3,
+            detail());
 
         sums_.valueLeva += value;
         sums_.vatLeva += vat;
