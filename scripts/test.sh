@@ -5,7 +5,13 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/install-deps.sh"
 build="$top/build/sanitize"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON >/dev/null
+# ccache, when there, lets several checkouts of the project share what they compiled.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$top"
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON "${launcher[@]}" >/dev/null
 cmake --build "$build"
 if [ "${FUZZ_SECONDS:-240}" -gt 0 ]; then
   FUZZ_SECONDS="${FUZZ_SECONDS:-240}" "$top/scripts/fuzz.sh"
