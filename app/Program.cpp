@@ -1,77 +1,104 @@
 #include "app/Program.h"
 
+#include "app/DocumentTaker.h"
 #include "app/TMain.h"
+#include "document/ComposeDocument.h"
+#include "document/InvoiceRun.h"
+#include "document/ShortDate.h"
 #include "document/TDoc.h"
 #include "invoice/TForm1.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorGuard.h"
 #include "platform/InstallFolder.h"
 #include "print/DocPrintablePage.h"
-#include "print/FirmCounterCommitter.h"
 #include "print/TPrintDlgNik.h"
 #include "registers/TForm4.h"
 
 #include <QDir>
-#include <stdexcept>
-
-namespace {
-Program* running = nullptr;
-}
 
 Program::Program(const QString& startDirectory) : Program(startDirectory, installFolder()) {}
 
 Program::Program(const QString& startDirectory, const QString& installDirectory)
     : startDirectory_(startDirectory), installDirectory_(installDirectory) {
-    if (running)
-        throw std::logic_error("the program is already running");
-    running = this;
-    try {
-        main_ = std::make_unique<TMain>();
-        form1_ = std::make_unique<TForm1>(startDirectory_);
-        form4_ = std::make_unique<TForm4>(startDirectory_);
-        form4_->setLineTableScreen(form1_.get());
-        doc_ = std::make_unique<TDoc>(form1_.get());
-        form4_->setDocumentPage(doc_.get());
+    run_ = std::make_unique<InvoiceRun>(startDirectory_);
 
-        printablePage_ = std::make_unique<DocPrintablePage>(*doc_);
-        committer_ = std::make_unique<FirmCounterCommitter>(*form4_);
-        printDlgNik_ = std::make_unique<TPrintDlgNik>(
-            *printablePage_, *committer_,
-            [this] {
-                PrintStep::Context context;
-                context.documentType = form1_->documentType();
-                context.firmRecNo = form4_->FirmRecNo;
-                context.imageFolder = imageFolder();
-                return context;
-            },
-            doc_.get());
-        QObject::connect(doc_.get(), &TDoc::printClicked, printDlgNik_.get(), [this] {
-            printDlgNik_->show();
-            printDlgNik_->raise();
-        });
-        QObject::connect(doc_.get(), &TDoc::pageClosed, printDlgNik_.get(), &QWidget::close);
-    } catch (...) {
-        running = nullptr;
-        throw;
-    }
+    MenuActions actions;
+    actions.printAndStore = [this] { printAndStore(); };
+    actions.showTable = [this] { showTable(); };
+    actions.openGoods = [this] { form4_->OpenGoods(); };
+    actions.compose = [this] { compose(); };
+    actions.openOwnFirms = [this] { form4_->OpenFirmProfile(); };
+    actions.openBankAccounts = [this] { form4_->OpenBankDetails(); };
+    actions.openCustomers = [this] { form4_->OpenCustomers(); };
+    actions.openCurrencies = [this] { form4_->OpenCurrencies(); };
+    actions.saveSettings = [this] { return saveSettings(); };
+    main_ = std::make_unique<TMain>(std::move(actions));
+
+    form1_ = std::make_unique<TForm1>(startDirectory_, run_->table(), run_->settings());
+    followLists(*form1_, *run_);
+
+    taker_ = std::make_unique<DocumentTaker>(*run_, *form1_);
+    form4_ = std::make_unique<TForm4>(startDirectory_, *taker_);
+    doc_ = std::make_unique<TDoc>(*run_);
+
+    printablePage_ = std::make_unique<DocPrintablePage>(*doc_);
+    printDlgNik_ =
+        std::make_unique<TPrintDlgNik>(*printablePage_, *run_, imageFolder(), doc_.get());
+    QObject::connect(doc_.get(), &TDoc::printClicked, printDlgNik_.get(), [this] {
+        printDlgNik_->show();
+        printDlgNik_->raise();
+    });
+    QObject::connect(doc_.get(), &TDoc::pageClosed, printDlgNik_.get(), &QWidget::close);
+}
+
+void Program::followLists(TForm1& lineTableScreen, InvoiceRun& run) {
+    QObject::connect(&lineTableScreen, &TForm1::documentTypeChanged, &run,
+                     &InvoiceRun::setDocumentType);
+    QObject::connect(&lineTableScreen, &TForm1::noteTypeChanged, &run, &InvoiceRun::setNoteType);
+    QObject::connect(&lineTableScreen, &TForm1::groundChanged, &run, &InvoiceRun::setGround);
 }
 
 Program::~Program() {
     // Screens go in the reverse order of their creation.
     printDlgNik_.reset();
-    committer_.reset();
     printablePage_.reset();
     doc_.reset();
     form4_.reset();
+    taker_.reset();
     form1_.reset();
     main_.reset();
-    running = nullptr;
-}
-
-Program& Program::instance() {
-    if (!running)
-        throw std::logic_error("the program is not running");
-    return *running;
 }
 
 QString Program::imageFolder() const {
     return QDir(installDirectory_).filePath(QStringLiteral("DB"));
+}
+
+void Program::compose() {
+    // A change still being typed in the browser belongs to the records composition reads.
+    form4_->commitOpenEditor();
+    form4_->Table1.post();
+    form4_->close();
+    ComposeDocument(*run_, ShortDate::today(), Dialogs::current());
+    doc_->showComposed();
+}
+
+void Program::printAndStore() {
+    // One document per composition: the page is composed once; later it is only shown again.
+    if (!run_->composed) {
+        compose();
+    } else {
+        doc_->show();
+        doc_->raise();
+    }
+    doc_->SpeedButton1Click();
+}
+
+void Program::showTable() {
+    form1_->show();
+    form1_->raise();
+    form1_->activateWindow();
+}
+
+bool Program::saveSettings() {
+    return runGuarded([&] { run_->settings().save(startDirectory_); });
 }

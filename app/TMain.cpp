@@ -1,17 +1,13 @@
 #include "app/TMain.h"
 
-#include "app/Program.h"
 #include "app/TilePictures.h"
-#include "document/ComposeDocument.h"
-#include "document/TDoc.h"
-#include "invoice/TForm1.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
-#include "registers/TForm4.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -31,9 +27,10 @@ QToolButton* tile(QWidget* parent, int column, int row, const QString& caption, 
 
 }  // namespace
 
-TMain::TMain(QWidget* parent)
+TMain::TMain(MenuActions actions, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      actions_(std::move(actions)) {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Quillmar 2007 - Меню"));
     setWindowIcon(TilePictures::programIcon());
@@ -60,53 +57,40 @@ TMain::TMain(QWidget* parent)
     connect(SpeedButton9, &QToolButton::clicked, this, guarded([this] { SpeedButton9Click(); }));
 }
 
-void TMain::SpeedButton2Click() {
-    TForm1* form1 = Program::instance().Form1();
-    form1->show();
-    form1->raise();
-    form1->activateWindow();
+void TMain::SpeedButton1Click() {
+    actions_.printAndStore();
 }
 
-void TMain::SpeedButton1Click() {
-    // One document per run: the page is composed once; later it is only shown again.
-    Program& program = Program::instance();
-    TDoc* doc = program.Doc();
-    if (!doc->DocumentComposed) {
-        ComposeDocument(*program.Form1(), *program.Form4(), *doc);
-    } else {
-        doc->show();
-        doc->raise();
-    }
-    doc->SpeedButton1Click();
+void TMain::SpeedButton2Click() {
+    actions_.showTable();
 }
+
 void TMain::SpeedButton3Click() {
-    Program::instance().Form4()->OpenGoods();
+    actions_.openGoods();
 }
+
 void TMain::SpeedButton4Click() {
-    Program& program = Program::instance();
-    ComposeDocument(*program.Form1(), *program.Form4(), *program.Doc());
+    actions_.compose();
 }
+
 void TMain::SpeedButton5Click() {
-    Program::instance().Form4()->OpenFirmProfile();
+    actions_.openOwnFirms();
 }
 
 void TMain::SpeedButton6Click() {
-    Program::instance().Form4()->OpenBankDetails();
+    actions_.openBankAccounts();
 }
 
 void TMain::SpeedButton7Click() {
-    Program::instance().Form4()->OpenCustomers();
+    actions_.openCustomers();
 }
 
 void TMain::SpeedButton9Click() {
-    Program::instance().Form4()->OpenCurrencies();
+    actions_.openCurrencies();
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
-    Program& program = Program::instance();
-    const bool saved =
-        runGuarded([&] { program.Form1()->settings().save(program.startDirectory()); });
-    if (!saved) {
+    if (!actions_.saveSettings()) {
         // The settings could not be stored: the run goes on so that nothing is lost.
         event->ignore();
         return;

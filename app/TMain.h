@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/MenuActions.h"
+
 #include <QWidget>
 
 class QToolButton;
@@ -10,7 +12,7 @@ class TMain : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TMain(QWidget* parent = nullptr);
+    explicit TMain(MenuActions actions, QWidget* parent = nullptr);
 
     QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5,
         *SpeedButton6, *SpeedButton7, *SpeedButton9;
@@ -26,4 +28,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    MenuActions actions_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace DocumentNumber {
@@ -19,6 +20,20 @@ QString next(const QString& stored, const QString& fieldName) {
                                       "число. Попълнете го в \"Собствени фирми\".")
                            .arg(fieldName, stored));
     return padded(QString::number(counter + 1));
+}
+
+bool isWholeNumber(const QString& text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QString normalised(const QString& text) {
+    const QString digits = text.trimmed();
+    bool ok = isWholeNumber(digits);
+    const qulonglong value = ok ? digits.toULongLong(&ok) : 0;
+    if (!ok)
+        throw AppError(QStringLiteral("Номерът на документа \"%1\" не е цяло число").arg(text));
+    return padded(QString::number(value));
 }
 
 }  // namespace DocumentNumber

@@ -15,4 +15,11 @@ QString padded(const QString& text);
 // added firm, say) throws AppError naming the field.
 QString next(const QString& stored, const QString& fieldName);
 
+// Whether `text` can be a document number: digits only, at least one.
+bool isWholeNumber(const QString& text);
+
+// The number as the counter keeps it: a whole number, zero-padded to ten digits (a longer one
+// stays as it is). Throws AppError when the text is not a whole number.
+QString normalised(const QString& text);
+
 }  // namespace DocumentNumber

@@ -1,39 +1,63 @@
 #include "document/FieldEditing.h"
 
+#include "document/Document.h"
 #include "document/DocumentNumber.h"
-#include "document/PageArrangement.h"
-#include "document/PageLabel.h"
 #include "platform/Dialogs.h"
 
-#include <QFontMetrics>
-
 namespace FieldEditing {
+namespace {
 
-void plainEdit(PageLabel* field) {
-    if (const std::optional<QString> answer = Dialogs::current().input({}, {}, field->text()))
-        field->setText(*answer);
+const QString kNumberPrefix = QStringLiteral("№ ");
+const QString kNumberMiddle = QStringLiteral(" / Дата(Date): ");
+
+void twoValues(Document& document, DocumentField field, const QString& prefix,
+               const QString& first, const QString& middle, Dialogs& dialogs) {
+    const QString second = dialogs.input(middle, {}, {}).value_or(QString());
+    document.setText(field, prefix + DocumentNumber::padded(first) + middle + second);
 }
 
-void EditWrappedLabel(PageLabel* field, int widthLimit, QWidget* panel) {
-    plainEdit(field);
-    const QString text = field->text();
+}  // namespace
+
+void plainEdit(Document& document, DocumentField field, Dialogs& dialogs) {
+    if (const std::optional<QString> answer = dialogs.input({}, {}, document.text(field)))
+        document.setText(field, *answer);
+}
+
+void EditWrappedLabel(Document& document, DocumentField field, int widthLimit,
+                      const TextWidth& width, Dialogs& dialogs) {
+    plainEdit(document, field, dialogs);
+    const QString text = document.text(field);
     const QString lastLine = text.mid(text.lastIndexOf(u'\n') + 1);
-    if (QFontMetrics(field->font()).horizontalAdvance(lastLine) <= widthLimit)
+    if (width(lastLine) <= widthLimit)
         return;
     // The break falls at the middle character, also inside a word.
     const qsizetype half = text.size() / 2;
-    field->setText(text.left(half) + u'\n' + text.mid(half));
-    PageArrangement::moveDownBelow(panel, field->y(), kLineRoom);
+    document.setText(field, text.left(half) + u'\n' + text.mid(half));
+    document.linesAdded << field;
 }
 
-void EditTwoValueLabel(PageLabel* field, const QString& prefix, PageLabel* numberField,
-                       const QString& middle) {
-    Dialogs& dialogs = Dialogs::current();
-    const QString first = DocumentNumber::padded(dialogs.input(prefix, {}, {}).value_or(QString()));
-    const QString second = dialogs.input(middle, {}, {}).value_or(QString());
-    field->setText(prefix + first + middle + second);
-    if (numberField)
-        numberField->setText(first);
+void EditTwoValueLabel(Document& document, DocumentField field, const QString& prefix,
+                       const QString& middle, Dialogs& dialogs) {
+    const QString first = dialogs.input(prefix, {}, {}).value_or(QString());
+    twoValues(document, field, prefix, first, middle, dialogs);
+}
+
+void EditNumberLine(Document& document, Dialogs& dialogs) {
+    const QString first = dialogs.input(kNumberPrefix, {}, {}).value_or(QString());
+    if (!first.isEmpty() && !DocumentNumber::isWholeNumber(first)) {
+        dialogs.message(QStringLiteral("Номерът на документа може да съдържа само цифри: \"%1\" "
+                                       "не е номер. Номерът остава %2.")
+                            .arg(first, document.number));
+        return;
+    }
+    twoValues(document, DocumentField::NumberLine, kNumberPrefix, first, kNumberMiddle, dialogs);
+    document.number = DocumentNumber::padded(first);
+}
+
+void EditNoteReference(Document& document, Dialogs& dialogs) {
+    EditTwoValueLabel(document, DocumentField::NoteReference,
+                      QStringLiteral("от дата / from date: "),
+                      QStringLiteral(", към фактура № / to invoice No: "), dialogs);
 }
 
 }  // namespace FieldEditing

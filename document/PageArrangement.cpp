@@ -5,7 +5,6 @@
 #include "document/PageLabel.h"
 #include "document/PageRule.h"
 #include "document/TDoc.h"
-#include "invoice/HomeCurrency.h"
 
 namespace PageArrangement {
 namespace {
@@ -28,11 +27,6 @@ void centreUnder(QWidget* w, const QWidget* title) {
     setLeft(w, title->x() + (title->width() - w->width()) / 2);
 }
 
-void markOnce(PageLabel* amount, const QString& mark) {
-    if (!amount->text().contains(mark))
-        amount->setText(amount->text() + mark);
-}
-
 }  // namespace
 
 void arrange(TDoc& d) {
@@ -44,14 +38,9 @@ void arrange(TDoc& d) {
     setTop(d.Panel5, bottom(d.Bevel3) + 9);
 }
 
-void layOut(TDoc& d, const HomeCurrency& home, const QString& currencyCode) {
+void layOut(TDoc& d) {
     centreUnder(d.Label8, d.Label1);
     centreUnder(d.Label15, d.Label1);
-
-    for (PageLabel* leva : {d.Label5, d.Label7, d.Label3})
-        markOnce(leva, u' ' + home.code);
-    for (PageLabel* foreign : {d.Label59, d.Label60, d.Label61})
-        markOnce(foreign, u' ' + currencyCode);
 
     const int left = d.Label6->x();
     setLeft(d.Label2, left);

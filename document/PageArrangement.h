@@ -4,7 +4,6 @@
 
 class QWidget;
 class TDoc;
-struct HomeCurrency;
 
 // The page's two layout actions and the move that makes room for a second line.
 namespace PageArrangement {
@@ -14,9 +13,9 @@ namespace PageArrangement {
 // hidden), then the rule, the lower block, the second rule and the signature block.
 void arrange(TDoc& doc);
 
-// The layout action "New": centres the print mark and the number line under the title, marks
-// the amounts with their currencies once, and aligns the totals at one right edge.
-void layOut(TDoc& doc, const HomeCurrency& home, const QString& currencyCode);
+// The layout action "New": centres the print mark and the number line under the title and
+// aligns the totals, marked with their currencies, at one right edge.
+void layOut(TDoc& doc);
 
 // Moves every child of `panel` whose top lies below `top` down by `by` pixels, and lets the
 // panel fit itself again.

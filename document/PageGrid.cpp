@@ -60,6 +60,12 @@ PageGrid::PageGrid(QWidget* parent, const QList<int>& columnWidths, int defaultR
     cells_ = new GridCells(*this, rows, int(columnWidths.size()));
     cells_->setParent(this);
     setModel(cells_);
+    connect(cells_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                for (int row = from.row(); row <= to.row(); ++row)
+                    for (int column = from.column(); column <= to.column(); ++column)
+                        emit cellChanged(column, row, cell(column, row));
+            });
     setItemDelegate(new GridCellPainter(*this));
     itemDelegate()->setParent(this);
 

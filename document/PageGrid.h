@@ -31,6 +31,10 @@ public:
     bool takesTyping() const { return typing_; }
     void setTakesTyping(bool on);
 
+signals:
+    // A cell's text changed, typed or set.
+    void cellChanged(int column, int row, const QString& text);
+
 private:
     void giveRowsTheirHeight();
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "registers/DocumentPageLabels.h"
+#include "document/DocumentField.h"
 
 #include <QWidget>
+#include <array>
 
 class ContentPanel;
 class LineTable;
@@ -12,30 +13,27 @@ class PagePicture;
 class PageRule;
 class QScrollArea;
 class QToolButton;
-class TForm1;
+class InvoiceRun;
 
-// The document page: one A4 sheet, Panel1, whose labels are the document itself, with the
-// "Отпечатай" and "Нова фактура" buttons beside it. Composition, the register takes, in-place
-// editing and printing all read and write these labels; the page itself only lays them out.
-class TDoc : public QWidget, public DocumentPageLabels {
+// The document page: one A4 sheet, Panel1, that shows the run's document as it will be
+// printed, with the "Отпечатай" and "Нова фактура" buttons beside it. The page renders the
+// document whenever it changes; a click on a field edits the document's field.
+class TDoc : public QWidget {
     Q_OBJECT
 
 public:
-    // `form1` is the line table screen: the page mirrors its three lists and marks the foreign
-    // amounts with its currency. Without one the page takes the running program's.
-    explicit TDoc(TForm1* form1 = nullptr, QWidget* parent = nullptr);
+    explicit TDoc(InvoiceRun& run, QWidget* parent = nullptr);
 
-    // Set by every composition of this run, never cleared; print-and-store reads it.
-    bool DocumentComposed = false;
+    InvoiceRun& run() const { return run_; }
 
-    TForm1& form1() const { return *form1_; }
-    const LineTable& table() const;
+    // The label that shows a field of the document.
+    PageLabel* fieldLabel(DocumentField field) const { return fieldLabels_[int(field)]; }
 
-    // The labels by their names ("Label33", "NO"), as the register takes write them. A name the
-    // page does not have is a fault of the program (std::logic_error).
-    PageLabel* labelNamed(const QString& name) const;
-    void setLabelText(const QString& label, const QString& text) override;
-    void setLogo(const QImage& logo) override;
+    // Shows the document: every field, the logo, the article and note tables, and the room
+    // made under fields that took a second line.
+    void render();
+    // After a composition: renders the document, lays the page out and shows it.
+    void showComposed();
 
     // Beside the sheet.
     QToolButton* SpeedButton1;  // "Отпечатай"
@@ -102,9 +100,9 @@ public:
     void NewExecute();
     void SpeedButton1Click();
     void SpeedButton3Click();
-    void Label33Click(PageLabel* field);
-    void Label18Click(PageLabel* field);
-    void Label34Click(PageLabel* field);
+    void Label33Click(DocumentField field);
+    void Label18Click(DocumentField field);
+    void Label34Click(DocumentField field);
     void Label15Click();
     void Label22Click();
 
@@ -119,8 +117,15 @@ protected:
 
 private:
     void connectHandlers();
+    void renderArticles();
+    void renderNotes();
+    void makeRoomForAddedLines();
+    QWidget* panelOf(const PageLabel* label) const;
 
-    TForm1* form1_;
+    InvoiceRun& run_;
+    std::array<PageLabel*, int(DocumentField::Count)> fieldLabels_{};
+    int roomMade_ = 0;
+    QByteArray shownLogo_;  // how many of the document's added lines have their room
     QScrollArea* scroll_;
     QWidget* canvas_;
 };

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
+#include "platform/GridHeight.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -50,10 +51,13 @@ QComboBox* choiceList(QWidget* parent, int x, int y, const QStringList& items) {
 
 }  // namespace
 
-TForm1::TForm1(const QString& startDirectory, QWidget* parent)
+TForm1::TForm1(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
+               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      startDirectory_(startDirectory) {
+      startDirectory_(startDirectory),
+      table_(table),
+      settings_(settings) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Таблица"));
     setFixedSize(818, 473);
@@ -303,11 +307,6 @@ void TForm1::homeCurrencyChosen(const QString& code) {
 
 QString TForm1::ground() const {
     return ComboBox4->currentText();
-}
-
-void TForm1::FitGridHeight(QTableView* grid) {
-    const int rows = grid->model() ? grid->model()->rowCount() : 0;
-    grid->resize(grid->width(), rows * (grid->verticalHeader()->defaultSectionSize() + 1) + 3);
 }
 
 void TForm1::SpeedButton1Click() {

@@ -24,8 +24,10 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    // Runs the start-up sequence: reads the settings of `startDirectory`, asks for the VAT rate.
-    explicit TForm1(const QString& startDirectory, QWidget* parent = nullptr);
+    // Runs the start-up sequence: reads the settings of `startDirectory` into `settings`, asks
+    // for the VAT rate. The table and the settings belong to the run; the screen shows them.
+    TForm1(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
+           QWidget* parent = nullptr);
 
     LineTable& table() { return table_; }
     DocumentSettings& settings() { return settings_; }
@@ -39,9 +41,6 @@ public:
     QString noteType() const;
     QString ground() const;
     QString homeCurrency() const;
-
-    // The grid-height rule the document page shares: rows × (row height + 1) + 3.
-    static void FitGridHeight(QTableView* grid);
 
     // Controls, by their names on the screen.
     QTableView* StringGrid1;
@@ -84,8 +83,8 @@ private:
     void homeCurrencyChosen(const QString& code);
 
     QString startDirectory_;
-    LineTable table_;
-    DocumentSettings settings_;
+    LineTable& table_;
+    DocumentSettings& settings_;
     int quantityLimit_ = 0;
     int unitPriceLimit_ = 0;
     bool applyingRule_ = false;

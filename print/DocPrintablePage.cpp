@@ -18,10 +18,6 @@ void DocPrintablePage::whitenFillInLabels() {
         setBackground(label, Qt::white);
 }
 
-void DocPrintablePage::setMarker(const QString& text) {
-    doc_.Label8->setText(text);
-}
-
 void DocPrintablePage::New() {
     doc_.NewExecute();
 }
@@ -32,12 +28,4 @@ QWidget* DocPrintablePage::sheet() {
 
 void DocPrintablePage::keepCapture(const QImage& capture) {
     doc_.Image1->setPicture(capture);
-}
-
-QString DocPrintablePage::documentNumber() const {
-    return doc_.NO->text();
-}
-
-void DocPrintablePage::setDocumentNumber(const QString& number) {
-    doc_.NO->setText(number);
 }

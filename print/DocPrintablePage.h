@@ -11,12 +11,9 @@ public:
 
     void focusGrid() override;
     void whitenFillInLabels() override;
-    void setMarker(const QString& text) override;
     void New() override;
     QWidget* sheet() override;
     void keepCapture(const QImage& capture) override;
-    QString documentNumber() const override;
-    void setDocumentNumber(const QString& number) override;
 
 private:
     TDoc& doc_;

@@ -1,14 +1,18 @@
 #include "print/PrintStep.h"
 
+#include "document/DocumentNumber.h"
+#include "document/InvoiceRun.h"
 #include "invoice/DocumentChoices.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Shell.h"
+#include "print/NumberCommit.h"
 #include "print/PrintablePage.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -18,8 +22,12 @@
 const QString PrintStep::kOriginal = QStringLiteral("Оригинал / Original");
 const QString PrintStep::kCopy = QStringLiteral("Копие / Copy");
 
-PrintStep::PrintStep(PrintablePage& page, NumberCommitter& committer, QPrinter& printer)
-    : page_(page), committer_(committer), printer_(printer) {}
+PrintStep::PrintStep(PrintablePage& page, InvoiceRun& run, QPrinter& printer)
+    : page_(page), run_(run), printer_(printer) {}
+
+bool PrintStep::printedOnce() const {
+    return run_.numberIssued;
+}
 
 QString PrintStep::fileName(const QString& documentType, int firmRecNo, const QString& number,
                             const QString& marker) {
@@ -28,21 +36,6 @@ QString PrintStep::fileName(const QString& documentType, int firmRecNo, const QS
     const QString suffix = marker == kCopy ? QStringLiteral("copy") : QString();
     return prefix + QStringLiteral("Firm") + QString::number(firmRecNo) + u'_' + number + u'_' +
            suffix + QStringLiteral(".bmp");
-}
-
-QString PrintStep::normalisedNumber(const QString& text) {
-    const QString digits = text.trimmed();
-    bool ok = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
-                                               [](QChar c) { return c >= u'0' && c <= u'9'; });
-    const qulonglong value = ok ? digits.toULongLong(&ok) : 0;
-    if (!ok)
-        throw AppError(QStringLiteral("Номерът на документа \"%1\" не е цяло число").arg(text));
-    return QString::number(value).rightJustified(10, u'0');
-}
-
-QString PrintStep::counterField(const QString& documentType) {
-    return documentType == DocumentChoices::kProforma ? QStringLiteral("Проформа №")
-                                                      : QStringLiteral("Фактура №");
 }
 
 void PrintStep::printImage(const QImage& image, QPrinter& printer) {
@@ -78,31 +71,47 @@ void PrintStep::run(const QString& marker, const Context& context) {
     page_.focusGrid();
     page_.whitenFillInLabels();
     printer_.setPageOrientation(QPageLayout::Portrait);
-    page_.setMarker(marker);
+    Document& document = run_.document();
+    document.setText(DocumentField::PrintMark, marker);
+    run_.announceDocument();
     page_.New();
 
+    const QString number = DocumentNumber::normalised(document.number);
+    const QString path =
+        QDir(context.imageFolder)
+            .filePath(fileName(run_.documentType(), run_.firmRecNo, number, marker));
+    const QString pdfPath = path.left(path.size() - 4) + QStringLiteral(".pdf");
+    // A stored picture is the record of a document that was issued: a print may replace this
+    // document's own, never another's.
+    for (const QString& stored : {path, pdfPath})
+        if (QFileInfo::exists(stored) && !run_.storedPictures.contains(stored))
+            throw AppError(QStringLiteral("Документ с номер %1 вече е съхранен като \"%2\" и "
+                                          "няма да бъде заменен. Документът не е отпечатан; "
+                                          "съставете го отново или сменете номера му.")
+                               .arg(number, QDir::toNativeSeparators(stored)));
     QWidget* sheet = page_.sheet();
     QImage capture(sheet->size(), QImage::Format_RGB32);
     capture.fill(Qt::white);
     sheet->render(&capture, QPoint(), QRegion(), QWidget::DrawChildren);
     const QImage stored = PageImage::convert(capture, context.depth);
     page_.keepCapture(stored);
+    const QByteArray bmp = PageImage::bmpBytes(stored);
+    const QByteArray pdf = pdfBytes(sheet);
+    if (!QDir().mkpath(context.imageFolder))
+        throw AppError(QStringLiteral("Папката \"%1\" за съхранените документи не може да бъде "
+                                      "създадена. Документът не е отпечатан.")
+                           .arg(QDir::toNativeSeparators(context.imageFolder)));
 
-    const QString path = QDir(context.imageFolder)
-                             .filePath(fileName(context.documentType, context.firmRecNo,
-                                                page_.documentNumber(), marker));
-    PageImage::writeBmp(stored, path);
-    replaceFile(path.left(path.size() - 4) + QStringLiteral(".pdf"), pdfBytes(sheet));
+    // The number is issued before the pictures are stored: a picture is never kept under a
+    // number that another run has issued.
+    CommitNumber(run_);
+    run_.announceDocument();
+    replaceFile(path, bmp);
+    run_.storedPictures << path;
+    replaceFile(pdfPath, pdf);
+    run_.storedPictures << pdfPath;
 
     if (Dialogs::current().print(printer_))
         printImage(stored, printer_);
     Shell::current().printFile(path);
-
-    if (!printedOnce_) {
-        committer_.open();
-        page_.setDocumentNumber(normalisedNumber(page_.documentNumber()));
-        committer_.write(counterField(context.documentType), page_.documentNumber());
-        committer_.close();
-    }
-    printedOnce_ = true;
 }

@@ -4,41 +4,36 @@
 
 #include <QString>
 
-class NumberCommitter;
+class InvoiceRun;
 class PrintablePage;
 class QPrinter;
 
-// Prints the document page as an original or a copy: marks it, captures it, stores the picture
-// (a BMP file and a PDF beside it), prints it, hands the stored file to the desktop, and on the
-// first print of the run commits the document number to the own firm's counter.
+// Prints the document as an original or a copy: marks it, issues its number on its first print
+// (the own firm's counter), captures the page, stores the picture (a BMP file and a PDF beside
+// it), prints it and hands the stored file to the desktop.
 class PrintStep {
 public:
     static const QString kOriginal;  // "Оригинал / Original"
     static const QString kCopy;      // "Копие / Copy"
 
     struct Context {
-        QString documentType;  // the document type text of the line table screen
-        int firmRecNo = 1;     // the own-firm record taken last
-        QString imageFolder;   // where the stored pictures go
+        QString imageFolder;  // where the stored pictures go
         PageImage::Depth depth = PageImage::Depth::Bits8;
     };
 
-    PrintStep(PrintablePage& page, NumberCommitter& committer, QPrinter& printer);
+    PrintStep(PrintablePage& page, InvoiceRun& run, QPrinter& printer);
 
-    // Runs the whole step for the marker text. Throws AppError when the picture cannot be
-    // stored (nothing printed, nothing committed) or the number cannot be committed.
+    // Runs the whole step for the marker text. Throws AppError, with nothing printed, when the
+    // number cannot be issued (another run issued it meanwhile), when the picture would replace
+    // another document's, or when the picture cannot be stored.
     void run(const QString& marker, const Context& context);
 
-    bool printedOnce() const { return printedOnce_; }
+    // Whether the document's number has been issued by a print.
+    bool printedOnce() const;
 
     // The stored file's name: "EInvFirm1_0000000042_.bmp", "EProformFirm1_0000000042_copy.bmp".
     static QString fileName(const QString& documentType, int firmRecNo, const QString& number,
                             const QString& marker);
-    // The number as the counter keeps it: a whole number, zero-padded to ten digits (a longer
-    // one stays as it is). Throws AppError when the text is not a whole number.
-    static QString normalisedNumber(const QString& text);
-    // The counter field of the document type: "Проформа №" or "Фактура №".
-    static QString counterField(const QString& documentType);
 
     // The page stretched onto the printer's page, with a left margin of a hundredth of its width.
     static void printImage(const QImage& image, QPrinter& printer);
@@ -47,7 +42,6 @@ public:
 
 private:
     PrintablePage& page_;
-    NumberCommitter& committer_;
+    InvoiceRun& run_;
     QPrinter& printer_;
-    bool printedOnce_ = false;
 };

@@ -1,5 +1,6 @@
 #include "print/TPrintDlgNik.h"
 
+#include "document/InvoiceRun.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
 
@@ -55,14 +56,13 @@ QToolButton* printButton(QWidget* parent, int top, const QString& caption, bool 
 
 }  // namespace
 
-TPrintDlgNik::TPrintDlgNik(PrintablePage& page, NumberCommitter& committer,
-                           std::function<PrintStep::Context()> context, QWidget* pageWindow,
-                           QWidget* parent)
+TPrintDlgNik::TPrintDlgNik(PrintablePage& page, InvoiceRun& run, const QString& imageFolder,
+                           QWidget* pageWindow, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       page_(page),
-      committer_(committer),
-      context_(std::move(context)),
+      run_(run),
+      imageFolder_(imageFolder),
       pageWindow_(pageWindow) {
     setObjectName(QStringLiteral("PrintDlgNik"));
     setWindowTitle(QStringLiteral("Принтер"));
@@ -85,6 +85,10 @@ TPrintDlgNik::TPrintDlgNik(PrintablePage& page, NumberCommitter& committer,
 
 TPrintDlgNik::~TPrintDlgNik() = default;
 
+bool TPrintDlgNik::printedOnce() const {
+    return run_.numberIssued;
+}
+
 void TPrintDlgNik::SpeedButton1Click() {
     print(PrintStep::kOriginal);
 }
@@ -94,7 +98,8 @@ void TPrintDlgNik::SpeedButton2Click() {
 }
 
 void TPrintDlgNik::print(const QString& marker) {
-    PrintStep::Context context = context_();
+    PrintStep::Context context;
+    context.imageFolder = imageFolder_;
     context.depth = PageImage::depthFromText(ComboBox1->currentText());
     printer();
     step_->run(marker, context);
@@ -106,7 +111,7 @@ void TPrintDlgNik::print(const QString& marker) {
 QPrinter& TPrintDlgNik::printer() {
     if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        step_ = std::make_unique<PrintStep>(page_, committer_, *printer_);
+        step_ = std::make_unique<PrintStep>(page_, run_, *printer_);
     }
     return *printer_;
 }

@@ -3,7 +3,6 @@
 #include "print/PrintStep.h"
 
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -16,11 +15,9 @@ class TPrintDlgNik : public QWidget {
     Q_OBJECT
 
 public:
-    // `context` tells, at the moment of printing, the document type, the own firm taken last
-    // and the folder for the stored pictures.
-    TPrintDlgNik(PrintablePage& page, NumberCommitter& committer,
-                 std::function<PrintStep::Context()> context, QWidget* pageWindow,
-                 QWidget* parent = nullptr);
+    // Prints `run`'s document from `page`, storing the pictures in `imageFolder`.
+    TPrintDlgNik(PrintablePage& page, InvoiceRun& run, const QString& imageFolder,
+                 QWidget* pageWindow, QWidget* parent = nullptr);
     ~TPrintDlgNik() override;
 
     QToolButton* SpeedButton1;  // the original
@@ -30,7 +27,7 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
 
-    bool printedOnce() const { return step_ && step_->printedOnce(); }
+    bool printedOnce() const;
     // Set up at the first print, not with the dialog: a printer reaches the print system, which
     // costs the program's start-up tens of milliseconds for a dialog most runs use once or never.
     QPrinter& printer();
@@ -42,9 +39,9 @@ private:
     void print(const QString& marker);
 
     PrintablePage& page_;
-    NumberCommitter& committer_;
+    InvoiceRun& run_;
+    QString imageFolder_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<PrintStep> step_;
-    std::function<PrintStep::Context()> context_;
     QWidget* pageWindow_;
 };

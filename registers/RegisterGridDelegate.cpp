@@ -17,7 +17,23 @@ QWidget* RegisterGridDelegate::createEditor(QWidget* parent, const QStyleOptionV
         if (width > 0)
             line->setMaxLength(width);
     }
+    openEditor_ = editor;
     return editor;
+}
+
+void RegisterGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    if (openEditor_ == editor)
+        openEditor_.clear();
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void RegisterGridDelegate::commitOpenEditor() {
+    if (!openEditor_)
+        return;
+    QWidget* editor = openEditor_;
+    openEditor_.clear();
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void RegisterGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 class RegisterTable;
@@ -17,7 +18,13 @@ public:
                           const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+
+    // Stores the text of a cell editor that is still open and closes it: what is typed is never
+    // dropped by an operation that does not take the focus.
+    void commitOpenEditor();
 
 private:
     RegisterTable& table_;
+    mutable QPointer<QWidget> openEditor_;
 };

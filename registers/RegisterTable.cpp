@@ -152,6 +152,7 @@ void RegisterTable::open(const QString& folder, const QString& fileName) {
 void RegisterTable::close() {
     if (state_ == State::Inactive)
         return;
+    emit aboutToChangeRows();
     saveBeforeMove();
     resetAll();
     emit rowsReset();
@@ -440,6 +441,7 @@ void RegisterTable::last() {
 void RegisterTable::refresh() {
     if (state_ == State::Inactive)
         return;
+    emit aboutToChangeRows();
     saveBeforeMove();
     const int row = currentRow();
     const std::optional<qint64> keep =
@@ -515,6 +517,7 @@ void RegisterTable::edit() {
 
 void RegisterTable::insert() {
     checkWritable();
+    emit aboutToChangeRows();
     saveBeforeMove();
     insertRow_ = std::max(currentRow(), 0);
     state_ = State::Insert;
@@ -571,6 +574,64 @@ qint64 RegisterTable::makeRoomAt(int position) {
     if (!down.exec())
         throw RegisterError::engine(fileName_, down.lastError());
     return at;
+}
+
+QString RegisterTable::updateCurrent(const QString& name,
+                                     const std::function<QString(const QString&)>& decide) {
+    const int index = fieldIndex(name);
+    if (fields_[index].kind == RegisterField::Kind::Picture)
+        throw AppError(QStringLiteral("В полето \"%1\" се зарежда картина, не текст")
+                           .arg(fields_[index].name));
+    checkWritable();
+    post();
+    if (currentPosition_ < 0)
+        throw AppError(QStringLiteral("Таблицата \"%1\" няма текущ запис").arg(fileName_));
+    const qint64 rowId = rowIds_[currentPosition_];
+
+    // An immediate transaction takes the write lock before reading, so the value read is the
+    // value replaced.
+    QSqlQuery begin(db_);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw RegisterError::engine(fileName_, begin.lastError());
+    QString stored;
+    try {
+        QSqlQuery read(db_);
+        read.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                         .arg(quotedField(index), quotedTable()));
+        read.addBindValue(rowId);
+        if (!read.exec())
+            throw RegisterError::engine(fileName_, read.lastError());
+        if (!read.next())
+            throw AppError(QStringLiteral("Записът в таблицата \"%1\" е изтрит междувременно")
+                               .arg(fileName_));
+        const QString replacement = decide(textForm(read.value(0)));
+        read.finish();
+        QSqlQuery write(db_);
+        write.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                          .arg(quotedTable(), quotedField(index)));
+        write.addBindValue(replacement);
+        write.addBindValue(rowId);
+        if (!write.exec())
+            throw RegisterError::engine(fileName_, write.lastError());
+        QSqlQuery commit(db_);
+        if (!commit.exec(QStringLiteral("COMMIT")))
+            throw RegisterError::engine(fileName_, commit.lastError());
+        stored = replacement;
+    } catch (...) {
+        QSqlQuery(QStringLiteral("ROLLBACK"), db_);
+        throw;
+    }
+
+    current_[index] = stored;
+    records_.insert(rowId, current_);
+    const auto column = folded_.find(index);
+    if (column != folded_.end())
+        (*column)[currentPosition_] = fold(stored);
+    if (filtered_ && index == filterField_)
+        showNewView(currentRow());
+    else
+        emit currentEdited();
+    return stored;
 }
 
 void RegisterTable::post() {
@@ -659,6 +720,7 @@ void RegisterTable::post() {
 }
 
 void RegisterTable::remove() {
+    emit aboutToChangeRows();
     if (state_ == State::Insert) {
         cancel();
         return;

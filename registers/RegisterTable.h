@@ -97,6 +97,15 @@ public:
     void remove();
     bool isModified() const { return modified_; }
 
+    // Changes one text field of the current record from what the file holds now, not from what
+    // was read when the record became current: in one write transaction the field is read
+    // afresh and handed to `decide`, which returns the text to store or throws to leave the
+    // record as it is. Another program writing the same record waits for the transaction, so
+    // no change of its is written over. A record in editing is saved first. Returns the stored
+    // text.
+    QString updateCurrent(const QString& field,
+                          const std::function<QString(const QString& stored)>& decide);
+
     // Moves to the first record of the view whose field begins with `prefix`, letter case
     // ignored. False, and the current record stays, when there is none.
     bool locate(const QString& field, const QString& prefix);
@@ -118,6 +127,9 @@ public:
 
 signals:
     void afterClose();
+    // The rows are about to change as a whole (closing, refreshing, inserting, deleting): a
+    // value still being typed is to be set now, or it is lost.
+    void aboutToChangeRows();
     // The rows changed as a whole (opened, refreshed, filtered, a record added or deleted, the
     // field order changed).
     void rowsReset();

@@ -8,7 +8,7 @@
 #include "registers/RegisterNavigator.h"
 #include "registers/RegisterSearch.h"
 #include "registers/RegisterTableModel.h"
-#include "registers/TakeRecord.h"
+#include "registers/RecordTaker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,8 +54,8 @@ QLabel* label(QWidget* parent, const QString& text, int pixels, bool bold = fals
 
 }  // namespace
 
-TForm4::TForm4(const QString& startDirectory, QWidget* parent)
-    : QWidget(parent), startDirectory_(startDirectory) {
+TForm4::TForm4(const QString& startDirectory, RecordTaker& taker, QWidget* parent)
+    : QWidget(parent), startDirectory_(startDirectory), taker_(taker) {
     setObjectName(QStringLiteral("Form4"));
     createControls();
 }
@@ -177,6 +177,7 @@ void TForm4::createControls() {
     connect(DBMemo1, &QPlainTextEdit::textChanged, this, guarded([this] { memoEdited(); }));
 
     connect(&Table1, &RegisterTable::afterClose, this, &TForm4::Table1AfterClose);
+    connect(&Table1, &RegisterTable::aboutToChangeRows, this, &TForm4::commitOpenEditor);
     connect(&Table1, &RegisterTable::rowsReset, this, &TForm4::followTable);
     connect(&Table1, &RegisterTable::currentMoved, this, &TForm4::followTable);
     connect(&Table1, &RegisterTable::currentEdited, this, [this] {
@@ -261,6 +262,7 @@ void TForm4::OpenCurrencies() {
 void TForm4::openRegister(Registers::Id id) {
     const Registers::Info& r = Registers::info(id);
     Table1.close();
+    openId_.reset();
     setWindowTitle(r.caption);
     if (id == Registers::Id::Goods) {
         Label3->hide();
@@ -270,6 +272,7 @@ void TForm4::openRegister(Registers::Id id) {
     }
     Table1.open(QDir(startDirectory_).filePath(QStringLiteral("DB")) + QLatin1Char('/'),
                 r.fileName);
+    openId_ = id;
 
     // One register's search never carries over into another's: the search text goes, the
     // filter went with the old register, and the sections are the new register's fields.
@@ -284,13 +287,13 @@ void TForm4::openRegister(Registers::Id id) {
         Table1.readForSearch(ComboBox1->currentText());
 
     if (id == Registers::Id::FirmProfile) {
-        Table1.setRecNo(FirmRecNo);
+        Table1.setRecNo(taker_.rememberedRecord(id));
         LabelLogo->show();
         imageField_ = Table1.field(kLogoField).name;
         showImage();
         DBImage1->show();
     } else if (id == Registers::Id::BankDetails) {
-        Table1.setRecNo(BankRecNo);
+        Table1.setRecNo(taker_.rememberedRecord(id));
     } else if (id == Registers::Id::Goods) {
         memoField_ = Table1.field(kDescriptionField).name;
         showMemo();
@@ -384,7 +387,14 @@ void TForm4::SpeedButton1Click() {
 }
 
 void TForm4::SpeedButton2Click() {
-    TakeRecord(*this);
+    // "Добави" takes no focus, so a cell still being edited would not be stored before the take.
+    commitOpenEditor();
+    if (openId_)
+        taker_.take(*openId_, Table1, DBMemo1->toPlainText());
+}
+
+void TForm4::commitOpenEditor() {
+    delegate_->commitOpenEditor();
 }
 
 // The grid shows the table's current record as its current row.

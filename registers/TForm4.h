@@ -7,8 +7,9 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
-class DocumentPageLabels;
+class RecordTaker;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,7 +21,6 @@ class RegisterGridDelegate;
 class RegisterImage;
 class RegisterNavigator;
 class RegisterTableModel;
-class TForm1;
 
 // The register browser: one window for all five registers. A menu tile opens a register in it;
 // the user pages, edits, adds and deletes records in the grid, searches by any field, loads the
@@ -29,16 +29,15 @@ class TForm4 : public QWidget {
     Q_OBJECT
 
 public:
-    // The registers are looked for in `startDirectory`'s "DB" folder.
-    explicit TForm4(const QString& startDirectory, QWidget* parent = nullptr);
+    // The registers are looked for in `startDirectory`'s "DB" folder; "Добави" hands the
+    // current record to `taker`.
+    TForm4(const QString& startDirectory, RecordTaker& taker, QWidget* parent = nullptr);
     ~TForm4() override;
 
-    // Where a taken record goes: the line table screen (goods, currencies) and the document
-    // page (customers, bank details, own firms). Not owned.
-    void setLineTableScreen(TForm1* form1) { form1_ = form1; }
-    void setDocumentPage(DocumentPageLabels* page) { page_ = page; }
-    TForm1* lineTableScreen() const { return form1_; }
-    DocumentPageLabels* documentPage() const { return page_; }
+    // The register open in the browser, if any.
+    std::optional<Registers::Id> openRegisterId() const { return openId_; }
+    // Stores what is typed into a grid cell whose editor is still open.
+    void commitOpenEditor();
 
     // The opening operations of the five register tiles, also run as steps of other operations.
     // Each closes the open register, sets the browser up for its own, opens it and shows the
@@ -48,10 +47,6 @@ public:
     void OpenBankDetails();
     void OpenFirmProfile();
     void OpenCurrencies();
-
-    // The own-firm and bank-details records taken last; 1 when the program starts.
-    int FirmRecNo = 1;
-    int BankRecNo = 1;
 
     // The open register.
     RegisterTable Table1;
@@ -114,8 +109,8 @@ private:
     void showImage();
 
     QString startDirectory_;
-    TForm1* form1_ = nullptr;
-    DocumentPageLabels* page_ = nullptr;
+    RecordTaker& taker_;
+    std::optional<Registers::Id> openId_;
     RegisterGridDelegate* delegate_;
     QList<Anchored> anchored_;
     QString memoField_;

@@ -27,7 +27,7 @@ class TForm1Test : public ::testing::Test {
 protected:
     TForm1Test() {
         dialogs.expectInput(std::nullopt);
-        form = std::make_unique<TForm1>(start.path());
+        form = std::make_unique<TForm1>(start.path(), table, settings);
         form->show();
     }
 
@@ -46,6 +46,8 @@ protected:
 
     TempFolder start;
     ScriptedDialogs dialogs;
+    LineTable table;
+    DocumentSettings settings;
     std::unique_ptr<TForm1> form;
 };
 

@@ -4,8 +4,9 @@
 
 #include "invoice/TForm1.h"
 #include "platform/ErrorGuard.h"
-#include "print/FirmCounterCommitter.h"
-#include "registers/DocumentPageLabels.h"
+#include "app/DocumentTaker.h"
+#include "document/InvoiceRun.h"
+#include "print/NumberCommit.h"
 #include "registers/RegisterImage.h"
 #include "registers/TForm4.h"
 #include "support/Printers.h"
@@ -30,12 +31,6 @@
 
 namespace {
 
-class IgnoredPage : public DocumentPageLabels {
-public:
-    void setLabelText(const QString&, const QString&) override {}
-    void setLogo(const QImage&) override {}
-};
-
 class BadRegisterFile : public ::testing::Test {
 protected:
     BadRegisterFile() {
@@ -49,14 +44,15 @@ protected:
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         }
         dialogs.expectInput(std::nullopt);  // the line table screen asks for the VAT rate
-        form1 = std::make_unique<TForm1>(start.path());
-        form4 = std::make_unique<TForm4>(start.path());
-        form4->setLineTableScreen(form1.get());
-        form4->setDocumentPage(&page);
+        run_ = std::make_unique<InvoiceRun>(start.path());
+        form1 = std::make_unique<TForm1>(start.path(), run_->table(), run_->settings());
+        taker = std::make_unique<DocumentTaker>(*run_, *form1);
+        form4 = std::make_unique<TForm4>(start.path(), *taker);
     }
 
     ~BadRegisterFile() override {
         form4.reset();
+        taker.reset();
         form1.reset();
     }
 
@@ -106,8 +102,9 @@ protected:
 
     TempFolder start;
     ScriptedDialogs dialogs;
-    IgnoredPage page;
+    std::unique_ptr<InvoiceRun> run_;
     std::unique_ptr<TForm1> form1;
+    std::unique_ptr<DocumentTaker> taker;
     std::unique_ptr<TForm4> form4;
 };
 
@@ -213,16 +210,13 @@ TEST_F(BadRegisterFile, AMissingFieldStopsTheOperationWithItsNameAndChangesNothi
     // An own firm without the invoice counter: committing a printed number names it.
     sql(QStringLiteral("Firm.db"), {QStringLiteral("ALTER TABLE Firm DROP COLUMN \"Фактура №\"")});
     const QByteArray firm = bytesOf(QStringLiteral("Firm.db"));
-    FirmCounterCommitter committer(*form4);
+    run_->document().number = QStringLiteral("0000000001");
     dialogs.expectError();
-    EXPECT_FALSE(run([&] {
-        committer.open();
-        committer.write(QStringLiteral("Фактура №"), QStringLiteral("0000000001"));
-    }));
+    EXPECT_FALSE(run([&] { CommitNumber(*run_); }));
     ASSERT_EQ(dialogs.errors().size(), 2);
     EXPECT_TRUE(dialogs.errors().last().contains(u"\"Фактура №\""))
         << dialogs.errors().last().toStdString();
-    committer.close();
+    EXPECT_FALSE(run_->numberIssued);
     EXPECT_EQ(bytesOf(QStringLiteral("Firm.db")), firm);
 }
 

@@ -30,7 +30,7 @@ protected:
         dialogs.expectInput(std::nullopt);
         if (rateRefused)
             dialogs.expectError();
-        form1 = std::make_unique<TForm1>(folder.path());
+        form1 = std::make_unique<TForm1>(folder.path(), table, settings);
         EXPECT_TRUE(dialogs.allAnswered());
     }
 
@@ -43,6 +43,8 @@ protected:
 
     TempFolder folder;
     ScriptedDialogs dialogs;
+    LineTable table;
+    DocumentSettings settings;
     std::unique_ptr<TForm1> form1;
 };
 

@@ -1,4 +1,5 @@
-#include "document/ComposeDocument.h"
+#include "app/Program.h"
+#include "document/InvoiceRun.h"
 #include "document/ContentPanel.h"
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
@@ -27,21 +28,15 @@ class Compose : public ::testing::Test {
 protected:
     Compose() {
         dialogs.expectInput(std::nullopt);  // the VAT rate: 20%
-        form1 = std::make_unique<TForm1>(folder.path());
-        form4 = std::make_unique<TForm4>(folder.path());
-        doc = std::make_unique<TDoc>(form1.get());
-        form4->setLineTableScreen(form1.get());
-        form4->setDocumentPage(doc.get());
+        program = std::make_unique<Program>(folder.path(), folder.path());
+        form1 = program->Form1();
+        form4 = program->Form4();
+        doc = program->Doc();
         setFirm("0000000041", "0000000007");
         folder.exec("Details.db", "INSERT INTO Details VALUES (?, ?, ?)",
                     {"Банка ДСК", "BG80STSA93000012345678", "STSABGSF"});
     }
 
-    ~Compose() override {
-        doc.reset();
-        form4.reset();
-        form1.reset();
-    }
 
     void setFirm(const QString& invoices, const QString& proformas) {
         folder.exec("Firm.db",
@@ -60,7 +55,7 @@ protected:
         form1->SpeedButton1Click();
     }
 
-    void compose() { ComposeDocument(*form1, *form4, *doc); }
+    void compose() { program->compose(); }
 
     // The tops of the lower block's controls, in their order.
     QList<int> lowerTops() const {
@@ -73,9 +68,10 @@ protected:
 
     StartFolder folder;
     ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm4> form4;
-    std::unique_ptr<TDoc> doc;
+    std::unique_ptr<Program> program;
+    TForm1* form1;
+    TForm4* form4;
+    TDoc* doc;
 };
 
 TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
@@ -88,7 +84,7 @@ TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
     compose();
 
     TDoc& d = *doc;
-    EXPECT_TRUE(d.DocumentComposed);
+    EXPECT_TRUE(program->run().composed);
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(form4->isVisible());
     EXPECT_EQ(d.Label1->text(), "ФАКТУРА / INVOICE");
@@ -255,7 +251,7 @@ TEST_F(Compose, CounterThatIsNoNumberStopsWithAClearMessage) {
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(dialogs.errors()[0].contains("\"Фактура №\"")) << dialogs.errors()[0].toStdString();
     // The steps before stay; the page is not shown and the browser is closed.
-    EXPECT_TRUE(doc->DocumentComposed);
+    EXPECT_TRUE(program->run().composed);
     EXPECT_EQ(doc->Label3->text(), "45.00");
     EXPECT_EQ(doc->StringGrid2->rowCount(), 3);
     EXPECT_FALSE(doc->isVisible());

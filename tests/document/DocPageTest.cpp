@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QBuffer>
 #include <QTest>
 #include <QToolButton>
 
@@ -404,8 +405,8 @@ TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
     check();
 
     // Wider amounts still end at one edge; the marks are not added again.
-    d.Label5->setText("1234567.89 BGL");
-    d.Label61->setText("5.00");
+    run->document().setText(DocumentField::NetHome, "1234567.89 BGL");
+    run->document().setText(DocumentField::PayableForeign, "5.00");
     d.NewExecute();
     EXPECT_EQ(d.Label61->text(), "5.00 EUR");
     const int right = d.Label5->x() + d.Label5->width();
@@ -416,9 +417,9 @@ TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
 
 TEST_F(DocPage, NewCentresTheMarkAndTheNumberLineUnderTheTitle) {
     TDoc& d = *doc;
-    d.Label1->setText("ПРОФОРМА ФАКТУРА / PROFORMA INVOICE");
+    run->document().setText(DocumentField::Title, "ПРОФОРМА ФАКТУРА / PROFORMA INVOICE");
     d.Label1->move(100, 16);
-    d.Label15->setText("№ 0000000042 / Дата(Date): 14.03.2007");
+    run->document().setText(DocumentField::NumberLine, "№ 0000000042 / Дата(Date): 14.03.2007");
     d.NewExecute();
     for (PageLabel* l : {d.Label8, d.Label15})
         EXPECT_EQ(l->x(), 100 + (d.Label1->width() - l->width()) / 2);
@@ -437,8 +438,9 @@ TEST_F(DocPage, OnlyTheNameAndAddressLinesShowTheAmpersand) {
         EXPECT_EQ(marked->shownText(), "РД & син");
     }
     // The hidden mark takes no room.
-    d.Label30->setText("A&B");
-    d.Label33->setText("AB");
+    run->document().setText(DocumentField::CustomerPerson, "A&B");
+    run->document().setText(DocumentField::CustomerName, "AB");
+    run->announceDocument();
     EXPECT_EQ(d.Label30->width(), d.Label33->width());
 }
 
@@ -465,8 +467,10 @@ TEST(DocPageStart, ListsReadFromTheSettingsAreNoChange) {
                                 .toLocal8Bit());
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
-    TForm1 form1(start.path());
-    TDoc doc(&form1);
+    InvoiceRun run(start.path());
+    TForm1 form1(start.path(), run.table(), run.settings());
+    Program::followLists(form1, run);
+    TDoc doc(run);
     EXPECT_EQ(doc.Label1->text(), "ФАКТУРА / INVOICE");
     EXPECT_EQ(doc.Label21->text(), "");
     EXPECT_EQ(doc.Label19->text(), QString(76, u'.'));
@@ -500,20 +504,30 @@ TEST_F(DocPage, NoteTableTakesTypingBelowItsCaptions) {
     EXPECT_EQ(grid->cell(2, 2), "12.50");
 }
 
-TEST_F(DocPage, TakesWriteLabelsByNameAndTheLogo) {
-    DocumentPageLabels& page = *doc;
-    page.setLabelText("Label46", "Квилмар & Син ООД");
-    EXPECT_EQ(doc->Label46->shownText(), "Квилмар & Син ООД");
-    page.setLabelText("NO", "0000000042");
-    EXPECT_EQ(doc->NO->text(), "0000000042");
-    EXPECT_THROW(page.setLabelText("Label99", "x"), std::logic_error);
-
+TEST_F(DocPage, RendersTheDocumentsFieldsNumberAndLogo) {
+    Document& d = run->document();
+    d.setText(DocumentField::SupplierName, "Квилмар & Син ООД");
+    d.number = "0000000042";
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::blue);
-    page.setLogo(logo);
-    EXPECT_EQ(doc->Image2->picture(), logo);
-    page.setLogo(QImage());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    d.logo = png;
+    run->announceDocument();
+    EXPECT_EQ(doc->Label46->shownText(), "Квилмар & Син ООД");
+    EXPECT_EQ(doc->NO->text(), "0000000042");
+    EXPECT_EQ(doc->Image2->picture().convertToFormat(QImage::Format_RGB32), logo);
+
+    d.logo.clear();
+    run->announceDocument();
     EXPECT_TRUE(doc->Image2->picture().isNull());
+}
+
+TEST_F(DocPage, TypedNoteCellsBelongToTheDocument) {
+    doc->StringGrid1->setCell(1, 3, "411");
+    EXPECT_EQ(run->document().noteCell(1, 3), "411");
 }
 
 TEST_F(DocPage, ButtonsAndClosingReachThePrintDialog) {

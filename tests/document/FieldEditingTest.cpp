@@ -193,7 +193,7 @@ TEST_F(FieldEditing, NumberLineTakesNumberAndDate) {
 }
 
 TEST_F(FieldEditing, NoteReferenceTakesDateAndInvoiceNumber) {
-    doc->NO->setText("0000000042");
+    run->document().number = "0000000042";
     dialogs.expectInput("14.03.2007");
     dialogs.expectInput("0000000041");
     click(doc->Label22);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Program.h"
+#include "document/InvoiceRun.h"
 #include "document/TDoc.h"
 #include "invoice/TForm1.h"
 #include "support/ScriptedDialogs.h"
@@ -13,13 +15,16 @@ class PageFixture : public ::testing::Test {
 protected:
     PageFixture() {
         dialogs.expectInput(std::nullopt);
-        form1 = std::make_unique<TForm1>(start.path());
-        doc = std::make_unique<TDoc>(form1.get());
+        run = std::make_unique<InvoiceRun>(start.path());
+        form1 = std::make_unique<TForm1>(start.path(), run->table(), run->settings());
+        Program::followLists(*form1, *run);
+        doc = std::make_unique<TDoc>(*run);
         doc->show();
     }
 
     TempFolder start;
     ScriptedDialogs dialogs;
+    std::unique_ptr<InvoiceRun> run;
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TDoc> doc;
 };

@@ -1,4 +1,8 @@
+#include "document/ComposeDocument.h"
+#include "document/DocumentNumber.h"
+#include "document/InvoiceRun.h"
 #include "platform/AppError.h"
+#include "registers/StartFolder.h"
 #include "print/PrintStep.h"
 #include "print/PrintablePage.h"
 #include "print/TPrintDlgNik.h"
@@ -21,7 +25,7 @@ namespace {
 // A page of the real size with a few labels, recording what printing asks of it.
 class FakePage : public PrintablePage {
 public:
-    FakePage() : paper(new QWidget) {
+    explicit FakePage(InvoiceRun& run) : paper(new QWidget) {
         paper->resize(859, 1168);
         paper->setAutoFillBackground(true);
         QPalette palette = paper->palette();
@@ -37,6 +41,15 @@ public:
         yellow.setColor(QPalette::Window, QColor(255, 255, 200));
         field->setPalette(yellow);
         field->move(40, 200);
+        // The page shows the document's print mark as soon as it changes.
+        QObject::connect(&run, &InvoiceRun::documentChanged, paper.get(), [this, &run] {
+            const QString mark = run.document().text(DocumentField::PrintMark);
+            if (mark != marker->text()) {
+                calls << "marker " + mark;
+                marker->setText(mark);
+                marker->adjustSize();
+            }
+        });
     }
 
     void focusGrid() override { calls << "focus"; }
@@ -46,53 +59,48 @@ public:
         p.setColor(QPalette::Window, Qt::white);
         field->setPalette(p);
     }
-    void setMarker(const QString& text) override {
-        calls << "marker " + text;
-        marker->setText(text);
-        marker->adjustSize();
-    }
     void New() override { calls << "New"; }
     QWidget* sheet() override { return paper.get(); }
     void keepCapture(const QImage& image) override { capture = image; }
-    QString documentNumber() const override { return number; }
-    void setDocumentNumber(const QString& n) override { number = n; }
 
     std::unique_ptr<QWidget> paper;
     QLabel *title, *marker, *field;
     QStringList calls;
     QImage capture;
-    QString number = QStringLiteral("0000000042");
 };
 
-class FakeCommitter : public NumberCommitter {
-public:
-    void open() override { log << "open"; }
-    void write(const QString& field, const QString& number) override {
-        if (fail)
-            throw AppError(QStringLiteral("database is locked"));
-        log << field + "=" + number;
-    }
-    void close() override { log << "close"; }
-    QStringList log;
-    bool fail = false;
-};
-
+// A composed invoice numbered 42 of the medium's own firm, whose counters stand at 41 and 7.
 class PrintStepTest : public ::testing::Test {
 protected:
     PrintStepTest() {
         QDir(install.path()).mkdir("DB");
         context.imageFolder = install.file("DB");
-        context.documentType = QStringLiteral("ФАКТУРА / INVOICE");
+        setCounters("0000000041", "0000000007");
+        run.settings().setLine(DocumentSettings::DocumentType, "ФАКТУРА / INVOICE");
+        compose("0000000042", "0000000041");
     }
     QString stored(const QString& name) const { return install.file("DB/" + name); }
+    void setCounters(const QString& invoices, const QString& proformas) {
+        start.exec("Firm.db", "UPDATE Firm SET \"Фактура №\" = ?, \"Проформа №\" = ? WHERE rowid = 1",
+                   {invoices, proformas});
+    }
+    QStringList counters() const {
+        return start.rows("Firm.db", "SELECT \"Фактура №\", \"Проформа №\" FROM Firm");
+    }
+    // What a composition leaves for printing: the proposed number and the counter it read.
+    void compose(const QString& number, const QString& counterRead) {
+        run.startNewDocument(counterRead);
+        run.document().number = number;
+    }
 
     TempFolder install;
+    StartFolder start;
+    InvoiceRun run{start.path()};
     ScriptedDialogs dialogs;
     RecordingShell shell;
-    FakePage page;
-    FakeCommitter committer;
+    FakePage page{run};
     QPrinter printer;
-    PrintStep step{page, committer, printer};
+    PrintStep step{page, run, printer};
     PrintStep::Context context;
 };
 
@@ -107,16 +115,16 @@ TEST(PrintStepNames, FileNamesFollowTypeFirmNumberAndKind) {
               "EProformFirm3_0000000007_copy.bmp");
     EXPECT_EQ(PrintStep::fileName("Кредитно известие", 12, "x1", PrintStep::kOriginal),
               "EInvFirm12_x1_.bmp");
-    EXPECT_EQ(PrintStep::counterField(proforma), "Проформа №");
-    EXPECT_EQ(PrintStep::counterField("ПРОФОРМА"), "Фактура №");
+    EXPECT_EQ(CounterField(proforma), "Проформа №");
+    EXPECT_EQ(CounterField("ПРОФОРМА"), "Фактура №");
 }
 
 TEST(PrintStepNames, NumbersNormaliseToTenDigits) {
-    EXPECT_EQ(PrintStep::normalisedNumber("42"), "0000000042");
-    EXPECT_EQ(PrintStep::normalisedNumber("00000000042"), "0000000042");
-    EXPECT_EQ(PrintStep::normalisedNumber("12345678901"), "12345678901");
-    for (const char* bad : {"", "12a", "-5", "4.2", "Фактура"})
-        EXPECT_THROW(PrintStep::normalisedNumber(bad), AppError) << bad;
+    EXPECT_EQ(DocumentNumber::normalised("42"), "0000000042");
+    EXPECT_EQ(DocumentNumber::normalised("00000000042"), "0000000042");
+    EXPECT_EQ(DocumentNumber::normalised("12345678901"), "12345678901");
+    for (const char* bad : {"", "12a", "-5", "4.2", "Фактура", "15/2026"})
+        EXPECT_THROW(DocumentNumber::normalised(bad), AppError) << bad;
 }
 
 TEST_F(PrintStepTest, FirstPrintStoresPrintsHandsOffAndCommits) {
@@ -143,63 +151,99 @@ TEST_F(PrintStepTest, FirstPrintStoresPrintsHandsOffAndCommits) {
     EXPECT_TRUE(pdfBytes.contains("/FontFile")) << "the page's text should stay text";
 
     EXPECT_EQ(shell.log, QStringList({"printFile " + bmp}));
-    EXPECT_EQ(committer.log, QStringList({"open", "Фактура №=0000000042", "close"}));
+    EXPECT_EQ(counters(), QStringList({"0000000042|0000000007"}));
     EXPECT_TRUE(step.printedOnce());
 }
 
 TEST_F(PrintStepTest, CancelledDialogStillStoresHandsOffAndCommitsOnce) {
-    page.number = "00000000043";
-    context.documentType = "ПРОФОРМА ФАКТУРА / PROFORMA INVOICE";
-    context.firmRecNo = 2;
+    start.exec("Firm.db", "INSERT INTO Firm (\"Фактура №\", \"Проформа №\") VALUES (?, ?)",
+               {"0000000003", "0000000042"});
+    run.settings().setLine(DocumentSettings::DocumentType, "ПРОФОРМА ФАКТУРА / PROFORMA INVOICE");
+    run.firmRecNo = 2;
+    compose("00000000043", "0000000042");
     dialogs.expectPrint(std::nullopt);
     step.run(PrintStep::kCopy, context);
-    EXPECT_TRUE(QFile::exists(stored("EProformFirm2_00000000043_copy.bmp")));
-    EXPECT_EQ(page.number, "0000000043");
-    EXPECT_EQ(committer.log, QStringList({"open", "Проформа №=0000000043", "close"}));
+    EXPECT_TRUE(QFile::exists(stored("EProformFirm2_0000000043_copy.bmp")));
+    EXPECT_EQ(run.document().number, "0000000043");
+    EXPECT_EQ(counters(), QStringList({"0000000041|0000000007", "0000000003|0000000043"}));
 
+    // A second print of the same document replaces its own pictures and issues nothing.
+    setCounters("0000000041", "0000000007");
+    dialogs.expectPrint(std::nullopt);
+    step.run(PrintStep::kOriginal, context);
     dialogs.expectPrint(std::nullopt);
     step.run(PrintStep::kOriginal, context);
     EXPECT_TRUE(QFile::exists(stored("EProformFirm2_0000000043_.bmp")));
-    EXPECT_EQ(committer.log.size(), 3) << "a second print committed again";
-    EXPECT_EQ(shell.log.size(), 2);
+    EXPECT_EQ(counters(), QStringList({"0000000041|0000000007", "0000000003|0000000043"}))
+        << "a second print committed again";
+    EXPECT_EQ(shell.log.size(), 3);
 }
 
-TEST_F(PrintStepTest, MissingFolderStopsBeforePrintingAndCommitting) {
-    context.imageFolder = install.file("no-such-folder");
+TEST_F(PrintStepTest, MissingFolderIsMadeAndOneThatCannotBeStopsBeforeIssuing) {
+    context.imageFolder = install.file("DB/new/folder");
+    dialogs.expectPrint(std::nullopt);
+    step.run(PrintStep::kOriginal, context);
+    EXPECT_TRUE(QFile::exists(install.file("DB/new/folder/EInvFirm1_0000000042_.bmp")));
+
+    install.write("plain-file", "x");
+    context.imageFolder = install.file("plain-file/DB");
+    compose("0000000043", "0000000042");
     try {
         step.run(PrintStep::kOriginal, context);
         FAIL() << "no error";
     } catch (const AppError& e) {
-        EXPECT_TRUE(e.message().contains(install.file("no-such-folder")))
+        EXPECT_TRUE(e.message().contains(install.file("plain-file/DB")))
             << e.message().toStdString();
     }
-    EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_TRUE(shell.log.isEmpty());
-    EXPECT_TRUE(committer.log.isEmpty());
+    EXPECT_EQ(shell.log.size(), 1);
+    EXPECT_EQ(counters(), QStringList({"0000000042|0000000007"}));
     EXPECT_FALSE(step.printedOnce());
-    EXPECT_EQ(page.calls.size(), 4);  // the page was marked all the same
 }
 
-TEST_F(PrintStepTest, NumberThatIsNotWholeNamesTheFileButIsNotCommitted) {
-    page.number = "42-А";
-    dialogs.expectPrint(std::nullopt);
+TEST_F(PrintStepTest, NumberThatCannotNameAFileIsRefusedBeforeAnythingIsStored) {
+    for (const char* bad : {"42-А", "15/2026", "../x"}) {
+        compose(bad, "0000000041");
+        EXPECT_THROW(step.run(PrintStep::kOriginal, context), AppError) << bad;
+        EXPECT_EQ(QDir(install.file("DB")).entryList(QDir::Files), QStringList()) << bad;
+        EXPECT_EQ(counters(), QStringList({"0000000041|0000000007"}));
+        EXPECT_FALSE(step.printedOnce());
+    }
+}
+
+TEST_F(PrintStepTest, NumberIssuedMeanwhileByAnotherRunIsRefusedUnprinted) {
+    // Another run printed 42 and 43 after this document was composed at 41.
+    setCounters("0000000043", "0000000007");
     EXPECT_THROW(step.run(PrintStep::kOriginal, context), AppError);
-    EXPECT_TRUE(QFile::exists(stored("EInvFirm1_42-А_.bmp")));
-    EXPECT_EQ(committer.log, QStringList({"open"}));
+    EXPECT_EQ(QDir(install.file("DB")).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(shell.log.isEmpty());
+    EXPECT_EQ(counters(), QStringList({"0000000043|0000000007"}));
     EXPECT_FALSE(step.printedOnce());
 
-    committer.fail = true;
-    page.number = "42";
+    // A number above what the other run reached is still free.
+    compose("0000000044", "0000000041");
     dialogs.expectPrint(std::nullopt);
+    step.run(PrintStep::kOriginal, context);
+    EXPECT_EQ(counters(), QStringList({"0000000044|0000000007"}));
+}
+
+TEST_F(PrintStepTest, AnotherDocumentsStoredPicturesAreNeverReplaced) {
+    dialogs.expectPrint(std::nullopt);
+    step.run(PrintStep::kOriginal, context);
+    const QByteArray first = install.read("DB/EInvFirm1_0000000042_.bmp");
+    // A new composition whose number was typed back to 42.
+    compose("0000000042", "0000000042");
+    EXPECT_THROW(step.run(PrintStep::kCopy, context), AppError) << "the copy is not stored yet";
+    install.write("DB/EInvFirm1_0000000042_copy.bmp", "another document's copy");
+    EXPECT_THROW(step.run(PrintStep::kCopy, context), AppError);
     EXPECT_THROW(step.run(PrintStep::kOriginal, context), AppError);
-    EXPECT_FALSE(step.printedOnce()) << "a failed commit must be tried again";
+    EXPECT_EQ(install.read("DB/EInvFirm1_0000000042_.bmp"), first);
+    EXPECT_EQ(install.read("DB/EInvFirm1_0000000042_copy.bmp"), "another document's copy");
 }
 
 TEST_F(PrintStepTest, DialogPrintsAtTheChosenDepthAndPlacesItself) {
     QWidget pageWindow;
     pageWindow.setGeometry(100, 50, 1000, 800);
-    TPrintDlgNik dialog(
-        page, committer, [this] { return context; }, &pageWindow);
+    TPrintDlgNik dialog(page, run, context.imageFolder, &pageWindow);
     EXPECT_EQ(dialog.windowTitle(), "Принтер");
     EXPECT_EQ(dialog.size(), QSize(225, 193));
     EXPECT_EQ(dialog.SpeedButton1->geometry(), QRect(7, 5, 210, 76));
@@ -218,7 +262,8 @@ TEST_F(PrintStepTest, DialogPrintsAtTheChosenDepthAndPlacesItself) {
     EXPECT_TRUE(dialog.printedOnce());
 
     // A failure is shown in the error box and the dialog stays usable.
-    context.imageFolder = install.file("gone");
+    setCounters("0000000050", "0000000007");
+    compose("0000000043", "0000000042");
     dialogs.expectError();
     dialog.SpeedButton1->click();
     EXPECT_EQ(dialogs.errors().size(), 1);

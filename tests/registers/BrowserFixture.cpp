@@ -1,24 +1,29 @@
 #include "BrowserFixture.h"
 
+#include "document/PageLabel.h"
 #include "registers/RegisterTableModel.h"
 
 #include <QTest>
 
-void RecordedPage::setLabelText(const QString& label, const QString& text) {
-    labels.append({label, text});
-}
-
-void RecordedPage::setLogo(const QImage& image) {
-    logo = image;
-    ++logoWrites;
+void RecordedPage::follow(InvoiceRun& run) {
+    names_ = std::make_unique<TDoc>(run);
+    QObject::connect(&run, &InvoiceRun::fieldWritten, names_.get(),
+                     [this](DocumentField field, const QString& text) {
+                         labels.append({names_->fieldLabel(field)->objectName(), text});
+                     });
+    QObject::connect(&run, &InvoiceRun::logoWritten, names_.get(), [this, &run] {
+        logo = QImage::fromData(run.document().logo);
+        ++logoWrites;
+    });
 }
 
 BrowserFixture::BrowserFixture() {
     dialogs.expectInput(std::nullopt);  // the line table screen asks for the VAT rate
-    form1 = std::make_unique<TForm1>(folder.path());
-    form4 = std::make_unique<TForm4>(folder.path());
-    form4->setLineTableScreen(form1.get());
-    form4->setDocumentPage(&page);
+    run = std::make_unique<InvoiceRun>(folder.path());
+    form1 = std::make_unique<TForm1>(folder.path(), run->table(), run->settings());
+    taker = std::make_unique<DocumentTaker>(*run, *form1);
+    form4 = std::make_unique<TForm4>(folder.path(), *taker);
+    page.follow(*run);
     tester = std::make_unique<QAbstractItemModelTester>(
         form4->DataSource1, QAbstractItemModelTester::FailureReportingMode::Fatal);
 }
@@ -26,6 +31,7 @@ BrowserFixture::BrowserFixture() {
 BrowserFixture::~BrowserFixture() {
     tester.reset();
     form4.reset();
+    taker.reset();
     form1.reset();
 }
 

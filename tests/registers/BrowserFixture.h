@@ -1,8 +1,10 @@
 #pragma once
 
 #include "StartFolder.h"
+#include "app/DocumentTaker.h"
+#include "document/InvoiceRun.h"
+#include "document/TDoc.h"
 #include "invoice/TForm1.h"
-#include "registers/DocumentPageLabels.h"
 #include "registers/TForm4.h"
 #include "support/ScriptedDialogs.h"
 
@@ -13,15 +15,18 @@
 #include <QPair>
 #include <memory>
 
-// The document page as the take sees it: every label written, in order, and the logo.
-class RecordedPage : public DocumentPageLabels {
+// What the takes write into the document, as the page's labels that show it: every label
+// written, in order, and the logo.
+class RecordedPage {
 public:
-    void setLabelText(const QString& label, const QString& text) override;
-    void setLogo(const QImage& logo) override;
+    void follow(InvoiceRun& run);
 
     QList<QPair<QString, QString>> labels;
     QImage logo;
     int logoWrites = 0;
+
+private:
+    std::unique_ptr<TDoc> names_;
 };
 
 // A start folder with the medium's registers, the line table screen and the browser wired to
@@ -36,7 +41,9 @@ protected:
 
     StartFolder folder;
     ScriptedDialogs dialogs;
+    std::unique_ptr<InvoiceRun> run;
     std::unique_ptr<TForm1> form1;
+    std::unique_ptr<DocumentTaker> taker;
     std::unique_ptr<TForm4> form4;
     std::unique_ptr<QAbstractItemModelTester> tester;
     RecordedPage page;

@@ -63,8 +63,8 @@ TEST_F(TForm4Test, ControlsSitAtTheirPlacesAndFollowTheirAnchors) {
                            form4->DBNavigator1->refreshButton()->toolTip()};
     EXPECT_EQ(tips, (QStringList{u"Начален запис"_qs, u"Последен запис"_qs, u"Добави запис"_qs,
                                  u"Изтрий запис"_qs, u"Опресняване"_qs}));
-    EXPECT_EQ(form4->FirmRecNo, 1);
-    EXPECT_EQ(form4->BankRecNo, 1);
+    EXPECT_EQ(run->firmRecNo, 1);
+    EXPECT_EQ(run->bankRecNo, 1);
 
     form4->show();
     form4->resize(799, 446);
@@ -131,16 +131,16 @@ TEST_F(TForm4Test, EachRegisterSetsItsLayoutAndTheNextOneResetsIt) {
 }
 
 TEST_F(TForm4Test, ARememberedRecordPastTheEndLeavesTheFirstRecord) {
-    form4->FirmRecNo = 5;
+    run->firmRecNo = 5;
     form4->OpenFirmProfile();
     EXPECT_EQ(form4->Table1.recNo(), 1);
     for (int i = 0; i < 3; ++i)
         folder.exec(QStringLiteral("Details.db"),
                     QStringLiteral("INSERT INTO Details (Bank) VALUES (?)"), {QString::number(i)});
-    form4->BankRecNo = 3;
+    run->bankRecNo = 3;
     form4->OpenBankDetails();
     EXPECT_EQ(form4->Table1.recNo(), 3);
-    form4->BankRecNo = 4;
+    run->bankRecNo = 4;
     form4->OpenBankDetails();
     EXPECT_EQ(form4->Table1.recNo(), 1);
 }

@@ -168,7 +168,7 @@ TEST_F(TakeRecordTest, AFirmFillsTheSupplierBlockAndBecomesTheRememberedFirm) {
     form4->Table1.setRecNo(2);
     form4->SpeedButton2->click();
 
-    EXPECT_EQ(form4->FirmRecNo, 2);
+    EXPECT_EQ(run->firmRecNo, 2);
     ASSERT_EQ(page.logoWrites, 1);
     EXPECT_EQ(page.logo.size(), QSize(40, 20));
     EXPECT_EQ(page.logo.pixelColor(5, 5), QColor(Qt::red));
@@ -185,7 +185,7 @@ TEST_F(TakeRecordTest, AFirmFillsTheSupplierBlockAndBecomesTheRememberedFirm) {
     // The first firm has no logo: taking it empties the page's logo.
     form4->Table1.setRecNo(1);
     form4->SpeedButton2->click();
-    EXPECT_EQ(form4->FirmRecNo, 1);
+    EXPECT_EQ(run->firmRecNo, 1);
     EXPECT_EQ(page.logoWrites, 2);
     EXPECT_TRUE(page.logo.isNull());
 }
@@ -198,7 +198,7 @@ TEST_F(TakeRecordTest, BankDetailsFillThePaymentBlockAndAreRememberedForTheNextO
     form4->OpenBankDetails();
     form4->Table1.last();
     form4->SpeedButton2->click();
-    EXPECT_EQ(form4->BankRecNo, 2);
+    EXPECT_EQ(run->bankRecNo, 2);
     EXPECT_EQ(page.labels,
               (QList<QPair<QString, QString>>{{u"Label38"_qs, u"Втора банка"_qs},
                                               {u"Label39"_qs, u"BG80BNBG96611020345678"_qs},
@@ -215,11 +215,11 @@ TEST_F(TakeRecordTest, TakingFromAnEmptyRegisterStoresAnEmptyRecordFirst) {
     EXPECT_EQ(
         folder.rows(QStringLiteral("Details.db"), QStringLiteral("SELECT count(*) FROM Details")),
         QStringList{u"1"_qs});
-    EXPECT_EQ(form4->BankRecNo, 1);
+    EXPECT_EQ(run->bankRecNo, 1);
     EXPECT_EQ(page.labels.size(), 3);
 }
 
-TEST_F(TakeRecordTest, ACurrencyRenamesTheColumnsAndBlanksTheTable) {
+TEST_F(TakeRecordTest, ACurrencyIsRefusedWhileArticlesAreListedAndRenamesTheColumnsAfter) {
     ArticleEntry e;
     e.quantity = QStringLiteral("2");
     e.unitPrice = QStringLiteral("10");
@@ -231,19 +231,28 @@ TEST_F(TakeRecordTest, ACurrencyRenamesTheColumnsAndBlanksTheTable) {
     // The medium's register holds the euro and the lev; the rows added follow them.
     form4->OpenCurrencies();
     form4->Table1.setRecNo(3);
-    form4->SpeedButton2->click();
 
+    // Euro figures must never stand under a new code: the table and its totals stay whole.
     LineTable& lines = form1->table();
+    dialogs.expectError();
+    form4->SpeedButton2->click();
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors()[0].contains("\"Изчисти всичко\""));
+    EXPECT_EQ(lines.currencyCode, u"EUR");
+    EXPECT_EQ(lines.rows(), 3);
+    EXPECT_EQ(lines.cell(2, InvoiceLine::Value), u"20.00");
+    EXPECT_EQ(lines.cell(0, InvoiceLine::UnitPriceForeign), u"Ед. цена EUR");
+    EXPECT_EQ(lines.totals.grandLeva, totals.grandLeva);
+
+    form1->Clear1Click();
+    form4->SpeedButton2->click();
     EXPECT_EQ(lines.currencyCode, u"USD");
     EXPECT_DOUBLE_EQ(lines.exchangeRate, 1.8);
-    EXPECT_EQ(lines.rows(), 3);
-    for (int column = 0; column < InvoiceLine::ColumnCount; ++column)
-        EXPECT_EQ(lines.cell(2, column), QString()) << column;
+    EXPECT_EQ(lines.rows(), 2);
     EXPECT_EQ(lines.cell(0, InvoiceLine::UnitPriceForeign), u"Ед. цена USD");
     EXPECT_EQ(lines.cell(1, InvoiceLine::ValueForeign), u"Total USD");
     EXPECT_EQ(lines.cell(0, InvoiceLine::Value), u"Стойност BGL");
-    EXPECT_EQ(lines.totals.grandLeva, totals.grandLeva);
-    EXPECT_EQ(lines.lineCounter, 1);
+    EXPECT_EQ(lines.totals.grandLeva, u"0");
 
     // An empty code keeps the blank after the captions' words.
     form4->Table1.setRecNo(4);
@@ -262,7 +271,7 @@ TEST_F(TakeRecordTest, ACurrencyRenamesTheColumnsAndBlanksTheTable) {
         EXPECT_DOUBLE_EQ(lines.exchangeRate, 2);
         EXPECT_EQ(lines.cell(0, InvoiceLine::UnitPriceForeign), u"Ед. цена ");
     }
-    EXPECT_EQ(dialogs.errors().size(), 2);
+    EXPECT_EQ(dialogs.errors().size(), 3);
 }
 
 }  // namespace

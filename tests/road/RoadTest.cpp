@@ -261,7 +261,9 @@ protected:
         return QDir(install.path()).filePath("DB/" + name);
     }
     TDoc* doc() const { return program->Doc(); }
-    QString page(const char* label) const { return doc()->labelNamed(label)->text(); }
+    QString page(const char* label) const {
+        return doc()->findChild<PageLabel*>(QLatin1String(label))->text();
+    }
 
     // Starts the program in the start folder, answering the VAT question, and shows the menu.
     void startRun(const std::optional<QString>& vat) {

@@ -262,14 +262,14 @@ int main(int argc, char** argv) {
         // pushes the block down; the invoice a credit note corrects; a VAT ground.
         person.next(QStringLiteral("16-field-question.png"),
                     QStringLiteral("Строителна къща Орел и Синове Пловдив ООД"));
-        doc->Label33Click(doc->Label33);
+        doc->Label33Click(DocumentField::CustomerName);
         person.next(QString(), QStringLiteral("01.12.2026"));
         person.next(QString(), QStringLiteral("0000000040"));
         doc->Label22Click();
         person.next(
             QString(),
             QStringLiteral("чл. 113, ал. 9 - за доставките на нерегистрирани по закона лица"));
-        doc->Label18Click(doc->Label19);
+        doc->Label18Click(DocumentField::Ground);
         camera.part(sheet, QRect(0, 0, sheet->width(), half),
                     QStringLiteral("17-sheet-edited.png"));
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "registers/RecordTaker.h"
+
+class InvoiceRun;
+class TForm1;
+
+// Takes the browser's records into the run's document; goods go through the line table
+// screen's entry line, which shows what was taken.
+class DocumentTaker : public RecordTaker {
+public:
+    DocumentTaker(InvoiceRun& run, TForm1& lineTableScreen)
+        : run_(run), lineTableScreen_(lineTableScreen) {}
+
+    void take(Registers::Id id, RegisterTable& table, const QString& description) override;
+    int rememberedRecord(Registers::Id id) const override;
+
+private:
+    InvoiceRun& run_;
+    TForm1& lineTableScreen_;
+};

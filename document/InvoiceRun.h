@@ -1,0 +1,75 @@
+#pragma once
+
+#include "document/Document.h"
+#include "invoice/DocumentSettings.h"
+#include "invoice/LineTable.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// The state of one run of the program: the line table, the document choices, the document being
+// made, which own firm and bank record were taken last, and how far the document has come
+// (composed, its number issued, the pictures it stored). The program owns one; the screens show
+// it and the operations change it.
+class InvoiceRun : public QObject {
+    Q_OBJECT
+
+public:
+    explicit InvoiceRun(const QString& startDirectory, QObject* parent = nullptr);
+
+    const QString& startDirectory() const { return startDirectory_; }
+    // The registers' folder: the start folder's "DB".
+    QString registerFolder() const;
+
+    LineTable& table() { return table_; }
+    const LineTable& table() const { return table_; }
+    DocumentSettings& settings() { return settings_; }
+    const DocumentSettings& settings() const { return settings_; }
+    Document& document() { return document_; }
+    const Document& document() const { return document_; }
+
+    // The current texts of the three document choice lists. Each change shows on the page at
+    // once, as the field it fills.
+    QString documentType() const { return settings_.line(DocumentSettings::DocumentType); }
+    QString noteType() const { return settings_.line(DocumentSettings::NoteType); }
+    QString ground() const { return settings_.line(DocumentSettings::Ground); }
+    void setDocumentType(const QString& text);
+    void setNoteType(const QString& text);
+    void setGround(const QString& text);
+
+    // The own-firm and bank-details records taken last; 1 when the program starts.
+    int firmRecNo = 1;
+    int bankRecNo = 1;
+
+    // Set by every composition, never cleared.
+    bool composed = false;
+
+    // The number the composition proposed and the own firm's counter as it read it; the first
+    // print of that document issues the number, and no other document may take it.
+    QString counterRead;
+    bool numberIssued = false;
+    // The pictures this document has stored: a print may replace these, never another
+    // document's.
+    QStringList storedPictures;
+    // A composition starts a new document: its number is not issued yet.
+    void startNewDocument(const QString& counter);
+
+    // Writes one field of the document, or its logo, and tells the page at once.
+    void setField(DocumentField field, const QString& text);
+    void setLogo(const QByteArray& picture);
+
+    // Tells the page that the document changed.
+    void announceDocument() { emit documentChanged(); }
+
+signals:
+    void documentChanged();
+    void fieldWritten(DocumentField field, const QString& text);
+    void logoWritten();
+
+private:
+    QString startDirectory_;
+    LineTable table_;
+    DocumentSettings settings_;
+    Document document_;
+};

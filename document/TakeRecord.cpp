@@ -1,0 +1,176 @@
+#include "document/TakeRecord.h"
+
+#include "document/InvoiceRun.h"
+#include "invoice/Amount.h"
+#include "invoice/ArticleEntry.h"
+#include "invoice/EntryRules.h"
+#include "invoice/LineTable.h"
+#include "invoice/Number.h"
+#include "platform/AppError.h"
+#include "platform/Dialogs.h"
+#include "registers/RegisterTable.h"
+
+#include <utility>
+
+namespace {
+
+using F = DocumentField;
+
+const QString kQuantity = QStringLiteral("К-во");
+const QString kPrompt = QStringLiteral("Въведете количество за избраната стока:");
+const QString kNotEnough = QStringLiteral("Няма толкова количество в наличност!");
+const QString kExhausted = QStringLiteral("Количеството на стоката е изчерпано!");
+const QString kFullTable = QStringLiteral("Не могат да бъдат въведени повече от 25 артикула!");
+
+// Register field -> document field, in the order they are written.
+using FieldMap = std::initializer_list<std::pair<const char16_t*, DocumentField>>;
+
+const FieldMap kCustomerFields{
+    {u"Фирма", F::CustomerName},         {u"Идент №", F::CustomerId},
+    {u"ИН по ЗДДС", F::CustomerVatNumber}, {u"Адрес", F::CustomerAddress},
+    {u"МОЛ", F::CustomerPerson},         {u"МОЛ", F::Recipient},
+    {u"Customer", F::CustomerNameEn},    {u"Address", F::CustomerAddressEn},
+    {u"Resp.Person", F::CustomerPersonEn}, {u"Resp.Person", F::RecipientEn},
+};
+
+const FieldMap kBankFields{{u"Bank", F::Bank}, {u"IBAN", F::Iban}, {u"SWIFT", F::Bic}};
+
+const FieldMap kFirmFields{
+    {u"ДОСТАВЧИК", F::SupplierName},
+    {u"ДОСТАВЧИК (втори ред)", F::SupplierNameLine2},
+    {u"Адрес", F::SupplierAddress},
+    {u"Адрес (втори ред)", F::SupplierAddressLine2},
+    {u"МОЛ", F::SupplierPerson},
+    {u"ИН по ЗДДС BG", F::SupplierVatNumber},
+    {u"ИН", F::SupplierId},
+    {u"Местоиздаване", F::PlaceOfIssue},
+    {u"Place of publishment", F::PlaceOfIssueEn},
+    {u"МОЛ", F::Issuer},
+    {u"Resp.Person", F::SupplierPersonEn},
+    {u"Resp.Person", F::IssuerEn},
+};
+
+// Writes the fields one by one, telling the page after each, so that a missing field leaves
+// the ones before it written and shown.
+void writeFields(const RegisterTable& table, InvoiceRun& run, const FieldMap& fields) {
+    for (const auto& [name, field] : fields)
+        run.setField(field, table.text(QString::fromUtf16(name)));
+}
+
+// A text set into the entry line goes through the rule that follows every change of it, as
+// typing would.
+void setEntryText(QString& target, const QString& text, EntryRules::Field rule, Dialogs& dialogs) {
+    const EntryRules::AfterChange after = EntryRules::afterChange(rule, text);
+    target = after.text;
+    if (!after.message.isEmpty())
+        dialogs.message(after.message);
+}
+
+}  // namespace
+
+namespace RecordTakes {
+
+void takeCustomer(const RegisterTable& customers, InvoiceRun& run) {
+    writeFields(customers, run, kCustomerFields);
+}
+
+void takeBankDetails(const RegisterTable& banks, InvoiceRun& run) {
+    writeFields(banks, run, kBankFields);
+    run.bankRecNo = banks.recNo();
+}
+
+void takeOwnFirm(const RegisterTable& firms, InvoiceRun& run) {
+    run.setLogo(firms.picture(QStringLiteral("Лого")));
+    run.firmRecNo = firms.recNo();
+    writeFields(firms, run, kFirmFields);
+}
+
+void takeGoods(RegisterTable& goods, const QString& description, InvoiceRun& run,
+               ArticleEntry& entry, Dialogs& dialogs) {
+    LineTable& lines = run.table();
+    if (goods.text(kQuantity) != QLatin1String("0")) {
+        // A full table would refuse the article after its stock had been taken: refused first.
+        if (lines.dataRows() >= LineTable::kMaxDataRowsForArticle) {
+            dialogs.message(kFullTable);
+        } else {
+            entry.partNumber = goods.text(QStringLiteral("Пор. №"));
+            entry.description = description;
+            entry.measure = goods.text(QStringLiteral("Мярка"));
+            setEntryText(entry.unitPrice, goods.text(QStringLiteral("Продажна цена")),
+                         EntryRules::Field::UnitPrice, dialogs);
+
+            if (const std::optional<QString> typed = dialogs.input(QString(), kPrompt,
+                                                                    QStringLiteral("1"))) {
+                const Amount wanted = Amount::read(*typed);
+                bool enough = true;
+                // The stock is read again inside the change: another desk may have taken some
+                // since this record was shown.
+                goods.updateCurrent(kQuantity, [&](const QString& stored) {
+                    const Amount stock = Amount::read(stored);
+                    if (wanted > stock) {
+                        enough = false;
+                        return stored;
+                    }
+                    return (stock - wanted).text();
+                });
+                if (enough)
+                    setEntryText(entry.quantity, *typed, EntryRules::Field::Quantity, dialogs);
+                else
+                    dialogs.message(kNotEnough);
+            }
+            for (const QString& message : AddArticle(lines, entry))
+                dialogs.message(message);
+        }
+    }
+    if (goods.text(kQuantity) == QLatin1String("0"))
+        dialogs.message(kExhausted);
+}
+
+void takeCurrency(const RegisterTable& currencies, InvoiceRun& run) {
+    const QString code = currencies.text(QStringLiteral("Валута"));
+    const QString rateText = currencies.text(QStringLiteral("Курс"));
+    // The rate is checked before anything changes: a rate that is no number, or zero, would
+    // leave every foreign amount of the document undefined.
+    const std::optional<double> rate = Number::parse(rateText);
+    if (!rate)
+        throw AppError::notANumber(rateText);
+    LineTable& lines = run.table();
+    // Amounts in the table are never converted: under a new currency code they would be
+    // figures of the old rate, in the rows and in the totals alike.
+    if (lines.holdsArticles())
+        throw AppError(QStringLiteral(
+            "Валутата може да се смени само докато таблицата е празна. Изчистете таблицата "
+            "(\"Изчисти всичко\") и вземете валутата отново."));
+    lines.setCurrency(code, *rate);
+    lines.blankAllCells();
+    BuildCaptionRows(lines, code);
+}
+
+}  // namespace RecordTakes
+
+void TakeRecord(Registers::Id id, RegisterTable& table, const QString& description,
+                InvoiceRun& run, ArticleEntry& entry, Dialogs& dialogs) {
+    // A change typed into the grid is saved first; on an empty view this stores a new empty
+    // record, which is then taken.
+    table.edit();
+    table.post();
+
+    using Registers::Id;
+    switch (id) {
+        case Id::Customers:
+            RecordTakes::takeCustomer(table, run);
+            break;
+        case Id::Goods:
+            RecordTakes::takeGoods(table, description, run, entry, dialogs);
+            break;
+        case Id::BankDetails:
+            RecordTakes::takeBankDetails(table, run);
+            break;
+        case Id::FirmProfile:
+            RecordTakes::takeOwnFirm(table, run);
+            break;
+        case Id::Currencies:
+            RecordTakes::takeCurrency(table, run);
+            break;
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "registers/Registers.h"
+
+#include <QString>
+
+class Dialogs;
+class InvoiceRun;
+class RegisterTable;
+struct ArticleEntry;
+
+// The browser's "Добави": takes the current record of the open register `id` into the document
+// being made. The record is saved first (on an empty view this stores a new empty record, which
+// is then taken). Customers, bank details and own firms fill fields of the document; goods
+// become an article of the line table after their stock is checked and reduced, through
+// `entry`, the line table's entry line; a currency becomes the line table's foreign currency.
+// `description` is the goods' description as the browser shows it.
+//
+// Throws AppError where a field is missing or a text is not a number; what was set before stays
+// set.
+void TakeRecord(Registers::Id id, RegisterTable& table, const QString& description,
+                InvoiceRun& run, ArticleEntry& entry, Dialogs& dialogs);
+
+namespace RecordTakes {
+
+void takeCustomer(const RegisterTable& customers, InvoiceRun& run);
+void takeBankDetails(const RegisterTable& banks, InvoiceRun& run);
+void takeOwnFirm(const RegisterTable& firms, InvoiceRun& run);
+void takeGoods(RegisterTable& goods, const QString& description, InvoiceRun& run,
+               ArticleEntry& entry, Dialogs& dialogs);
+void takeCurrency(const RegisterTable& currencies, InvoiceRun& run);
+
+}  // namespace RecordTakes

@@ -1,3 +1,0 @@
-#include "registers/DocumentPageLabels.h"
-
-DocumentPageLabels::~DocumentPageLabels() = default;

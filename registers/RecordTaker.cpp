@@ -1,0 +1,3 @@
+#include "registers/RecordTaker.h"
+
+RecordTaker::~RecordTaker() = default;
