@@ -12,7 +12,9 @@
 
 #include "KillWork.h"
 
+#include "document/InvoiceRun.h"
 #include "platform/AppError.h"
+#include "platform/Dialogs.h"
 #include "registers/RegisterTable.h"
 
 #include <sys/wait.h>
@@ -20,10 +22,24 @@
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <cerrno>
+#include <QDir>
 #include <cstdio>
 #include <exception>
 
 namespace {
+
+// The worker's dialogs: the goods take's quantity question is answered with one step; there is
+// nobody to read a message.
+class StepDialogs : public Dialogs {
+public:
+    void message(const QString&) override {}
+    std::optional<QString> input(const QString&, const QString&, const QString&) override {
+        return KillWork::kStep;
+    }
+    void error(const QString&) override {}
+    bool print(QPrinter&) override { return false; }
+    std::optional<QString> openPicture(const QString&) override { return std::nullopt; }
+};
 
 // The worker's end of its report pipe.
 int reportFd = -1;
@@ -69,13 +85,16 @@ int run(const QString& command, const QString& folder, std::int64_t k) {
                                                  : QStringLiteral("customer.db");
     RegisterTable table;
     table.open(folder, file);
+    // The folder is a start folder's "DB": the run finds its registers there.
+    InvoiceRun run(QDir(folder).absoluteFilePath(QStringLiteral("..")));
+    StepDialogs dialogs;
     report(-1);
     for (;;) {
         ++k;
         if (command == u"stock")
-            KillWork::reduceStock(table);
+            KillWork::reduceStock(table, run, dialogs);
         else if (command == u"counter")
-            KillWork::commitNumber(table);
+            KillWork::commitNumber(table, run);
         else if (command == u"edit")
             KillWork::editInGrid(table, k);
         else if (command == u"insert")

@@ -1,6 +1,10 @@
 #include "KillWork.h"
 
-#include "invoice/Amount.h"
+#include "document/DocumentNumber.h"
+#include "document/InvoiceRun.h"
+#include "document/TakeRecord.h"
+#include "invoice/ArticleEntry.h"
+#include "print/NumberCommit.h"
 #include "registers/RegisterTable.h"
 
 namespace KillWork {
@@ -23,19 +27,22 @@ DocumentSettings settingsOfWrite(std::int64_t k) {
     return settings;
 }
 
-void reduceStock(RegisterTable& table) {
+void reduceStock(RegisterTable& table, InvoiceRun& run, Dialogs& dialogs) {
     table.first();
-    const Amount stock = Amount::read(table.text(kQuantity));
-    table.setText(kQuantity, (stock - Amount::read(kStep)).text());
-    table.post();
+    // The article table would fill up after 25 takes; only the stock matters here.
+    ClearAll(run.table());
+    ArticleEntry entry;
+    RecordTakes::takeGoods(table, QString(), run, entry, dialogs);
 }
 
-void commitNumber(RegisterTable& table) {
+void commitNumber(RegisterTable& table, InvoiceRun& run) {
+    // The counter as a composition reads it, then the print's commit of the next number.
+    table.refresh();
     table.first();
-    const qint64 n = table.text(kCounter).toLongLong() + 1;
-    table.edit();
-    table.setText(kCounter, QString::number(n).rightJustified(10, u'0'));
-    table.post();
+    const QString counter = table.text(kCounter);
+    run.startNewDocument(counter);
+    run.document().number = DocumentNumber::next(counter, kCounter);
+    CommitNumber(run);
 }
 
 void editInGrid(RegisterTable& table, std::int64_t k) {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <cstdint>
 
+class Dialogs;
+class InvoiceRun;
 class RegisterTable;
 
 // The changes the kill-test child makes over and over, and what the tests need to know of them.
@@ -17,14 +19,16 @@ namespace KillWork {
 // number and length of the lines, so that a torn write could not pass for a whole one.
 DocumentSettings settingsOfWrite(std::int64_t k);
 
-// A take of goods: the stock of the first goods record goes down by one step.
+// The program's goods take of the first goods record, `dialogs` answering its quantity question
+// with one step: the stock goes down by the step.
 extern const QString kQuantity;  // "К-во"
 extern const QString kStep;      // "1.25"
-void reduceStock(RegisterTable& table);
+void reduceStock(RegisterTable& table, InvoiceRun& run, Dialogs& dialogs);
 
-// Printing: the own firm's invoice counter goes up by one, written with ten digits.
+// The program's number commit of a document composed on the own firm's invoice counter: the
+// counter goes up by one, written with ten digits.
 extern const QString kCounter;  // "Фактура №"
-void commitNumber(RegisterTable& table);
+void commitNumber(RegisterTable& table, InvoiceRun& run);
 
 // A grid edit of the first customer: every field of `kEditedFields` becomes "<field> <k>".
 extern const QStringList kEditedFields;
