@@ -3,7 +3,7 @@
 #include "app/TMain.h"
 #include "document/TDoc.h"
 #include "invoice/TForm1.h"
-#include "platform/InstallFolder.h"
+#include "platform/StartFolder.h"
 #include "print/DocPrintablePage.h"
 #include "print/FirmCounterCommitter.h"
 #include "print/TPrintDlgNik.h"
@@ -16,7 +16,7 @@ namespace {
 Program* running = nullptr;
 }
 
-Program::Program(const QString& startDirectory) : Program(startDirectory, installFolder()) {}
+Program::Program(const QString& startDirectory) : Program(startDirectory, userDataFolder()) {}
 
 Program::Program(const QString& startDirectory, const QString& installDirectory)
     : startDirectory_(startDirectory), installDirectory_(installDirectory) {
@@ -73,5 +73,5 @@ Program& Program::instance() {
 }
 
 QString Program::imageFolder() const {
-    return QDir(installDirectory_).filePath(QStringLiteral("DB"));
+    return pictureFolder(installDirectory_);
 }

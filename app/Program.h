@@ -26,7 +26,7 @@ public:
     static Program& instance();
 
     const QString& startDirectory() const { return startDirectory_; }
-    // Where the pictures of printed documents go.
+    // Where the pictures of printed documents go; created when missing.
     QString imageFolder() const;
 
     TMain* Main() const { return main_.get(); }
