@@ -37,8 +37,8 @@ void StartCheck::quitWhenShown(QWidget* window) {
     auto* poll = new QTimer(window);
     const QDeadlineTimer deadline(20'000);
     QObject::connect(poll, &QTimer::timeout, window, [this, window, poll, deadline] {
-        const bool shown = window->isVisible() && window->windowHandle() &&
-                           window->windowHandle()->isExposed();
+        const bool shown =
+            window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
         if (!shown && !deadline.hasExpired())
             return;
         poll->stop();

@@ -25,7 +25,8 @@ QString seedFolder(const QString& programFolder) {
     const QDir bin(programFolder);
     // QM_SEED_FOLDER_FROM_BIN is the installed layout's path from the commands' folder to the
     // program's shared data, so an installed tree works wherever it is unpacked.
-    const QString installed = QDir::cleanPath(bin.filePath(QStringLiteral(QM_SEED_FOLDER_FROM_BIN)));
+    const QString installed =
+        QDir::cleanPath(bin.filePath(QStringLiteral(QM_SEED_FOLDER_FROM_BIN)));
     // The build tree: app/<program> beside medium/db.
     const QString built = QDir::cleanPath(bin.filePath(QStringLiteral("../medium/db")));
     if (!QFileInfo(installed).isDir() && QFileInfo(built).isDir())
