@@ -9,14 +9,14 @@
 #include "invoice/TForm1.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
-#include "platform/InstallFolder.h"
+#include "platform/StartFolder.h"
 #include "print/DocPrintablePage.h"
 #include "print/TPrintDlgNik.h"
 #include "registers/TForm4.h"
 
 #include <QDir>
 
-Program::Program(const QString& startDirectory) : Program(startDirectory, installFolder()) {}
+Program::Program(const QString& startDirectory) : Program(startDirectory, userDataFolder()) {}
 
 Program::Program(const QString& startDirectory, const QString& installDirectory)
     : startDirectory_(startDirectory), installDirectory_(installDirectory) {
@@ -70,7 +70,7 @@ Program::~Program() {
 }
 
 QString Program::imageFolder() const {
-    return QDir(installDirectory_).filePath(QStringLiteral("DB"));
+    return pictureFolder(installDirectory_);
 }
 
 void Program::compose() {

@@ -25,7 +25,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     const QString& startDirectory() const { return startDirectory_; }
-    // Where the pictures of printed documents go.
+    // Where the pictures of printed documents go; created when missing.
     QString imageFolder() const;
 
     InvoiceRun& run() const { return *run_; }

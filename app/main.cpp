@@ -3,26 +3,36 @@
 #include "app/TilePictures.h"
 #include "platform/AppError.h"
 #include "platform/QtDialogs.h"
+#include "platform/StartCheck.h"
+#include "platform/StartFolder.h"
+#include "registers/SeedRegisters.h"
 
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const QStringList options = QApplication::arguments();
     QtDialogs dialogs;
-    Dialogs::install(&dialogs);
+    StartCheck check;
+    const bool checking = options.contains(QStringLiteral("--check-start"));
+    Dialogs::install(checking ? static_cast<Dialogs*>(&check) : &dialogs);
     try {
         QApplication::setApplicationName(QStringLiteral("QUILLMAR 2007"));
         QApplication::setWindowIcon(TilePictures::programIcon());
-        Program program(QDir::currentPath());
+        Program program(options.contains(QStringLiteral("--user-folder"))
+                            ? enterUserDataFolder(seedFolder(QApplication::applicationDirPath()))
+                            : QDir::currentPath());
         program.Main()->show();
+        if (checking)
+            check.quitWhenShown(program.Main());
         return QApplication::exec();
     } catch (const AppError& e) {
-        dialogs.error(e.message());
+        Dialogs::current().error(e.message());
     } catch (const std::exception& e) {
-        dialogs.error(QString::fromLocal8Bit(e.what()));
+        Dialogs::current().error(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        dialogs.error(QString());
+        Dialogs::current().error(QString());
     }
-    return 0;
+    return checking ? 1 : 0;
 }

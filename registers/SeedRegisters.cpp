@@ -1,6 +1,7 @@
 #include "registers/SeedRegisters.h"
 
 #include "platform/AppError.h"
+#include "platform/StartFolder.h"
 #include "registers/Registers.h"
 
 #include <QDir>
@@ -34,4 +35,13 @@ QStringList seedRegisters(const QString& startDirectory, const QString& mediumDb
         copied << r.fileName;
     }
     return copied;
+}
+
+QString enterUserDataFolder(const QString& seedFolder) {
+    const QString folder = userDataFolder();
+    seedRegisters(folder, seedFolder);
+    if (!QDir::setCurrent(folder))
+        throw AppError(QStringLiteral("Папката \"%1\" не може да бъде отворена")
+                           .arg(QDir::toNativeSeparators(folder)));
+    return folder;
 }

@@ -8,3 +8,8 @@
 // Returns the names of the files copied. Throws AppError when the folder cannot be made or a
 // file cannot be copied.
 QStringList seedRegisters(const QString& startDirectory, const QString& mediumDbFolder);
+
+// Makes the user's data folder (platform/StartFolder.h) the current folder, creating it and
+// seeding its registers from `seedFolder` as above. Returns the folder. This is how the desktop
+// menu and the start script start the program, so both use the same folder. Throws AppError.
+QString enterUserDataFolder(const QString& seedFolder);

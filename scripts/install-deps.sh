@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-image-formats-plugins
   libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth imagemagick time ccache
+  dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -4,10 +4,13 @@
 #include "registers/SeedRegisters.h"
 #include "registers/TForm4.h"
 #include "support/Printers.h"
+#include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -130,6 +133,36 @@ TEST(Program, InvalidStoredRateIsReportedAndOfferedAgain) {
     Program program(start.path());
     EXPECT_DOUBLE_EQ(program.Form1()->table().vatFraction, 0.2);
     EXPECT_EQ(program.Form1()->settings().line(DocumentSettings::VatRate), "abc");
+}
+
+// The start script and the desktop menu enter the user's data folder; the pictures of printed
+// pages must land in that same folder's DB, even when the XDG data home points elsewhere.
+TEST(Program, PicturesGoToTheDataFolderTheProgramStartsIn) {
+    TempFolder root;
+    const QString saved = QDir::currentPath();
+    ScopedEnv start("QUILLMAR_START", root.file("books").toLocal8Bit().constData());
+    ScopedEnv dataHome("XDG_DATA_HOME", root.file("xdg").toLocal8Bit().constData());
+    const QString folder = enterUserDataFolder(QM_MEDIUM_DB_DIR);
+    EXPECT_EQ(folder, root.file("books"));
+    EXPECT_EQ(QDir::currentPath(), folder);
+    EXPECT_TRUE(QFileInfo::exists(root.file("books/DB/customer.db")));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectInput(std::nullopt);
+        Program program(QDir::currentPath());
+        EXPECT_EQ(program.imageFolder(), root.file("books/DB"));
+    }
+    QDir::setCurrent(saved);
+
+    // A data folder without DB, as when the program is started elsewhere: DB is made for the
+    // picture rather than the print failing.
+    start.set(root.file("other").toLocal8Bit().constData());
+    ScriptedDialogs dialogs;
+    dialogs.expectInput(std::nullopt);
+    TempFolder elsewhere;
+    Program program(elsewhere.path());
+    EXPECT_EQ(program.imageFolder(), root.file("other/DB"));
+    EXPECT_TRUE(QFileInfo(root.file("other/DB")).isDir());
 }
 
 TEST(Program, RegisterTilesOpenTheBrowserOnTheirRegister) {

@@ -1,0 +1,64 @@
+#include "platform/AppError.h"
+#include "platform/StartFolder.h"
+#include "support/Printers.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+
+namespace {
+
+TEST(StartFolder, UserDataFolderIsTheChosenStartOtherwiseTheXdgFolder) {
+    const QString fallback = QDir::homePath() + "/.local/share/Quillmar2007";
+    const QString here = QDir::currentPath();
+    const struct {
+        const char* start;     // nullptr: unset
+        const char* dataHome;  // nullptr: unset
+        QString folder;
+    } cases[] = {
+        {"/srv/books", "/srv/data", "/srv/books"},
+        {"/srv/books/", nullptr, "/srv/books"},
+        {"books", "/srv/data", here + "/books"},  // made absolute
+        {"./a/../books", nullptr, here + "/books"},
+        {nullptr, "/srv/data", "/srv/data/Quillmar2007"},
+        {"", "/srv/data", "/srv/data/Quillmar2007"},  // empty counts as unset
+        {nullptr, "relative/data", fallback},         // a relative data home is ignored
+        {nullptr, nullptr, fallback},
+    };
+    ScopedEnv start("QUILLMAR_START", nullptr);
+    ScopedEnv dataHome("XDG_DATA_HOME", nullptr);
+    for (const auto& c : cases) {
+        start.set(c.start);
+        dataHome.set(c.dataHome);
+        EXPECT_EQ(userDataFolder(), c.folder)
+            << (c.start ? c.start : "(unset)") << " " << (c.dataHome ? c.dataHome : "(unset)");
+    }
+}
+
+TEST(StartFolder, PictureFolderIsMadeWhenMissing) {
+    TempFolder data;
+    const QString folder = pictureFolder(data.file("new/deeper"));
+    EXPECT_EQ(folder, data.file("new/deeper/DB"));
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_EQ(pictureFolder(data.file("new/deeper")), folder);  // an existing one is fine
+
+    data.write("file", "not a folder");
+    EXPECT_THROW(pictureFolder(data.file("file")), AppError);
+}
+
+TEST(StartFolder, SeedFolderIsTheInstalledShareOtherwiseTheBuildTree) {
+    TempFolder root;
+    QDir(root.path()).mkpath("usr/bin");
+    QDir(root.path()).mkpath("app");
+    // Neither there: the installed place, so that the message names it.
+    EXPECT_EQ(seedFolder(root.file("usr/bin")), root.file("usr/share/quillmar2007"));
+
+    QDir(root.path()).mkpath("medium/db");
+    EXPECT_EQ(seedFolder(root.file("app")), root.file("medium/db"));
+
+    QDir(root.path()).mkpath("usr/share/quillmar2007");
+    EXPECT_EQ(seedFolder(root.file("usr/bin")), root.file("usr/share/quillmar2007"));
+}
+
+}  // namespace
