@@ -46,6 +46,14 @@ TMain::TMain(MenuActions actions, QWidget* parent)
     SpeedButton1 = tile(this, 1, 2, QStringLiteral("Отпечатай и съхрани"), Tile::Print);
     SpeedButton7 = tile(this, 0, 3, QStringLiteral("Клиенти"), Tile::Customers);
     SpeedButton9 = tile(this, 1, 3, QStringLiteral("Валута"), Tile::Currency);
+    // The design's names, by which the tiles are found from outside the menu.
+    const std::pair<QToolButton*, const char*> names[] = {
+        {SpeedButton1, "SpeedButton1"}, {SpeedButton2, "SpeedButton2"},
+        {SpeedButton3, "SpeedButton3"}, {SpeedButton4, "SpeedButton4"},
+        {SpeedButton5, "SpeedButton5"}, {SpeedButton6, "SpeedButton6"},
+        {SpeedButton7, "SpeedButton7"}, {SpeedButton9, "SpeedButton9"}};
+    for (const auto& [button, name] : names)
+        button->setObjectName(QLatin1String(name));
 
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -180,6 +181,23 @@ void TForm1::createControls() {
 
     connect(&table_, &LineTable::stateChanged, this, &TForm1::showTable);
     connect(&table_, &QAbstractItemModel::rowsInserted, this, &TForm1::showTable);
+
+    // The design's names, by which the controls are found from outside the screen.
+    // clang-format off
+    const std::pair<QObject*, const char*> names[] = {
+        {SpeedButton4, "SpeedButton4"}, {SpeedButton2, "SpeedButton2"},
+        {SpeedButton1, "SpeedButton1"}, {Panel1, "Panel1"}, {Label1, "Label1"}, {Label2, "Label2"},
+        {Label3, "Label3"}, {Label4, "Label4"}, {Label5, "Label5"}, {Label6, "Label6"},
+        {Label7, "Label7"}, {Label8, "Label8"}, {Label9, "Label9"}, {Label10, "Label10"},
+        {Label11, "Label11"}, {Label12, "Label12"}, {Label13, "Label13"}, {Label14, "Label14"},
+        {Label15, "Label15"}, {Label16, "Label16"}, {Label17, "Label17"}, {Label18, "Label18"},
+        {ComboBox1, "ComboBox1"}, {ComboBox2, "ComboBox2"}, {ComboBox3, "ComboBox3"},
+        {ComboBox4, "ComboBox4"}, {ComboBox5, "ComboBox5"}, {Edit1, "Edit1"}, {Edit3, "Edit3"},
+        {Edit4, "Edit4"}, {Stock, "Stock"}, {PopupMenu1, "PopupMenu1"}, {N1, "N1"},
+        {Clear1, "Clear1"}};
+    // clang-format on
+    for (const auto& [control, name] : names)
+        control->setObjectName(QLatin1String(name));
 }
 
 void TForm1::startUp() {

@@ -78,6 +78,10 @@ TPrintDlgNik::TPrintDlgNik(PrintablePage& page, InvoiceRun& run, const QString& 
     ComboBox1->move(8, 168);
     ComboBox1->resize(209, ComboBox1->sizeHint().height());
     ComboBox1->setFont(arialPx(11));
+    // The design's names, by which the controls are found from outside the dialog.
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
 
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));

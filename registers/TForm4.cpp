@@ -21,6 +21,7 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -189,6 +190,18 @@ void TForm4::createControls() {
                 if (!following_ && current.isValid())
                     runGuarded([&] { gridRowChosen(current.row()); });
             });
+
+    // The design's names, by which the controls are found from outside the screen.
+    // clang-format off
+    const std::pair<QObject*, const char*> names[] = {
+        {DBNavigator1, "DBNavigator1"}, {Label1, "Label1"}, {Edit1, "Edit1"}, {Label2, "Label2"},
+        {ComboBox1, "ComboBox1"}, {DBGrid1, "DBGrid1"}, {DBMemo1, "DBMemo1"},
+        {LabelOpisanie, "LabelOpisanie"}, {Label3, "Label3"}, {DBImage1, "DBImage1"},
+        {LabelLogo, "LabelLogo"}, {cbUseFilter, "cbUseFilter"}, {SpeedButton2, "SpeedButton2"},
+        {SpeedButton1, "SpeedButton1"}};
+    // clang-format on
+    for (const auto& [control, name] : names)
+        control->setObjectName(QLatin1String(name));
 }
 
 void TForm4::place(QWidget* widget, const QRect& design, Qt::Edges edges) {

@@ -5,7 +5,6 @@
 #include "document/PageLabel.h"
 #include "document/PagePicture.h"
 #include "document/PageRule.h"
-#include "document/ShortDate.h"
 #include "document/TDoc.h"
 #include "invoice/TForm1.h"
 #include "platform/ErrorGuard.h"
@@ -13,6 +12,7 @@
 #include "registers/TForm4.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TodaySpan.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -79,7 +79,7 @@ TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
     ASSERT_EQ(form1->table().totals.grandLeva, "45.00");
     ASSERT_EQ(form1->table().totals.grandForeign, "23.00");
     const QList<int> tops = lowerTops();
-    const QString today = ShortDate::today();
+    const TodaySpan today;
 
     compose();
 
@@ -98,9 +98,12 @@ TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
 
     // The number follows the invoice counter; the register keeps its counter.
     EXPECT_EQ(d.NO->text(), "0000000042");
-    EXPECT_EQ(d.Label15->text(), "№ 0000000042 / Дата(Date): " + today);
-    EXPECT_EQ(d.Label57->text(), today);
-    EXPECT_EQ(d.Label40->text(), today);
+    const QString numberLine = "№ 0000000042 / Дата(Date): ";
+    ASSERT_TRUE(d.Label15->text().startsWith(numberLine)) << d.Label15->text().toStdString();
+    const QString date = d.Label15->text().mid(numberLine.size());
+    EXPECT_TRUE(today.names(date));
+    EXPECT_EQ(d.Label57->text(), date);
+    EXPECT_EQ(d.Label40->text(), date);
     EXPECT_EQ(folder.rows("Firm.db", "SELECT \"Фактура №\" FROM Firm"), QStringList{"0000000041"});
 
     // The own firm and the bank came through the browser's take.

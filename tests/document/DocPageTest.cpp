@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QBuffer>
+#include <QStringEncoder>
 #include <QTest>
 #include <QToolButton>
 
@@ -323,7 +324,15 @@ TEST_F(DocPage, EveryLabelHasItsDesignPlaceTextAndFont) {
          13,
          false,
          Back::Sheet},
-        {d.Label9, "Label9", d.Panel1, {72, 1144}, d.Label9->text(), times, 11, false, Back::Sheet},
+        {d.Label9,
+         "Label9",
+         d.Panel1,
+         {72, 1144},
+         "Printed from QUILLMAR 2007, " QM_MAKER_NAME ", " QM_MAKER_CONTACT,
+         times,
+         11,
+         false,
+         Back::Sheet},
     };
     ASSERT_EQ(std::size(design), 72u);
     for (const Design& e : design) {
@@ -462,15 +471,27 @@ TEST_F(DocPage, TheLineTableListsShowOnThePageAtEveryChange) {
 
 TEST(DocPageStart, ListsReadFromTheSettingsAreNoChange) {
     TempFolder start;
-    start.write("Emem.txt", QStringLiteral("20%\r\nПРОФОРМА ФАКТУРА / PROFORMA INVOICE\r\n"
-                                           "Дебитно известие / Debit note\r\nчл. 22, ал. 2\r\n")
-                                .toLocal8Bit());
+    // The file as the program writes it: Windows-1251, one byte a letter.
+    QStringEncoder cp1251("windows-1251");
+    ASSERT_TRUE(cp1251.isValid());
+    const QByteArray file = cp1251(
+        u"20%\r\nПРОФОРМА ФАКТУРА / PROFORMA INVOICE\r\n"
+        u"Дебитно известие / Debit note\r\nчл. 22, ал. 2\r\n");
+    ASSERT_TRUE(file.startsWith("20%\r\n\xCF\xD0\xCE\xD4\xCE\xD0\xCC\xC0 "));  // "ПРОФОРМА"
+    start.write("Emem.txt", file);
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
     InvoiceRun run(start.path());
     TForm1 form1(start.path(), run.table(), run.settings());
     Program::followLists(form1, run);
     TDoc doc(run);
+    // The lists took the file's lines...
+    EXPECT_EQ(form1.findChild<QComboBox*>("ComboBox2")->currentText(),
+              "ПРОФОРМА ФАКТУРА / PROFORMA INVOICE");
+    EXPECT_EQ(form1.findChild<QComboBox*>("ComboBox1")->currentText(),
+              "Дебитно известие / Debit note");
+    EXPECT_EQ(form1.findChild<QComboBox*>("ComboBox4")->currentText(), "чл. 22, ал. 2");
+    // ...and the page did not hear of it.
     EXPECT_EQ(doc.Label1->text(), "ФАКТУРА / INVOICE");
     EXPECT_EQ(doc.Label21->text(), "");
     EXPECT_EQ(doc.Label19->text(), QString(76, u'.'));

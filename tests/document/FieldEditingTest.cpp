@@ -113,9 +113,11 @@ TEST_F(FieldEditing, StillTooWideLineBreaksAgainEvenWhenCancelled) {
     EXPECT_EQ(d.Label29->y(), below + 12);
 
     // Its last line is still too wide: a cancelled click breaks the whole text at its middle.
+    // The text is 61 characters with the first break, so the new one falls after 30, just
+    // before the old one.
     dialogs.expectInput(std::nullopt);
     click(d.Label23);
-    EXPECT_EQ(d.Label23->text(), once.left(30) + "\n" + once.mid(30));
+    EXPECT_EQ(d.Label23->text(), QString(30, u'Ш') + "\n\n" + QString(30, u'Щ'));
     EXPECT_EQ(d.Label29->y(), below + 24);
 }
 
@@ -152,8 +154,11 @@ TEST_F(FieldEditing, LowerBlockFieldsWrapAtTheirOwnLimit) {
     ASSERT_GT(lineWidth(d.Label19, longer), 308);
     dialogs.expectInput(longer);
     click(d.Label19);
+    // 73 characters: the first 36 stay on the first line, the break falls inside a word.
+    ASSERT_EQ(longer.size(), 73);
     EXPECT_EQ(d.Label19->text(),
-              longer.left(longer.size() / 2) + "\n" + longer.mid(longer.size() / 2));
+              "чл. 113, ал. 9 - за нерегистрирани л\n"
+              "ица, регистрирани на основание чл. 99");
     const QList<int> after = topsOf(d.Memo4);
     for (int i = 0; i < tops.size(); ++i)
         EXPECT_EQ(after[i], tops[i] + (tops[i] > 48 ? 12 : 0)) << i;

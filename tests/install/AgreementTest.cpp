@@ -1,8 +1,9 @@
-#include "support/RecordingShell.h"
 #include "install/ClickLabel.h"
 #include "install/TForm1.h"
 #include "install/TForm2.h"
 #include "support/Printers.h"
+#include "support/RecordingShell.h"
+#include "support/ScopedCurrentFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -73,8 +74,9 @@ TEST_F(Agreement, AgreeingInstallsFromTheCurrentFolderHidesAndStartsTheSetup) {
                  "Quillmar2007\\Quillmar2007.bin\r\n");
     put(medium.file("Quillmar2007/DB/customer.db"), "table");
     put(medium.file("Quillmar2007/Quillmar2007.bin"), "program v1");
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(medium.path()));
+    // The medium is the current folder until the test ends, whatever fails on the way.
+    const ScopedCurrentFolder onTheMedium(medium.path());
+    ASSERT_TRUE(onTheMedium.entered());
 
     TForm1 launcher(folder());  // no medium folder: the current one at the moment of agreeing
     launcher.show();
@@ -94,7 +96,6 @@ TEST_F(Agreement, AgreeingInstallsFromTheCurrentFolderHidesAndStartsTheSetup) {
     put(medium.file("Quillmar2007/Quillmar2007.bin"), "program v2");
     QTest::mouseClick(launcher.Image2, Qt::LeftButton);
     QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
-    QDir::setCurrent(previous);
 
     EXPECT_EQ(contents(folder() + "/DB/customer.db"), "the user's records");
     EXPECT_EQ(contents(folder() + "/Quillmar2007.bin"), "program v2");

@@ -1,5 +1,6 @@
 #include "platform/Shell.h"
 #include "support/Printers.h"
+#include "support/ScopedCurrentFolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,12 @@ TEST(DesktopShell, StartsAProgramFromTheCurrentFolderWithItsArgumentsIntact) {
                "#!/bin/sh\nprintf '%s\\n' \"$@\" > arguments.tmp\nmv arguments.tmp arguments\n");
     QFile::setPermissions(temp.file("record"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(temp.path()));
     const QStringList arguments{"two words", "x; touch injected", "$HOME", "'quoted'"};
-    Shell().startProgram("record", arguments);
-    QDir::setCurrent(previous);
+    {
+        const ScopedCurrentFolder inTemp(temp.path());
+        ASSERT_TRUE(inTemp.entered());
+        Shell().startProgram("record", arguments);
+    }
 
     QDeadlineTimer deadline(10000);
     while (!QFile::exists(temp.file("arguments")) && !deadline.hasExpired())

@@ -2,14 +2,12 @@
 #include "invoice/DocumentSettings.h"
 #include "platform/AppError.h"
 #include "support/Printers.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <QFile>
-
-#include <sys/resource.h>
 #include <QDir>
-#include <csignal>
+#include <QFile>
 
 namespace {
 
@@ -67,16 +65,13 @@ TEST(DocumentSettings, FailedWriteLeavesTheOldFileWhole) {
     const QByteArray before = folder.read("Emem.txt");
 
     // A file size limit makes the temporary file fail half-way, even for root.
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = saved;
-    tiny.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    DocumentSettings changed;
-    changed.setLine(DocumentSettings::VatRate, "0%");
-    EXPECT_THROW(changed.save(folder.path()), AppError);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    {
+        const ScopedFileSizeLimit tiny(16);
+        ASSERT_TRUE(tiny.active());
+        DocumentSettings changed;
+        changed.setLine(DocumentSettings::VatRate, "0%");
+        EXPECT_THROW(changed.save(folder.path()), AppError);
+    }
 
     EXPECT_EQ(folder.read("Emem.txt"), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"Emem.txt"}));

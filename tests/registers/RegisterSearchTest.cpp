@@ -8,15 +8,47 @@
 
 namespace {
 
-TEST(CaseFold, FoldsEveryCharacterAsUnicodeDoes) {
+// Unicode's simple case folding, written out by hand: the letters the registers hold, and the
+// ones where folding differs from lowering or leaves a letter alone.
+TEST(CaseFold, FoldsLettersAsUnicodeSimpleFoldingSays) {
+    const struct {
+        const char16_t* text;
+        const char16_t* folded;
+    } cases[] = {
+        {u"ABCXYZ abc 09 @[`{", u"abcxyz abc 09 @[`{"},  // ASCII: only A..Z change
+        {u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯ", u"абвгдежзийклмнопрстуфхцчшщъьюя"},
+        {u"\u0400\u0401\u0404\u0406\u0407\u0408\u040F",
+         u"\u0450\u0451\u0454\u0456\u0457\u0458\u045F"},
+        {u"ѐёяџ", u"ѐёяџ"},                              // lower case stays
+        {u"\u0462\u0490\u04C1", u"\u0463\u0491\u04C2"},  // Ѣ, Ґ, Ӂ: past the quick range
+        {u"ÀÉÖÞ", u"àéöþ"},
+        {u"ΑΒΓ ΣΩ", u"αβγ σω"},
+        {u"\u03C2", u"\u03C3"},  // final sigma folds to σ
+        {u"\u00DF", u"\u00DF"},  // ß: its full folding is "ss", its simple one is itself
+        {u"\u1E9E", u"\u00DF"},  // capital ẞ folds to ß
+        {u"\uFB01\uFB00", u"\uFB01\uFB00"},                // ligatures ﬁ, ﬀ: no simple folding
+        {u"\u212A\u2126\u00B5\u017F", u"k\u03C9\u03BCs"},  // Kelvin, Ohm, micro, long s
+        {u"\u01C4\u01C5", u"\u01C6\u01C6"},                // Ǆ, ǅ
+        {u"Ѐлка ЁЖ Straße \U00010400Ω", u"ѐлка ёж straße \U00010428ω"},  // a letter past 16 bits
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(CaseFold(text), QString::fromUtf16(c.folded)) << text.toStdString();
+    }
+}
+
+// The quick ranges (ASCII and the Cyrillic block up to U+045F) against the per-character path
+// that every other character takes, over every code point of the basic plane (outside the quick
+// ranges both sides take that path); a text with a surrogate pair goes the whole-text way.
+TEST(CaseFold, QuickRangesAgreeWithThePerCharacterPath) {
     for (char32_t u = 0; u < 0x10000; ++u) {
         const QChar c{char16_t(u)};
         if (c.isSurrogate())
             continue;
         const QString s(c);
-        ASSERT_EQ(CaseFold(s), s.toCaseFolded()) << std::hex << unsigned(u);
+        ASSERT_EQ(CaseFold(s), QString(c.toCaseFolded())) << std::hex << unsigned(u);
     }
-    const QString text = QStringLiteral("Ѐлка ЁЖ Straße 𐐀Ω");  // with a letter beyond 16 bits
+    const QString text = QStringLiteral("Ѐлка ЁЖ Straße 𐐀Ω");
     EXPECT_EQ(CaseFold(text), text.toCaseFolded());
 }
 

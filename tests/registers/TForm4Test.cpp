@@ -4,6 +4,7 @@
 #include "registers/RegisterNavigator.h"
 #include "registers/RegisterTableModel.h"
 #include "support/Printers.h"
+#include "support/ScopedCurrentFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,10 +78,11 @@ TEST_F(TForm4Test, ControlsSitAtTheirPlacesAndFollowTheirAnchors) {
 TEST_F(TForm4Test, RegistersAreFoundUnderTheStartFolderWhateverTheCurrentFolder) {
     addCustomers();
     TempFolder elsewhere;
-    const QString before = QDir::currentPath();
-    QDir::setCurrent(elsewhere.path());
-    form4->OpenCustomers();
-    QDir::setCurrent(before);
+    {
+        const ScopedCurrentFolder inElsewhere(elsewhere.path());
+        ASSERT_TRUE(inElsewhere.entered());
+        form4->OpenCustomers();
+    }
     EXPECT_TRUE(form4->isVisible());
     EXPECT_EQ(form4->windowTitle(), u"КЛИЕНТИ");
     EXPECT_EQ(form4->Table1.recordCount(), 5);

@@ -19,12 +19,13 @@
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
+#include "support/TodaySpan.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
-#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -183,13 +184,23 @@ QByteArray fileStart(const QString& path, int bytes = 5) {
     return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray();
 }
 
-// An amount text with two decimals in euro, in leva at the fixed rate: the euro amount times
-// 1.95583, rounded half up to the cent, worked out in whole numbers.
-QString levaOf(const QString& euro) {
-    const qint64 cents = qRound64(euro.toDouble() * 100);
-    const qint64 tenMillionths = cents * 195583;  // cents × 1.95583 in units of 10^-5 cents
-    const qint64 levCents = (tenMillionths + 50000) / 100000;
-    return QString::asprintf("%lld.%02lld", levCents / 100, levCents % 100);
+// Whether `leva` is the euro amount `euro` at the fixed rate of 1.95583 leva, to the nearest
+// cent: both are texts with two decimals, and the leva differ from the exact product by no more
+// than half a cent. Checked in whole numbers of 10^-5 cents, not by rounding the product.
+::testing::AssertionResult levaAtTheFixedRate(const QString& euro, const QString& leva) {
+    static const QRegularExpression twoDecimals(QStringLiteral("^(\\d+)\\.(\\d\\d)$"));
+    const QRegularExpressionMatch e = twoDecimals.match(euro), l = twoDecimals.match(leva);
+    if (!e.hasMatch() || !l.hasMatch())
+        return ::testing::AssertionFailure() << euro.toStdString() << " EUR or "
+                                             << leva.toStdString() << " BGN has no two decimals";
+    const qint64 euroCents = e.captured(1).toLongLong() * 100 + e.captured(2).toLongLong();
+    const qint64 levCents = l.captured(1).toLongLong() * 100 + l.captured(2).toLongLong();
+    const qint64 off = levCents * 100000 - euroCents * 195583;
+    if (off > 50000 || off < -50000)
+        return ::testing::AssertionFailure()
+               << leva.toStdString() << " BGN is not " << euro.toStdString()
+               << " EUR at 1.95583 to the cent (off by " << off << " x 10^-5 cents)";
+    return ::testing::AssertionSuccess();
 }
 
 // The amounts of the page for the three goods of the road: 4 × A-100 at 12.50, the last 3 of
@@ -336,11 +347,14 @@ protected:
     // The composed page: customer, supplier, bank, note block, table, totals, words, dates.
     void checkComposedPage(const QStringList& firm, const PageAmounts& amounts,
                            const QString& documentType, const QString& number) {
-        // The tests run in the C locale, whose short date the page writes as day.month.year.
-        const QString today = QDate::currentDate().toString("dd.MM.yyyy");
+        // The date the composition wrote, one day of the run, in the day.month.year form.
+        const QString numberLine = "№ " + number + " / Дата(Date): ";
+        ASSERT_TRUE(page("Label15").startsWith(numberLine)) << page("Label15").toStdString();
+        const QString today = page("Label15").mid(numberLine.size());
+        EXPECT_TRUE(runDays.names(today));
         const std::pair<const char*, QString> labels[] = {
             {"Label1", documentType},
-            {"Label15", "№ " + number + " / Дата(Date): " + today},
+            {"Label15", numberLine + today},
             {"NO", number},
             // Customer block and recipient line.
             {"Label33", "Алфа Трейд ЕООД"},
@@ -497,6 +511,7 @@ protected:
         EXPECT_TRUE(page("Label15").startsWith("№ " + number + " / Дата(Date): "));
     }
 
+    TodaySpan runDays;   // the days the test runs on
     TempFolder start;    // the current folder the program starts in, with its "DB"
     TempFolder install;  // the installation folder, whose "DB" keeps the printed pages
     TempFolder printed;  // where the printer writes
@@ -554,13 +569,16 @@ TEST_F(Road, EuroDocumentWithLevaAtTheFixedRate) {
     for (int row = 2; row < grid->rowCount(); ++row) {
         if (grid->cell(4, row).isEmpty())
             continue;
-        EXPECT_EQ(grid->cell(5, row), levaOf(grid->cell(4, row))) << "row " << row;
-        EXPECT_EQ(grid->cell(7, row), levaOf(grid->cell(6, row))) << "row " << row;
+        EXPECT_TRUE(levaAtTheFixedRate(grid->cell(4, row), grid->cell(5, row))) << "row " << row;
+        EXPECT_TRUE(levaAtTheFixedRate(grid->cell(6, row), grid->cell(7, row))) << "row " << row;
     }
     const std::pair<const char*, const char*> totals[] = {
         {"Label5", "Label59"}, {"Label7", "Label60"}, {"Label3", "Label61"}};
-    for (const auto& [euro, leva] : totals)
-        EXPECT_EQ(page(leva), levaOf(page(euro).chopped(4)) + " BGN") << leva;
+    for (const auto& [euro, leva] : totals) {
+        ASSERT_TRUE(page(euro).endsWith(" EUR")) << euro;
+        ASSERT_TRUE(page(leva).endsWith(" BGN")) << leva;
+        EXPECT_TRUE(levaAtTheFixedRate(page(euro).chopped(4), page(leva).chopped(4))) << leva;
+    }
 
     fillInFields("42");
     printOriginalAndCopy(1);  // "24 бита цвят"

@@ -27,7 +27,7 @@ QString errorOf(QString (*spell)(const QString&), const QString& total) {
 TEST(TotalText, RefusesTextsThatAreNotNumbers) {
     for (const char* total : {"", "abc", "12a.00", "1.2.3", "--5", "1,50", ".", "-"}) {
         const QString text = QString::fromUtf8(total);
-        const QString expected = AppError::notANumber(text).message();
+        const QString expected = "\"" + text + "\" не е валидно число";
         EXPECT_EQ(errorOf(bg, text), expected) << "total \"" << total << '"';
         EXPECT_EQ(errorOf(en, text), expected) << "total \"" << total << '"';
     }
