@@ -25,7 +25,11 @@ TEST(SettingsKill, AKilledWriteLeavesTheOldOrTheNewFileWhole) {
     QSet<std::int64_t> writesPerChild;
     int killedInsideAWrite = 0;
     constexpr int kKills = 200;
-    for (int kill = 0; kill <= kKills; ++kill) {
+    constexpr int kInside = kKills / 4;
+    // On a loaded machine fewer kills fall inside a write: the test then kills on, up to five
+    // times as often, until enough of them have.
+    int kill = 0;
+    for (; kill <= kKills || (killedInsideAWrite < kInside && kill <= 5 * kKills); ++kill) {
         const std::int64_t before = written;
         const auto delay =
             kill == 0 ? std::chrono::microseconds(KillHarness::kTimingRun)
@@ -62,8 +66,8 @@ TEST(SettingsKill, AKilledWriteLeavesTheOldOrTheNewFileWhole) {
     }
     // The kills fell at several places of the writing loop, many of them inside a write.
     EXPECT_GE(writesPerChild.size(), 3);
-    EXPECT_GE(killedInsideAWrite, kKills / 4);
-    std::printf("%d kills over %lld us, %d inside a write, %lld writes in all\n", kKills,
+    EXPECT_GE(killedInsideAWrite, kInside);
+    std::printf("%d kills over %lld us, %d inside a write, %lld writes in all\n", kill - 1,
                 static_cast<long long>(span.count()), killedInsideAWrite,
                 static_cast<long long>(written));
 }
