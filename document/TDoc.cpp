@@ -43,6 +43,17 @@ TDoc::TDoc(InvoiceRun& run, QWidget* parent) : QWidget(parent, Qt::Window), run_
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
+    setGeometry(81, 149, 926, 549);
+    setWindowState(Qt::WindowMaximized);
+    // The page's hundred-odd controls are made when the page is first needed, not with the
+    // program: most runs show the menu long before the page.
+    connect(&run_, &InvoiceRun::documentChanged, this, &TDoc::render);
+}
+
+void TDoc::build() {
+    if (built_)
+        return;
+    built_ = true;
     canvas_ = new QWidget;
     setBackground(canvas_, kWindowGrey);
     DocPageLayout::build(*this, canvas_);
@@ -57,8 +68,6 @@ TDoc::TDoc(InvoiceRun& run, QWidget* parent) : QWidget(parent, Qt::Window), run_
                     Label5,  Label59, Label2,  Label7,  Label60, Label3,  Label61, Label35,
                     Label71, Label52, Label72};
 
-    setGeometry(81, 149, 926, 549);
-    setWindowState(Qt::WindowMaximized);
     connectHandlers();
     // The blocks sized themselves to their contents as they were made.
     ResizedExecute();
@@ -66,6 +75,8 @@ TDoc::TDoc(InvoiceRun& run, QWidget* parent) : QWidget(parent, Qt::Window), run_
 }
 
 void TDoc::render() {
+    if (!built_)
+        return;  // the page shows the whole document when it is built
     const Document& d = run_.document();
     for (int i = 0; i < int(F::Count); ++i) {
         const QString shown = d.shownText(F(i));
@@ -121,6 +132,7 @@ void TDoc::makeRoomForAddedLines() {
 }
 
 void TDoc::showComposed() {
+    build();
     render();
     Bevel3->resize(Bevel1->width(), Bevel3->height());
     Label1->move(Panel1->width() / 2 - Label1->width() / 2, Label1->y());
@@ -172,7 +184,6 @@ void TDoc::connectHandlers() {
 
     // Whatever changes the document (the lists of the line table screen at every keystroke,
     // a take, an edit) shows at once on the page.
-    connect(&run_, &InvoiceRun::documentChanged, this, &TDoc::render);
     // What is typed into the note table belongs to the document.
     connect(StringGrid1, &PageGrid::cellChanged, this,
             [this](int column, int row, const QString& text) {
@@ -238,6 +249,11 @@ void TDoc::Label15Click() {
 
 void TDoc::Label22Click() {
     FieldEditing::EditNoteReference(run_.document(), Dialogs::current());
+}
+
+void TDoc::showEvent(QShowEvent* event) {
+    build();
+    QWidget::showEvent(event);
 }
 
 void TDoc::closeEvent(QCloseEvent* event) {

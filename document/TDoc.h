@@ -29,6 +29,11 @@ public:
     // The label that shows a field of the document.
     PageLabel* fieldLabel(DocumentField field) const { return fieldLabels_[int(field)]; }
 
+    // Makes the page's controls, once; showing the page makes them too. Until then the members
+    // below are null.
+    void build();
+    bool isBuilt() const { return built_; }
+
     // Shows the document: every field, the logo, the article and note tables, and the room
     // made under fields that took a second line.
     void render();
@@ -36,61 +41,61 @@ public:
     void showComposed();
 
     // Beside the sheet.
-    QToolButton* SpeedButton1;  // "Отпечатай"
-    QToolButton* SpeedButton3;  // "Нова фактура"
-    PageLabel* NO;              // hidden: the document number as text
+    QToolButton* SpeedButton1{};  // "Отпечатай"
+    QToolButton* SpeedButton3{};  // "Нова фактура"
+    PageLabel* NO{};              // hidden: the document number as text
 
     // The white A4 sheet that is printed.
-    QWidget* Panel1;
+    QWidget* Panel1{};
 
     // Header: title, print mark, number and date line, logo.
-    PageLabel *Label1, *Label8, *Label15;
-    PagePicture* Image2;
+    PageLabel *Label1{}, *Label8{}, *Label15{};
+    PagePicture* Image2{};
 
     // Customer block: captions, then name, address and person lines (Bulgarian, English), VAT
     // and identification numbers.
-    ContentPanel* Panel3;
-    PageLabel *Label24, *Label28, *Label31, *Label25, *Label66;
-    PageLabel *Label33, *Label23, *Label29, *Label26, *Label30, *Label67, *Label34, *Label65;
+    ContentPanel* Panel3{};
+    PageLabel *Label24{}, *Label28{}, *Label31{}, *Label25{}, *Label66{};
+    PageLabel *Label33{}, *Label23{}, *Label29{}, *Label26{}, *Label30{}, *Label67{}, *Label34{}, *Label65{};
 
     // Supplier block: captions, the own firm's lines, the place of issue.
-    ContentPanel* Panel4;
-    PageLabel *Label45, *Label48, *Label50, *Label64, *Label69, *Label12;
-    PageLabel *Label46, *Label63, *Label47, *Label54, *Label49, *Label68, *Label11, *Label10;
-    PageLabel *Label16, *Label70;
+    ContentPanel* Panel4{};
+    PageLabel *Label45{}, *Label48{}, *Label50{}, *Label64{}, *Label69{}, *Label12{};
+    PageLabel *Label46{}, *Label63{}, *Label47{}, *Label54{}, *Label49{}, *Label68{}, *Label11{}, *Label10{};
+    PageLabel *Label16{}, *Label70{};
 
     // Note block: the note kind and the reference to the corrected invoice.
-    ContentPanel* Panel2;
-    PageLabel *Label21, *Label22;
+    ContentPanel* Panel2{};
+    PageLabel *Label21{}, *Label22{};
 
     // The article table and the rule under it.
-    PageGrid* StringGrid2;
-    PageRule* Bevel1;
+    PageGrid* StringGrid2{};
+    PageRule* Bevel1{};
 
     // Lower block: words, VAT ground, new-vehicle circumstances, dates, payment and bank rows,
     // the note table and the totals.
-    ContentPanel* Memo4;
-    PageLabel *Label36, *Label18, *Label19, *Label20, *Label55, *Label56;
-    PageLabel *Label58, *Label57, *Label27, *Label40;
-    PageLabel *Label44, *Label37, *Label43, *Label38, *Label42, *Label39, *Label41, *Label53;
-    PageRule *Bevel2, *Bevel6;
-    PageGrid* StringGrid1;
+    ContentPanel* Memo4{};
+    PageLabel *Label36{}, *Label18{}, *Label19{}, *Label20{}, *Label55{}, *Label56{};
+    PageLabel *Label58{}, *Label57{}, *Label27{}, *Label40{};
+    PageLabel *Label44{}, *Label37{}, *Label43{}, *Label38{}, *Label42{}, *Label39{}, *Label41{}, *Label53{};
+    PageRule *Bevel2{}, *Bevel6{};
+    PageGrid* StringGrid1{};
 
     // Totals block: tax basis, VAT, amount payable, each in leva and in the foreign currency.
-    ContentPanel* Panel6;
-    PageLabel *Label6, *Label5, *Label59, *Label2, *Label7, *Label60, *Label4, *Label3, *Label61;
-    PageRule* Bevel4;
+    ContentPanel* Panel6{};
+    PageLabel *Label6{}, *Label5{}, *Label59{}, *Label2{}, *Label7{}, *Label60{}, *Label4{}, *Label3{}, *Label61{};
+    PageRule* Bevel4{};
 
-    PageRule* Bevel3;
+    PageRule* Bevel3{};
 
     // Signature block: recipient and issuer lines, signature lines and their captions.
-    ContentPanel* Panel5;
-    PageLabel *Label32, *Label35, *Label71, *Label14, *Label62;
-    PageLabel *Label51, *Label52, *Label72, *Label17, *Label13;
+    ContentPanel* Panel5{};
+    PageLabel *Label32{}, *Label35{}, *Label71{}, *Label14{}, *Label62{};
+    PageLabel *Label51{}, *Label52{}, *Label72{}, *Label17{}, *Label13{};
 
     // Footer, and the hidden picture that holds the captured page.
-    PageLabel* Label9;
-    PagePicture* Image1;
+    PageLabel* Label9{};
+    PagePicture* Image1{};
 
     // Handlers and actions.
     void FormCreate();
@@ -113,6 +118,7 @@ signals:
     void pageClosed();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -124,8 +130,9 @@ private:
 
     InvoiceRun& run_;
     std::array<PageLabel*, int(DocumentField::Count)> fieldLabels_{};
+    bool built_ = false;
     int roomMade_ = 0;
     QByteArray shownLogo_;  // how many of the document's added lines have their room
-    QScrollArea* scroll_;
-    QWidget* canvas_;
+    QScrollArea* scroll_{};
+    QWidget* canvas_{};
 };

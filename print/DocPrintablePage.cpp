@@ -7,6 +7,7 @@
 #include "platform/Fonts.h"
 
 void DocPrintablePage::focusGrid() {
+    doc_.build();
     doc_.StringGrid2->setFocus();
 }
 

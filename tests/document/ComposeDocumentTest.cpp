@@ -32,6 +32,7 @@ protected:
         form1 = program->Form1();
         form4 = program->Form4();
         doc = program->Doc();
+        doc->build();
         setFirm("0000000041", "0000000007");
         folder.exec("Details.db", "INSERT INTO Details VALUES (?, ?, ?)",
                     {"Банка ДСК", "BG80STSA93000012345678", "STSABGSF"});

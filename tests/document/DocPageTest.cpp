@@ -485,6 +485,7 @@ TEST(DocPageStart, ListsReadFromTheSettingsAreNoChange) {
     TForm1 form1(start.path(), run.table(), run.settings());
     Program::followLists(form1, run);
     TDoc doc(run);
+    doc.build();
     // The lists took the file's lines...
     EXPECT_EQ(form1.findChild<QComboBox*>("ComboBox2")->currentText(),
               "ПРОФОРМА ФАКТУРА / PROFORMA INVOICE");

@@ -7,6 +7,7 @@
 
 void RecordedPage::follow(InvoiceRun& run) {
     names_ = std::make_unique<TDoc>(run);
+    names_->build();
     QObject::connect(&run, &InvoiceRun::fieldWritten, names_.get(),
                      [this](DocumentField field, const QString& text) {
                          labels.append({names_->fieldLabel(field)->objectName(), text});

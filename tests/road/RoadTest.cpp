@@ -273,6 +273,7 @@ protected:
     }
     TDoc* doc() const { return program->Doc(); }
     QString page(const char* label) const {
+        doc()->build();  // a field may be read before the page was first shown
         return doc()->findChild<PageLabel*>(QLatin1String(label))->text();
     }
 
