@@ -35,7 +35,7 @@ TMain::TMain(MenuActions actions, QWidget* parent)
     setWindowTitle(QStringLiteral("Quillmar 2007 - Меню"));
     setWindowIcon(TilePictures::programIcon());
     setFixedSize(360, 480);
-    setBackground(this, QColor(223, 223, 223));
+    setBackground(this, kScreenGrey);
     move(0, 0);
 
     SpeedButton5 = tile(this, 0, 0, QStringLiteral("Собствени фирми"), Tile::OwnFirms);

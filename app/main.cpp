@@ -1,7 +1,7 @@
 #include "app/Program.h"
 #include "app/TMain.h"
 #include "app/TilePictures.h"
-#include "platform/AppError.h"
+#include "platform/MainGuard.h"
 #include "platform/QtDialogs.h"
 #include "platform/StartCheck.h"
 #include "platform/StartFolder.h"
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     StartCheck check;
     const bool checking = options.contains(QStringLiteral("--check-start"));
     Dialogs::install(checking ? static_cast<Dialogs*>(&check) : &dialogs);
-    try {
+    return runMainGuarded([&] {
         QApplication::setApplicationName(QStringLiteral("QUILLMAR 2007"));
         QApplication::setWindowIcon(TilePictures::programIcon());
         Program program(options.contains(QStringLiteral("--user-folder"))
@@ -27,12 +27,5 @@ int main(int argc, char** argv) {
         if (checking)
             check.quitWhenShown(program.Main());
         return QApplication::exec();
-    } catch (const AppError& e) {
-        Dialogs::current().error(e.message());
-    } catch (const std::exception& e) {
-        Dialogs::current().error(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        Dialogs::current().error(QString());
-    }
-    return checking ? 1 : 0;
+    }, checking ? 1 : 0);
 }

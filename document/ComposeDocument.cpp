@@ -15,9 +15,6 @@ namespace {
 
 using F = DocumentField;
 
-const QString kCreditNote = QStringLiteral("Кредитно известие / Credit note");
-const QString kDebitNote = QStringLiteral("Дебитно известие / Debit note");
-
 void copyTexts(InvoiceRun& run) {
     Document& d = run.document();
     const LineTable& table = run.table();
@@ -82,10 +79,10 @@ void noteBlock(Document& d) {
         return;
     d.setNoteCell(0, 0, QStringLiteral("№"));
     d.setNoteCell(0, 1, QStringLiteral("No"));
-    if (note == kDebitNote) {
+    if (note == DocumentChoices::kDebitNote) {
         d.setNoteCell(1, 0, QStringLiteral("Дебит с/ка"));
         d.setNoteCell(1, 1, QStringLiteral("Debit account"));
-    } else if (note == kCreditNote) {
+    } else if (note == DocumentChoices::kCreditNote) {
         d.setNoteCell(1, 0, QStringLiteral("Кредит с/ка"));
         d.setNoteCell(1, 1, QStringLiteral("Credit account"));
     }
@@ -119,8 +116,7 @@ void ComposeDocument(InvoiceRun& run, const QString& today, Dialogs& dialogs) {
     run.announceDocument();
     numberAndRegisters(run, dialogs);
 
-    d.setText(F::NumberLine,
-              QStringLiteral("№ ") + d.number + QStringLiteral(" / Дата(Date): ") + today);
+    d.setText(F::NumberLine, DocumentNumber::numberLine(d.number, today));
     d.setText(F::TaxEventDate, today);
     d.setText(F::PaymentDate, today);
 

@@ -1,6 +1,7 @@
 #include "document/DocPageLayout.h"
 
 #include "document/ContentPanel.h"
+#include "document/Document.h"
 #include "document/PageButtonPictures.h"
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
@@ -90,7 +91,7 @@ void buildHeader(TDoc& d) {
     d.Label8 = label(d.Panel1, "Label8", 317, 48, QStringLiteral("Оригинал / Original"),
                      arialPx(21, true));
     d.Label15 =
-        label(d.Panel1, "Label15", 304, 80, QStringLiteral("№ 0000000001 / Дата(Date): дд.мм.гггг"),
+        label(d.Panel1, "Label15", 304, 80, Document::placeholder(DocumentField::NumberLine),
               arialPx(16), Look::Silver);
     d.Image2 = new PagePicture(d.Panel1);
     d.Image2->setObjectName(QStringLiteral("Image2"));

@@ -1,5 +1,7 @@
 #include "document/Document.h"
 
+#include "document/DocumentNumber.h"
+
 namespace {
 
 QString dots(int count) {
@@ -21,7 +23,8 @@ QString Document::placeholder(DocumentField field) {
         case F::PrintMark:
             return QStringLiteral("Оригинал / Original");
         case F::NumberLine:
-            return QStringLiteral("№ 0000000001 / Дата(Date): дд.мм.гггг");
+            return DocumentNumber::numberLine(QStringLiteral("0000000001"),
+                                              QStringLiteral("дд.мм.гггг"));
         case F::CustomerName:
         case F::CustomerNameEn:
         case F::CustomerAddress:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DocumentField.h"
+#include "invoice/HomeCurrency.h"
 
 #include <QByteArray>
 #include <QList>
@@ -61,8 +62,8 @@ public:
     QList<DocumentField> linesAdded;
 
     // What the amounts were computed with: the foreign rate and the VAT rate text.
-    double exchangeRate = 1.95583;
-    QString vatRateText = QStringLiteral("20");
+    double exchangeRate = HomeCurrency::lev().defaultRate;
+    QString vatRateText;
 
 private:
     static int index(DocumentField field) { return int(field); }

@@ -22,6 +22,13 @@ QString next(const QString& stored, const QString& fieldName) {
     return padded(QString::number(counter + 1));
 }
 
+const QString kNumberLinePrefix = QStringLiteral("№ ");
+const QString kNumberLineMiddle = QStringLiteral(" / Дата(Date): ");
+
+QString numberLine(const QString& number, const QString& date) {
+    return kNumberLinePrefix + number + kNumberLineMiddle + date;
+}
+
 bool isWholeNumber(const QString& text) {
     return !text.isEmpty() &&
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });

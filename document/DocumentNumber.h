@@ -15,6 +15,11 @@ QString padded(const QString& text);
 // added firm, say) throws AppError naming the field.
 QString next(const QString& stored, const QString& fieldName);
 
+// The page's number and date line: "№ 0000000042 / Дата(Date): 14.03.2007".
+QString numberLine(const QString& number, const QString& date);
+extern const QString kNumberLinePrefix;  // "№ "
+extern const QString kNumberLineMiddle;  // " / Дата(Date): "
+
 // Whether `text` can be a document number: digits only, at least one.
 bool isWholeNumber(const QString& text);
 

@@ -7,8 +7,6 @@
 namespace FieldEditing {
 namespace {
 
-const QString kNumberPrefix = QStringLiteral("№ ");
-const QString kNumberMiddle = QStringLiteral(" / Дата(Date): ");
 
 void twoValues(Document& document, DocumentField field, const QString& prefix,
                const QString& first, const QString& middle, Dialogs& dialogs) {
@@ -43,14 +41,14 @@ void EditTwoValueLabel(Document& document, DocumentField field, const QString& p
 }
 
 void EditNumberLine(Document& document, Dialogs& dialogs) {
-    const QString first = dialogs.input(kNumberPrefix, {}, {}).value_or(QString());
+    const QString first = dialogs.input(DocumentNumber::kNumberLinePrefix, {}, {}).value_or(QString());
     if (!first.isEmpty() && !DocumentNumber::isWholeNumber(first)) {
         dialogs.message(QStringLiteral("Номерът на документа може да съдържа само цифри: \"%1\" "
                                        "не е номер. Номерът остава %2.")
                             .arg(first, document.number));
         return;
     }
-    twoValues(document, DocumentField::NumberLine, kNumberPrefix, first, kNumberMiddle, dialogs);
+    twoValues(document, DocumentField::NumberLine, DocumentNumber::kNumberLinePrefix, first, DocumentNumber::kNumberLineMiddle, dialogs);
     document.number = DocumentNumber::padded(first);
 }
 

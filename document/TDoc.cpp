@@ -24,7 +24,6 @@
 
 namespace {
 
-const QColor kWindowGrey(223, 223, 223);
 constexpr int kMargin = 8;
 
 using F = DocumentField;
@@ -34,12 +33,12 @@ using F = DocumentField;
 TDoc::TDoc(InvoiceRun& run, QWidget* parent) : QWidget(parent, Qt::Window), run_(run) {
     setObjectName(QStringLiteral("Doc"));
     setWindowTitle(QStringLiteral("Фактура"));
-    setBackground(this, kWindowGrey);
+    setBackground(this, kScreenGrey);
 
     // The sheet is taller than most screens: the window scrolls over it.
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
-    setBackground(scroll_->viewport(), kWindowGrey);
+    setBackground(scroll_->viewport(), kScreenGrey);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
@@ -55,7 +54,7 @@ void TDoc::build() {
         return;
     built_ = true;
     canvas_ = new QWidget;
-    setBackground(canvas_, kWindowGrey);
+    setBackground(canvas_, kScreenGrey);
     DocPageLayout::build(*this, canvas_);
     canvas_->setFixedSize(SpeedButton1->geometry().right() + 1 + kMargin,
                           Panel1->geometry().bottom() + 1 + kMargin);

@@ -20,7 +20,6 @@ const QString kQuantity = QStringLiteral("К-во");
 const QString kPrompt = QStringLiteral("Въведете количество за избраната стока:");
 const QString kNotEnough = QStringLiteral("Няма толкова количество в наличност!");
 const QString kExhausted = QStringLiteral("Количеството на стоката е изчерпано!");
-const QString kFullTable = QStringLiteral("Не могат да бъдат въведени повече от 25 артикула!");
 
 // Register field -> document field, in the order they are written.
 using FieldMap = std::initializer_list<std::pair<const char16_t*, DocumentField>>;
@@ -91,7 +90,7 @@ void takeGoods(RegisterTable& goods, const QString& description, InvoiceRun& run
     if (goods.text(kQuantity) != QLatin1String("0")) {
         // A full table would refuse the article after its stock had been taken: refused first.
         if (lines.dataRows() >= LineTable::kMaxDataRowsForArticle) {
-            dialogs.message(kFullTable);
+            dialogs.message(LineTable::kLimitMessage);
         } else {
             entry.partNumber = goods.text(QStringLiteral("Пор. №"));
             entry.description = description;

@@ -2,13 +2,11 @@
 
 #include "platform/AppError.h"
 #include "platform/LineFile.h"
+#include "platform/ReplaceFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <filesystem>
-#include <system_error>
 
 namespace InstallList {
 
@@ -22,13 +20,6 @@ QStringList partsOf(const QString& path) {
     return unified.split(u'/');
 }
 
-std::filesystem::path fsPath(const QString& path) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 // Whether `path` lies inside `folder` once symbolic links are resolved, so that a link inside
 // the installation folder cannot carry a copy out of it. Both must exist.
@@ -38,40 +29,23 @@ bool inside(const QString& path, const QString& canonicalFolder) {
            (canonical == canonicalFolder || canonical.startsWith(canonicalFolder + u'/'));
 }
 
-// Copies `source` to a temporary file beside `target` and then moves it to `target`: replacing
-// whatever is there when `replace`, failing when something is there otherwise. A copy that
-// fails half-way never shows under the target's name.
+// Copies `source` to `target` whole, with its permissions: replacing whatever is there when
+// `replace`, leaving what is there otherwise. A copy that fails half-way never shows under the
+// target's name.
 bool copyFile(const QString& source, const QString& target, bool replace) {
     QFile in(source);
     if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
         return false;
-    QTemporaryFile out(QFileInfo(target).absolutePath() + QStringLiteral("/.install-XXXXXX"));
-    if (!out.open())
+    if (!replace && QFileInfo::exists(target))
         return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n)
-            return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    try {
+        replaceFile(target, bytes, in.permissions());
+    } catch (const AppError&) {
+        return false;
     }
-    if (!out.flush() || !out.setPermissions(in.permissions()))
-        return false;
-    out.close();
-    if (replace) {
-        std::error_code error;
-        std::filesystem::rename(fsPath(out.fileName()), fsPath(target), error);
-        if (error)
-            return false;
-        out.setAutoRemove(false);
-        return true;
-    }
-    if (!QFile::rename(out.fileName(), target))
-        return false;
-    out.setAutoRemove(false);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "install/TForm1.h"
+#include "platform/Fonts.h"
 
 #include "install/ClickLabel.h"
 #include "install/LauncherArt.h"
@@ -16,13 +17,6 @@
 #endif
 
 namespace {
-
-QFont arial(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 ClickLabel* picture(QWidget* parent, const QString& name, const QPixmap& pixmap, QPoint at) {
     auto* image = new ClickLabel(parent);
@@ -65,7 +59,7 @@ TForm1::TForm1(const QString& installFolder, const QString& mediumFolder)
 
     Label2 = text<QLabel>(this, QStringLiteral("Label2"),
                           QStringLiteral("Добре дошли в инсталацията на Quillmar 2007 TobrellSoft"),
-                          QPoint(16, 8), arial(19, false));
+                          QPoint(16, 8), arialPx(19, false));
 
     const QPixmap button = LauncherArt::button();
     Image2 = picture(this, QStringLiteral("Image2"), button, QPoint(24, 112));
@@ -73,7 +67,7 @@ TForm1::TForm1(const QString& installFolder, const QString& mediumFolder)
     Image4 = picture(this, QStringLiteral("Image4"), button, QPoint(72, 252));
     Image5 = picture(this, QStringLiteral("Image5"), button, QPoint(96, 324));
 
-    const QFont labelFont = arial(11, true);
+    const QFont labelFont = arialPx(11, true);
     Label1 = text<ClickLabel>(this, QStringLiteral("Label1"), QStringLiteral("Инсталация"),
                               QPoint(86, 122), labelFont);
     Label3 = text<ClickLabel>(this, QStringLiteral("Label3"), QStringLiteral("Нашият уеб сайт"),

@@ -9,8 +9,7 @@ QStringList documentTypes() {
 }
 
 QStringList noteTypes() {
-    return {QString(), QStringLiteral("Кредитно известие / Credit note"),
-            QStringLiteral("Дебитно известие / Debit note")};
+    return {QString(), kCreditNote, kDebitNote};
 }
 
 QStringList grounds() {

@@ -1,6 +1,7 @@
 #include "invoice/DocumentSettings.h"
 
 #include "invoice/DocumentChoices.h"
+#include "invoice/HomeCurrency.h"
 #include "platform/LineFile.h"
 
 #include <QDir>
@@ -8,7 +9,7 @@
 const QString DocumentSettings::kFileName = QStringLiteral("Emem.txt");
 
 DocumentSettings::DocumentSettings()
-    : lines_{QStringLiteral("20%"), DocumentChoices::kInvoice, QString(),
+    : lines_{DocumentChoices::kDefaultVatRate, DocumentChoices::kInvoice, QString(),
              DocumentChoices::kNoGround} {}
 
 QString DocumentSettings::filePath(const QString& folder) {
@@ -38,7 +39,7 @@ void DocumentSettings::save(const QString& folder) const {
 }
 
 QString DocumentSettings::homeCurrencyCode() const {
-    return lines_.size() > HomeCurrency ? lines_[HomeCurrency] : QStringLiteral("BGL");
+    return lines_.size() > HomeCurrency ? lines_[HomeCurrency] : ::HomeCurrency::lev().code;
 }
 
 void DocumentSettings::setHomeCurrencyCode(const QString& code) {

@@ -1,5 +1,7 @@
 #include "invoice/LineTable.h"
 
+#include "invoice/DocumentChoices.h"
+
 #include "invoice/Amount.h"
 #include "invoice/ArticleEntry.h"
 #include "invoice/Number.h"
@@ -12,7 +14,7 @@ namespace {
 
 const QString kQuantityMessage = QStringLiteral("Попълнете коректно КОЛИЧЕСТВОТО на стоката");
 const QString kUnitPriceMessage = QStringLiteral("Попълнете коректно СТОЙНОСТТА на стоката");
-const QString kLimitMessage = QStringLiteral("Не могат да бъдат въведени повече от 25 артикула!");
+
 
 QString sum(std::initializer_list<QString> texts) {
     Amount total;
@@ -76,9 +78,12 @@ ArticleResult computeArticle(const LineTable& table, double price, double quanti
 
 }  // namespace
 
+const QString LineTable::kLimitMessage =
+    QStringLiteral("Не могат да бъдат въведени повече от 25 артикула!");
+
 LineTable::LineTable(QObject* parent) : QAbstractTableModel(parent) {
     BuildCaptionRows(*this, currencyCode);
-    SetVatRate(*this, QStringLiteral("20%"));
+    SetVatRate(*this, DocumentChoices::kDefaultVatRate);
 }
 
 void LineTable::setCell(int row, int column, const QString& text) {
@@ -235,7 +240,7 @@ QStringList AddArticle(LineTable& table, ArticleEntry& entry) {
     if (filledIn) {
         const QStringList description = WrapDescription(entry.descriptionLines());
         if (table.dataRows() >= LineTable::kMaxDataRowsForArticle) {
-            messages << kLimitMessage;
+            messages << LineTable::kLimitMessage;
         } else {
             table.appendLine();
             const int row = table.rows() - 1;

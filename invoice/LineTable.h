@@ -20,6 +20,8 @@ public:
     static constexpr int kMaxDataRowsForArticle = 25;  // a new article while fewer data rows
     static constexpr int kMaxRowsForEmptyRow = 23;     // an empty row while fewer rows in all
     static constexpr int kDescriptionWidth = 39;       // characters of one description line
+    // The message that refuses an article beyond the limit.
+    static const QString kLimitMessage;
 
     struct Totals {
         QString netLeva = QStringLiteral("0");
@@ -50,12 +52,12 @@ public:
 
     HomeCurrency homeCurrency = HomeCurrency::lev();
     int lineCounter = 0;
-    QString currencyCode = QStringLiteral("EUR");
-    double exchangeRate = 1.95583;
+    QString currencyCode = HomeCurrency::lev().defaultForeignCode;
+    double exchangeRate = HomeCurrency::lev().defaultRate;
     // Set while the foreign currency is bound to the home currency by a fixed rate (see
     // HomeCurrency::fixedFactor); a currency taken from the register clears it.
     std::int64_t fixedFactor = 0;
-    QString vatRateText = QStringLiteral("20");
+    QString vatRateText;  // set with the fraction by SetVatRate
     double vatFraction = 0.2;
     QString vatCaptionBg;
     QString vatCaptionEn;

@@ -63,7 +63,7 @@ TForm1::TForm1(const QString& startDirectory, LineTable& table, DocumentSettings
     setWindowTitle(QStringLiteral("Таблица"));
     setFixedSize(818, 473);
     move(124, 125);
-    setBackground(this, QColor(223, 223, 223));
+    setBackground(this, kScreenGrey);
     setFont(arialPx(11));
     createControls();
     startUp();

@@ -14,6 +14,9 @@ inline QFont arialPx(int pixels, bool bold = false) {
     return font;
 }
 
+// The grey of every screen's background.
+inline const QColor kScreenGrey(223, 223, 223);
+
 inline void setBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);

@@ -67,7 +67,7 @@ TPrintDlgNik::TPrintDlgNik(PrintablePage& page, InvoiceRun& run, const QString& 
     setObjectName(QStringLiteral("PrintDlgNik"));
     setWindowTitle(QStringLiteral("Принтер"));
     setFixedSize(225, 193);
-    setBackground(this, QColor(223, 223, 223));
+    setBackground(this, kScreenGrey);
 
     SpeedButton1 = printButton(this, 5, QStringLiteral("Отпечатай ОРИГИНАЛ на документа"), false);
     SpeedButton2 = printButton(this, 85, QStringLiteral("Отпечатай КОПИЕ на документа"), true);

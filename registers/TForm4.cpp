@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
+#include "platform/Fonts.h"
 #include "registers/LogoFile.h"
 #include "registers/RegisterGridDelegate.h"
 #include "registers/RegisterImage.h"
@@ -33,23 +34,15 @@ constexpr int kDesignHeight = 396;
 constexpr int kGridTop = 64;
 constexpr int kGridHeight = 297;
 
-const QColor kBackground(223, 223, 223);
 // The desktop colour of the original screens, behind the search line and the grid's titles.
 const QColor kDesktop(58, 110, 165);
 
 const QString kLogoField = QStringLiteral("Лого");
 const QString kDescriptionField = QStringLiteral("описание на стока/услуга");
 
-QFont arial(int pixels, bool bold = false) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 QLabel* label(QWidget* parent, const QString& text, int pixels, bool bold = false) {
     auto* l = new QLabel(text, parent);
-    l->setFont(arial(pixels, bold));
+    l->setFont(arialPx(pixels, bold));
     return l;
 }
 
@@ -70,10 +63,10 @@ TForm4::~TForm4() {
 
 void TForm4::createControls() {
     setWindowTitle(Registers::info(Registers::Id::Customers).caption);
-    setFont(arial(11));
+    setFont(arialPx(11));
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, kBackground);
+    p.setColor(QPalette::Window, kScreenGrey);
     setPalette(p);
     resize(kDesignWidth, kDesignHeight);
     move(18, 307);
@@ -88,7 +81,7 @@ void TForm4::createControls() {
     place(Label1, {QPoint(8, 40), Label1->sizeHint()});
 
     Edit1 = new QLineEdit(this);
-    Edit1->setFont(arial(13));
+    Edit1->setFont(arialPx(13));
     Edit1->setFrame(false);
     Edit1->setStyleSheet(QStringLiteral("QLineEdit { border: none; %1 }").arg(desktopText));
     place(Edit1, {56, 36, 297, 24}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
@@ -98,7 +91,7 @@ void TForm4::createControls() {
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(false);
-    ComboBox1->setFont(arial(13));
+    ComboBox1->setFont(arialPx(13));
     ComboBox1->setStyleSheet(QStringLiteral("QComboBox { %1 }").arg(desktopText));
     place(ComboBox1, {425, 36, 265, 24}, Qt::TopEdge | Qt::RightEdge);
 

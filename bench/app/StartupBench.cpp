@@ -6,13 +6,14 @@
 // `bench_startup --once program|bare|parts` instead measures one cold start in a fresh process (the
 // first window of the process pays for fonts and the display connection) and prints the
 // milliseconds: the application object, then the window.
+#include "app/DocumentTaker.h"
 #include "app/Program.h"
 #include "app/TMain.h"
 #include "bench/support/BenchSupport.h"
 #include "document/TDoc.h"
 #include "invoice/TForm1.h"
 #include "print/DocPrintablePage.h"
-#include "print/FirmCounterCommitter.h"
+#include "document/InvoiceRun.h"
 #include "print/TPrintDlgNik.h"
 #include "registers/TForm4.h"
 
@@ -74,20 +75,19 @@ public:
             sum += clock.nsecsElapsed() / 1e6;
             clock.restart();
         };
-        menu_ = std::make_unique<TMain>();
+        run_ = std::make_unique<InvoiceRun>(folder.path());
+        menu_ = std::make_unique<TMain>(MenuActions{});
         lap(laps.main);
-        lineTable_ = std::make_unique<TForm1>(folder.path());
+        lineTable_ = std::make_unique<TForm1>(folder.path(), run_->table(), run_->settings());
         lap(laps.form1);
-        browser_ = std::make_unique<TForm4>(folder.path());
-        browser_->setLineTableScreen(lineTable_.get());
+        taker_ = std::make_unique<DocumentTaker>(*run_, *lineTable_);
+        browser_ = std::make_unique<TForm4>(folder.path(), *taker_);
         lap(laps.form4);
-        page_ = std::make_unique<TDoc>(lineTable_.get());
-        browser_->setDocumentPage(page_.get());
+        page_ = std::make_unique<TDoc>(*run_);
         lap(laps.doc);
         printable_ = std::make_unique<DocPrintablePage>(*page_);
-        committer_ = std::make_unique<FirmCounterCommitter>(*browser_);
-        dialog_ = std::make_unique<TPrintDlgNik>(
-            *printable_, *committer_, [] { return PrintStep::Context(); }, page_.get());
+        dialog_ = std::make_unique<TPrintDlgNik>(*printable_, *run_, folder.installPath(),
+                                                 page_.get());
         lap(laps.printDlgNik);
         menu_->show();
         bench::waitUntilIdle(menu_.get());
@@ -97,18 +97,21 @@ public:
         dialog_.reset();
         page_.reset();
         browser_.reset();
+        taker_.reset();
         lineTable_.reset();
         menu_.reset();
+        run_.reset();
         bench::drainEvents();
     }
 
 private:
+    std::unique_ptr<InvoiceRun> run_;
     std::unique_ptr<TMain> menu_;
     std::unique_ptr<TForm1> lineTable_;
+    std::unique_ptr<DocumentTaker> taker_;
     std::unique_ptr<TForm4> browser_;
     std::unique_ptr<TDoc> page_;
     std::unique_ptr<DocPrintablePage> printable_;
-    std::unique_ptr<FirmCounterCommitter> committer_;
     std::unique_ptr<TPrintDlgNik> dialog_;
 };
 

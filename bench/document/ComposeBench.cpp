@@ -35,7 +35,7 @@ public:
     Program& program() { return program_; }
     TDoc& page() { return *program_.Doc(); }
     void compose() {
-        ComposeDocument(*program_.Form1(), *program_.Form4(), page());
+        program_.compose();
         bench::waitUntilIdle(&page());
     }
     // Something a person would see went wrong: an error box, or a page without its articles.

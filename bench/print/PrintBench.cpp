@@ -11,7 +11,7 @@
 #include "document/TDoc.h"
 #include "invoice/TForm1.h"
 #include "print/DocPrintablePage.h"
-#include "print/FirmCounterCommitter.h"
+#include "document/InvoiceRun.h"
 #include "print/PageImage.h"
 #include "print/PrintStep.h"
 #include "registers/TForm4.h"
@@ -40,21 +40,18 @@ public:
     ComposedPage()
         : program_(folder_.path(), folder_.installPath()),
           printable_(*program_.Doc()),
-          committer_(*program_.Form4()),
-          step_(printable_, committer_, printer_) {
+          step_(printable_, program_.run(), printer_) {
         bench::enterArticles(*program_.Form1(), 25);
         TForm4* browser = program_.Form4();
         browser->OpenCustomers();
         browser->Table1.first();
         browser->SpeedButton2Click();
         browser->close();
-        ComposeDocument(*program_.Form1(), *browser, *program_.Doc());
+        program_.compose();
         bench::waitUntilIdle(program_.Doc());
     }
     PrintStep::Context context() const {
         PrintStep::Context c;
-        c.documentType = program_.Form1()->documentType();
-        c.firmRecNo = program_.Form4()->FirmRecNo;
         c.imageFolder = QDir(folder_.installPath()).filePath(QStringLiteral("DB"));
         c.depth = PageImage::Depth::Bits8;
         return c;
@@ -71,8 +68,8 @@ public:
     const bench::AutoDialogs& dialogs() const { return dialogs_; }
     QString storedFile(const QString& marker) const {
         return QDir(context().imageFolder)
-            .filePath(PrintStep::fileName(context().documentType, context().firmRecNo,
-                                          program_.Doc()->NO->text(), marker));
+            .filePath(PrintStep::fileName(program_.run().documentType(), program_.run().firmRecNo,
+                                          program_.run().document().number, marker));
     }
 
 private:
@@ -81,7 +78,6 @@ private:
     bench::StartFolder folder_;
     Program program_;
     DocPrintablePage printable_;
-    FirmCounterCommitter committer_;
     QPrinter printer_;
     PrintStep step_;
 };
