@@ -151,13 +151,15 @@ private:
     void loadCurrent();
     QList<QVariant> fetchRecord(qint64 rowId) const;
     const QList<QString>& foldedColumn(int index);
-    bool passesFilter(int position);
+    bool passesFilter(const QString& folded) const;
     void saveBeforeMove();
     void moveToPosition(int position);
     void placeCurrentAfterChange(int preferredRow);
     // Rebuilds the view after a change of records or filter and tells the grid.
     void showNewView(int preferredRow);
     void checkWritable() const;
+    void postEdit();
+    void postInsert();
     void setValue(int index, const QVariant& value);
     qint64 makeRoomAt(int position);
     qint64 dataVersion() const;

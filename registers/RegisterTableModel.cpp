@@ -1,5 +1,7 @@
 #include "registers/RegisterTableModel.h"
 
+#include "registers/RegisterText.h"
+
 #include "invoice/Number.h"
 #include "platform/AppError.h"
 #include "registers/RegisterTable.h"
@@ -12,11 +14,7 @@ const QString RegisterTableModel::kPictureMark = QStringLiteral("(картина
 namespace {
 
 QString cellText(const QVariant& value) {
-    if (!value.isValid() || value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::Double)
-        return Number::text(value.toDouble());
-    return value.toString();
+    return RegisterText::textForm(value);
 }
 
 QString firstLine(const QString& text) {
