@@ -37,6 +37,30 @@ constexpr int kGridHeight = 297;
 // The desktop colour of the original screens, behind the search line and the grid's titles.
 const QColor kDesktop(58, 110, 165);
 
+QString desktopText() {
+    return QStringLiteral("background-color: %1; color: white;").arg(kDesktop.name());
+}
+
+constexpr int kGridRowHeight = 18;
+
+// Where the controls lie in the window's design size; the anchors stretch them from there.
+namespace Place {
+constexpr QPoint window(18, 307);
+constexpr QRect navigator(8, 8, 680, 25);
+constexpr QPoint searchCaption(8, 40);
+constexpr QRect searchText(56, 36, 297, 24);
+constexpr QPoint sectionCaption(368, 40);
+constexpr QRect section(425, 36, 265, 24);
+constexpr QRect description(8, 64, 265, 57);
+constexpr QPoint descriptionCaption(280, 80);
+constexpr QPoint descriptionHint(288, 80);
+constexpr QRect logo(448, 64, 233, 97);
+constexpr QPoint logoCaption(328, 96);
+constexpr QRect filter(8, 368, 97, 17);
+constexpr QRect take(506, 368, 87, 22);
+constexpr QRect exit(602, 368, 87, 22);
+}  // namespace Place
+
 const QString kLogoField = QStringLiteral("Лого");
 const QString kDescriptionField = QStringLiteral("описание на стока/услуга");
 
@@ -69,32 +93,40 @@ void TForm4::createControls() {
     p.setColor(QPalette::Window, kScreenGrey);
     setPalette(p);
     resize(kDesignWidth, kDesignHeight);
-    move(18, 307);
+    move(Place::window);
 
-    const QString desktopText =
-        QStringLiteral("background-color: %1; color: white;").arg(kDesktop.name());
+    createSearchLine();
+    createGrid();
+    createRecordExtras();
+    createButtons();
+    connectControls();
+    nameControls();
+}
 
+void TForm4::createSearchLine() {
     DBNavigator1 = new RegisterNavigator(this);
-    place(DBNavigator1, {8, 8, 680, 25}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    place(DBNavigator1, Place::navigator, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
     Label1 = label(this, QStringLiteral("Търси :"), 13);
-    place(Label1, {QPoint(8, 40), Label1->sizeHint()});
+    place(Label1, {Place::searchCaption, Label1->sizeHint()});
 
     Edit1 = new QLineEdit(this);
     Edit1->setFont(arialPx(13));
     Edit1->setFrame(false);
-    Edit1->setStyleSheet(QStringLiteral("QLineEdit { border: none; %1 }").arg(desktopText));
-    place(Edit1, {56, 36, 297, 24}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    Edit1->setStyleSheet(QStringLiteral("QLineEdit { border: none; %1 }").arg(desktopText()));
+    place(Edit1, Place::searchText, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
     Label2 = label(this, QStringLiteral("Раздел :"), 13);
-    place(Label2, {QPoint(368, 40), Label2->sizeHint()}, Qt::TopEdge | Qt::RightEdge);
+    place(Label2, {Place::sectionCaption, Label2->sizeHint()}, Qt::TopEdge | Qt::RightEdge);
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(false);
     ComboBox1->setFont(arialPx(13));
-    ComboBox1->setStyleSheet(QStringLiteral("QComboBox { %1 }").arg(desktopText));
-    place(ComboBox1, {425, 36, 265, 24}, Qt::TopEdge | Qt::RightEdge);
+    ComboBox1->setStyleSheet(QStringLiteral("QComboBox { %1 }").arg(desktopText()));
+    place(ComboBox1, Place::section, Qt::TopEdge | Qt::RightEdge);
+}
 
+void TForm4::createGrid() {
     DataSource1 = new RegisterTableModel(Table1, this);
     DBGrid1 = new QTableView(this);
     DBGrid1->setModel(DataSource1);
@@ -103,11 +135,11 @@ void TForm4::createControls() {
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     DBGrid1->setStyleSheet(
-        QStringLiteral("QHeaderView::section { %1 border: 1px solid rgb(223, 223, 223); }"
+        QStringLiteral("QHeaderView::section { %1 border: 1px solid %2; }"
                        "QHeaderView::section:horizontal { padding-left: 2px; }"
                        "QTableCornerButton::section { %1 }")
-            .arg(desktopText));
-    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
+            .arg(desktopText(), kScreenGrey.name()));
+    DBGrid1->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
     DBGrid1->verticalHeader()->setMinimumWidth(14);
     // A field name wider than its column keeps its beginning: centred, it lost its first letters.
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -116,43 +148,50 @@ void TForm4::createControls() {
     DBGrid1->installEventFilter(this);
     place(DBGrid1, {8, kGridTop, 681, kGridHeight},
           Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+}
 
+// The goods' description and the own firm's logo, shown only for their registers.
+void TForm4::createRecordExtras() {
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DBMemo1->hide();
-    place(DBMemo1, {8, 64, 265, 57});
+    place(DBMemo1, Place::description);
 
     LabelOpisanie = label(this, QStringLiteral("Описание на стоката/услугата"), 13, true);
-    place(LabelOpisanie, {QPoint(280, 80), LabelOpisanie->sizeHint()});
+    place(LabelOpisanie, {Place::descriptionCaption, LabelOpisanie->sizeHint()});
     LabelOpisanie->hide();
 
     Label3 = label(this, QStringLiteral("(Описание на стоката/услугата)"), 11);
-    place(Label3, {QPoint(288, 80), Label3->sizeHint()});
+    place(Label3, {Place::descriptionHint, Label3->sizeHint()});
     Label3->hide();
 
     DBImage1 = new RegisterImage(this);
-    place(DBImage1, {448, 64, 233, 97});
+    place(DBImage1, Place::logo);
     DBImage1->hide();
 
     LabelLogo = label(this, QStringLiteral("Лого\n(натиснете върху\nбялото поле)"), 13, true);
-    place(LabelLogo, {QPoint(328, 96), LabelLogo->sizeHint()});
+    place(LabelLogo, {Place::logoCaption, LabelLogo->sizeHint()});
     LabelLogo->hide();
+}
 
+void TForm4::createButtons() {
     cbUseFilter = new QCheckBox(QStringLiteral("Филтър"), this);
     cbUseFilter->setChecked(true);
-    place(cbUseFilter, {8, 368, 97, 17});
+    place(cbUseFilter, Place::filter);
     cbUseFilter->hide();
 
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setText(QStringLiteral("Добави"));
     SpeedButton2->setAutoRaise(true);
-    place(SpeedButton2, {506, 368, 87, 22}, Qt::RightEdge);
+    place(SpeedButton2, Place::take, Qt::RightEdge);
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setText(QStringLiteral("Изход"));
     SpeedButton1->setAutoRaise(true);
-    place(SpeedButton1, {602, 368, 87, 22}, Qt::RightEdge);
+    place(SpeedButton1, Place::exit, Qt::RightEdge);
+}
 
+void TForm4::connectControls() {
     connect(DBNavigator1, &RegisterNavigator::firstClicked, this,
             guarded([this] { Table1.first(); }));
     connect(DBNavigator1, &RegisterNavigator::lastClicked, this,
@@ -183,8 +222,10 @@ void TForm4::createControls() {
                 if (!following_ && current.isValid())
                     runGuarded([&] { gridRowChosen(current.row()); });
             });
+}
 
-    // The design's names, by which the controls are found from outside the screen.
+// The design's names, by which the controls are found from outside the screen.
+void TForm4::nameControls() {
     // clang-format off
     const std::pair<QObject*, const char*> names[] = {
         {DBNavigator1, "DBNavigator1"}, {Label1, "Label1"}, {Edit1, "Edit1"}, {Label2, "Label2"},

@@ -96,6 +96,12 @@ private:
     };
 
     void createControls();
+    void createSearchLine();
+    void createGrid();
+    void createRecordExtras();
+    void createButtons();
+    void connectControls();
+    void nameControls();
     void place(QWidget* widget, const QRect& design, Qt::Edges edges = Qt::LeftEdge | Qt::TopEdge);
     void applyAnchors();
     void setGridPlace(int top, int height);
