@@ -42,6 +42,9 @@ QComboBox* choiceList(QWidget* parent, int x, int y, const QStringList& items) {
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what goes onto the page and into the settings: no inline completion, and
+    // Enter matches an item only by its exact letters.
+    box->setCompleter(nullptr);
     box->addItems(items);
     box->move(x, y);
     box->resize(257, box->sizeHint().height());

@@ -5,6 +5,7 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -164,6 +165,51 @@ TEST_F(TForm1Test, ListChangesAreStoredAndAnnouncedAtEveryKeystroke) {
     form->ComboBox1->setCurrentIndex(0);
     EXPECT_EQ(note.last()[0].toString(), "");
     EXPECT_EQ(form->settings().line(DocumentSettings::NoteType), "");
+}
+
+// Keys go where a person's keys go: to the widget that has the focus, in the active window. (Qt
+// Test's keyClicks passes each character through Latin-1, so Cyrillic is sent one key at a time.)
+void typeIntoFocus(const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+}
+
+TEST_F(TForm1Test, TypedListTextIsKeptAsTypedWithoutCompletion) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const struct {
+        QComboBox* list;
+        void (TForm1::*announced)(const QString&);
+        DocumentSettings::Line line;
+        QString typed;
+    } cases[] = {
+        {form->ComboBox2, &TForm1::documentTypeChanged, DocumentSettings::DocumentType, "ФАКТУРА"},
+        // Differs from an item only in letter case: Enter must not swap in the item.
+        {form->ComboBox2, &TForm1::documentTypeChanged, DocumentSettings::DocumentType,
+         "фактура / invoice"},
+        {form->ComboBox1, &TForm1::noteTypeChanged, DocumentSettings::NoteType, "Кредитно"},
+        {form->ComboBox4, &TForm1::groundChanged, DocumentSettings::Ground, "чл. 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QSignalSpy announced(form.get(), c.announced);
+        c.list->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.list);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        typeIntoFocus(c.typed);
+        EXPECT_EQ(c.list->currentText(), c.typed);
+        EXPECT_FALSE(c.list->lineEdit()->hasSelectedText());
+        ASSERT_FALSE(announced.isEmpty());
+        EXPECT_EQ(announced.last()[0].toString(), c.typed);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(c.list->currentText(), c.typed);
+        EXPECT_EQ(announced.last()[0].toString(), c.typed);
+        form->settings().save(start.path());
+        EXPECT_EQ(DocumentSettings::load(start.path()).line(c.line), c.typed);
+    }
 }
 
 TEST_F(TForm1Test, DocumentCurrencyChangesOnlyOnAnEmptyTable) {
