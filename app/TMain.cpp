@@ -5,6 +5,7 @@
 #include "document/ComposeDocument.h"
 #include "document/TDoc.h"
 #include "invoice/TForm1.h"
+#include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
 #include "registers/TForm4.h"
@@ -104,10 +105,15 @@ void TMain::SpeedButton9Click() {
 
 void TMain::closeEvent(QCloseEvent* event) {
     Program& program = Program::instance();
+    // The error box has said where and why; the person decides whether the choices of this run
+    // are worth keeping the program open for, so that closing is always possible.
     const bool saved =
         runGuarded([&] { program.Form1()->settings().save(program.startDirectory()); });
-    if (!saved) {
-        // The settings could not be stored: the run goes on so that nothing is lost.
+    if (!saved && !Dialogs::current().question(QStringLiteral(
+                      "Настройките не бяха записани. Да бъде ли затворена програмата без запис?\n"
+                      "Тогава ДДС ставката, видът на документа, известието, основанието и "
+                      "валутата на документа от тази работа няма да бъдат запомнени за "
+                      "следващото стартиране."))) {
         event->ignore();
         return;
     }

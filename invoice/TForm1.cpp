@@ -182,7 +182,15 @@ void TForm1::createControls() {
 }
 
 void TForm1::startUp() {
-    settings_ = DocumentSettings::load(startDirectory_);
+    try {
+        settings_ = DocumentSettings::load(startDirectory_);
+    } catch (const AppError& e) {
+        // An unreadable file must not stop the start: the defaults serve, and the file is
+        // replaced when the run ends.
+        settings_ = DocumentSettings();
+        Dialogs::current().message(
+            e.message() + QStringLiteral("\nПрограмата започва с настройките по подразбиране."));
+    }
     const QString pendingRate = settings_.line(DocumentSettings::VatRate);
     {
         // Setting the lists from the file is not a change the page hears of.

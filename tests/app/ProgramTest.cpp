@@ -8,6 +8,7 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -106,7 +107,7 @@ TEST(Program, TableTileShowsTheLineTableScreen) {
     EXPECT_EQ(form1->Label5->text(), "7.20");
 }
 
-TEST(Program, FailedSettingsWriteKeepsTheMenuOpen) {
+TEST(Program, SettingsThatCannotBeWrittenStillLetTheMenuClose) {
     TempFolder start;
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
@@ -114,11 +115,29 @@ TEST(Program, FailedSettingsWriteKeepsTheMenuOpen) {
     program.Main()->show();
     // A folder in the place of the settings file cannot be replaced by a file.
     ASSERT_TRUE(QDir(start.path()).mkdir("Emem.txt"));
+    const QString path = DocumentSettings::filePath(start.path());
+
+    // The error once, with the path and the reason; "No" keeps the run going.
     dialogs.expectError();
+    dialogs.expectQuestion(false);
     EXPECT_FALSE(program.Main()->close());
     EXPECT_TRUE(program.Main()->isVisible());
     ASSERT_EQ(dialogs.errors().size(), 1);
-    EXPECT_TRUE(dialogs.errors()[0].contains("Emem.txt"));
+    const QString error = dialogs.errors()[0];
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_GT(error.size(), error.indexOf(path) + path.size() + 3) << "no reason given";
+    ASSERT_EQ(dialogs.questions().size(), 1);
+    EXPECT_TRUE(dialogs.questions()[0].contains("без запис"))
+        << dialogs.questions()[0].toStdString();
+    EXPECT_TRUE(dialogs.questions()[0].contains("следващото стартиране"));
+
+    // "Yes" closes the menu without the settings.
+    dialogs.expectError();
+    dialogs.expectQuestion(true);
+    EXPECT_TRUE(program.Main()->close());
+    EXPECT_FALSE(program.Main()->isVisible());
+    EXPECT_EQ(dialogs.errors().size(), 2);
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 TEST(Program, InvalidStoredRateIsReportedAndOfferedAgain) {
