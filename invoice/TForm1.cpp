@@ -54,6 +54,9 @@ QComboBox* choiceList(QWidget* parent, int x, int y, const QStringList& items) {
 }  // namespace
 
 TForm1::TForm1(const QString& startDirectory, QWidget* parent)
+    : TForm1(startDirectory, QDate::currentDate(), parent) {}
+
+TForm1::TForm1(const QString& startDirectory, const QDate& today, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       startDirectory_(startDirectory) {
@@ -64,7 +67,7 @@ TForm1::TForm1(const QString& startDirectory, QWidget* parent)
     setBackground(this, QColor(223, 223, 223));
     setFont(arialPx(11));
     createControls();
-    startUp();
+    startUp(today);
 }
 
 void TForm1::createControls() {
@@ -181,13 +184,13 @@ void TForm1::createControls() {
     connect(&table_, &QAbstractItemModel::rowsInserted, this, &TForm1::showTable);
 }
 
-void TForm1::startUp() {
+void TForm1::startUp(const QDate& today) {
     try {
-        settings_ = DocumentSettings::load(startDirectory_);
+        settings_ = DocumentSettings::load(startDirectory_, today);
     } catch (const AppError& e) {
         // An unreadable file must not stop the start: the defaults serve, and the file is
         // replaced when the run ends.
-        settings_ = DocumentSettings();
+        settings_ = DocumentSettings::forNewStart(today);
         Dialogs::current().message(
             e.message() + QStringLiteral("\nПрограмата започва с настройките по подразбиране."));
     }

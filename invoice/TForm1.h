@@ -25,7 +25,10 @@ class TForm1 : public QWidget {
 
 public:
     // Runs the start-up sequence: reads the settings of `startDirectory`, asks for the VAT rate.
+    // `today` decides the currency of a start folder without settings; the first form takes
+    // the system's date.
     explicit TForm1(const QString& startDirectory, QWidget* parent = nullptr);
+    TForm1(const QString& startDirectory, const QDate& today, QWidget* parent = nullptr);
 
     LineTable& table() { return table_; }
     DocumentSettings& settings() { return settings_; }
@@ -77,7 +80,7 @@ protected:
 
 private:
     void createControls();
-    void startUp();
+    void startUp(const QDate& today);
     void showTable();
     void entryTextChanged(QLineEdit* edit, EntryRules::Field field);
     void listChanged(DocumentSettings::Line line, const QString& text);

@@ -36,9 +36,12 @@ TEST(Program, FirstRunAsksTheDefaultRateAndStoresTheAnswer) {
         program.Main()->show();
         EXPECT_TRUE(program.Main()->close());
     }
+    // The program runs on the system's date: from 2026 on a new folder also stores the euro as
+    // the document's currency, in a fifth line.
+    const QByteArray currency = QDate::currentDate() >= QDate(2026, 1, 1) ? "EUR\r\n" : "";
     EXPECT_EQ(start.read("Emem.txt"),
               QByteArray("18\r\n\xD4\xC0\xCA\xD2\xD3\xD0\xC0 / INVOICE\r\n\r\n") +
-                  QByteArray(76, '.') + "\r\n");
+                  QByteArray(76, '.') + "\r\n" + currency);
 
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);  // Cancel keeps the offered text
@@ -86,7 +89,8 @@ TEST(Program, TableTileShowsTheLineTableScreen) {
     TForm1* form1 = program.Form1();
     ASSERT_TRUE(form1->isVisible());
     EXPECT_EQ(form1->StringGrid1->model()->rowCount(), 2);
-    EXPECT_EQ(form1->StringGrid1->model()->index(0, 4).data().toString(), "Ед. цена BGL");
+    EXPECT_EQ(form1->StringGrid1->model()->index(0, 4).data().toString(),
+              "Ед. цена " + form1->homeCurrency());
     EXPECT_FALSE(form1->StringGrid1->isEnabled());
     EXPECT_EQ(form1->Label7->text(), "0");
     EXPECT_EQ(form1->Label3->text(), "0");

@@ -28,7 +28,8 @@ class TForm1Test : public ::testing::Test {
 protected:
     TForm1Test() {
         dialogs.expectInput(std::nullopt);
-        form = std::make_unique<TForm1>(start.path());
+        // Before the euro: a new start folder keeps the lev, in which these cases are written.
+        form = std::make_unique<TForm1>(start.path(), QDate(2025, 12, 31));
         form->show();
     }
 
@@ -208,7 +209,7 @@ TEST_F(TForm1Test, TypedListTextIsKeptAsTypedWithoutCompletion) {
         EXPECT_EQ(c.list->currentText(), c.typed);
         EXPECT_EQ(announced.last()[0].toString(), c.typed);
         form->settings().save(start.path());
-        EXPECT_EQ(DocumentSettings::load(start.path()).line(c.line), c.typed);
+        EXPECT_EQ(DocumentSettings::load(start.path(), {}).line(c.line), c.typed);
     }
 }
 
@@ -228,6 +229,25 @@ TEST_F(TForm1Test, DocumentCurrencyChangesOnlyOnAnEmptyTable) {
     EXPECT_EQ(cell(2, 6), "10.00");
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].contains("празна"));
+}
+
+TEST(TForm1NewStart, DocumentCurrencyOfANewStartFolderFollowsTheDate) {
+    const struct {
+        QDate today;
+        QString home, foreign;
+    } cases[] = {{{2025, 12, 31}, "BGL", "EUR"}, {{2026, 1, 1}, "EUR", "BGN"}};
+    for (const auto& c : cases) {
+        TempFolder start;
+        ScriptedDialogs dialogs;
+        dialogs.expectInput(std::nullopt);
+        TForm1 form(start.path(), c.today);
+        EXPECT_EQ(form.ComboBox5->currentText(), c.home);
+        EXPECT_EQ(form.homeCurrency(), c.home);
+        const QAbstractItemModel& grid = *form.StringGrid1->model();
+        EXPECT_EQ(grid.index(0, 4).data().toString(), "Ед. цена " + c.home);
+        EXPECT_EQ(grid.index(0, 5).data().toString(), "Ед. цена " + c.foreign);
+        EXPECT_EQ(form.settings().homeCurrencyCode(), c.home);
+    }
 }
 
 TEST_F(TForm1Test, QuestionMarkShowsTheSameGroundsWhateverIsChosen) {

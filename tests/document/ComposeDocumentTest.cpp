@@ -27,7 +27,8 @@ class Compose : public ::testing::Test {
 protected:
     Compose() {
         dialogs.expectInput(std::nullopt);  // the VAT rate: 20%
-        form1 = std::make_unique<TForm1>(folder.path());
+        // Before the euro, so that a new start folder keeps the lev these cases are written in.
+        form1 = std::make_unique<TForm1>(folder.path(), QDate(2025, 12, 31));
         form4 = std::make_unique<TForm4>(folder.path());
         doc = std::make_unique<TDoc>(form1.get());
         form4->setLineTableScreen(form1.get());

@@ -13,7 +13,8 @@ class PageFixture : public ::testing::Test {
 protected:
     PageFixture() {
         dialogs.expectInput(std::nullopt);
-        form1 = std::make_unique<TForm1>(start.path());
+        // Before the euro, so that a new start folder keeps the lev these cases are written in.
+        form1 = std::make_unique<TForm1>(start.path(), QDate(2025, 12, 31));
         doc = std::make_unique<TDoc>(form1.get());
         doc->show();
     }

@@ -15,7 +15,8 @@ void RecordedPage::setLogo(const QImage& image) {
 
 BrowserFixture::BrowserFixture() {
     dialogs.expectInput(std::nullopt);  // the line table screen asks for the VAT rate
-    form1 = std::make_unique<TForm1>(folder.path());
+    // Before the euro, so that a new start folder keeps the lev these cases are written in.
+    form1 = std::make_unique<TForm1>(folder.path(), QDate(2025, 12, 31));
     form4 = std::make_unique<TForm4>(folder.path());
     form4->setLineTableScreen(form1.get());
     form4->setDocumentPage(&page);
