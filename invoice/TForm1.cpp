@@ -21,6 +21,17 @@ namespace {
 
 const int kColumnWidths[InvoiceLine::ColumnCount] = {51, 269, 53, 53, 91, 90, 89, 90};
 constexpr int kRowHeight = 18;
+// The desktop colour of the original screens, behind the entry line's white text.
+const QColor kDesktop(58, 110, 165);
+
+// Bold white on the desktop colour, borderless: the entry line's look.
+void entryLook(QWidget* field) {
+    field->setFont(arialPx(13, true));
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, kDesktop);
+    palette.setColor(QPalette::Text, Qt::white);
+    field->setPalette(palette);
+}
 
 QLabel* label(QWidget* parent, int x, int y, const QString& text = {}) {
     auto* l = new QLabel(text, parent);
@@ -33,7 +44,7 @@ QLineEdit* entryEdit(QWidget* parent, const QRect& geometry, const QString& plac
     auto* edit = new QLineEdit(placeholder, parent);
     edit->setGeometry(geometry);
     edit->setFrame(false);
-    edit->setFont(arialPx(13, true));
+    entryLook(edit);
     edit->hide();
     return edit;
 }
@@ -103,6 +114,7 @@ void TForm1::createControls() {
     SpeedButton4 = new QToolButton(this);
     SpeedButton4->setText(QStringLiteral("Таблица"));
     SpeedButton4->setAutoRaise(true);
+    SpeedButton4->setFocusPolicy(Qt::NoFocus);  // flat buttons take no focus; Tab skips them
     SpeedButton4->setGeometry(8, 372, 153, 22);
     connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
 
@@ -132,6 +144,7 @@ void TForm1::createControls() {
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setText(QStringLiteral("?"));
     SpeedButton2->setAutoRaise(true);
+    SpeedButton2->setFocusPolicy(Qt::NoFocus);
     SpeedButton2->setGeometry(368, 428, 31, 30);
     SpeedButton2->setFont(arialPx(13, true));
     setTextColour(SpeedButton2, Qt::red);
@@ -144,7 +157,7 @@ void TForm1::createControls() {
     Stock->setGeometry(80, 6, 537, 43);
     Stock->setLineWrapMode(QPlainTextEdit::NoWrap);
     Stock->setFrameShape(QFrame::NoFrame);
-    Stock->setFont(arialPx(13, true));
+    entryLook(Stock);
     Stock->hide();
     Edit4 = entryEdit(this, {624, 6, 49, 19}, ArticleEntry::kMeasurePlaceholder);
     Edit3 = entryEdit(this, {680, 6, 49, 19}, ArticleEntry::kQuantityPlaceholder);
@@ -179,6 +192,7 @@ void TForm1::createControls() {
     setTabOrder(StringGrid1, ComboBox2);
     setTabOrder(ComboBox2, ComboBox1);
     setTabOrder(ComboBox1, ComboBox4);
+    setTabOrder(ComboBox4, ComboBox5);
 
     connect(&table_, &LineTable::stateChanged, this, &TForm1::showTable);
     connect(&table_, &QAbstractItemModel::rowsInserted, this, &TForm1::showTable);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -229,6 +230,42 @@ TEST_F(TForm1Test, DocumentCurrencyChangesOnlyOnAnEmptyTable) {
     EXPECT_EQ(cell(2, 6), "10.00");
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].contains("празна"));
+}
+
+// Tab walks the lists and the grid only; the flat buttons are reached with the mouse.
+TEST_F(TForm1Test, TabReachesOnlyTheGridAndTheLists) {
+    addArticle("1", "1");  // the grid takes the focus once it is enabled
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->ComboBox2->setFocus();
+    QList<QWidget*> reached;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == form->StringGrid1 || form->StringGrid1->isAncestorOf(focus))
+            break;  // inside the grid Tab moves between cells
+        reached << focus;
+    }
+    EXPECT_EQ(reached, QList<QWidget*>({form->ComboBox1, form->ComboBox4, form->ComboBox5}));
+    for (QWidget* button :
+         {static_cast<QWidget*>(form->SpeedButton2), static_cast<QWidget*>(form->SpeedButton4)})
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+}
+
+// The hidden entry line keeps its look: borderless, bold white Arial 13 on the desktop colour.
+TEST_F(TForm1Test, EntryLineIsBoldWhiteOnTheDesktopColour) {
+    const QColor desktop(58, 110, 165);
+    for (QWidget* field : std::initializer_list<QWidget*>{form->ComboBox3, form->Stock, form->Edit4,
+                                                          form->Edit3, form->Edit1}) {
+        SCOPED_TRACE(field->geometry().x());
+        EXPECT_EQ(field->palette().color(QPalette::Base).name(), desktop.name());
+        EXPECT_EQ(field->palette().color(QPalette::Text).name(), QColor(Qt::white).name());
+        EXPECT_TRUE(field->font().bold());
+        EXPECT_EQ(field->font().pixelSize(), 13);
+        // Drawn as it would be shown: the desktop colour fills the field.
+        const QImage shot = field->grab().toImage();
+        EXPECT_EQ(QColor(shot.pixel(shot.width() - 2, shot.height() - 2)).name(), desktop.name());
+    }
 }
 
 TEST(TForm1NewStart, DocumentCurrencyOfANewStartFolderFollowsTheDate) {
