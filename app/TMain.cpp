@@ -1,6 +1,7 @@
 #include "app/TMain.h"
 
 #include "app/TilePictures.h"
+#include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
 
@@ -98,8 +99,13 @@ void TMain::SpeedButton9Click() {
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
-    if (!actions_.saveSettings()) {
-        // The settings could not be stored: the run goes on so that nothing is lost.
+    // The error box has said where and why; the person decides whether the choices of this run
+    // are worth keeping the program open for, so that closing is always possible.
+    if (!actions_.saveSettings() && !Dialogs::current().question(QStringLiteral(
+                      "Настройките не бяха записани. Да бъде ли затворена програмата без запис?\n"
+                      "Тогава ДДС ставката, видът на документа, известието, основанието и "
+                      "валутата на документа от тази работа няма да бъдат запомнени за "
+                      "следващото стартиране."))) {
         event->ignore();
         return;
     }

@@ -219,11 +219,15 @@ private:
         }
         const QString whole = withoutSpaces(given.descriptionLines().join(QString()));
         const QString first = table_.cell(row, InvoiceLine::Description);
+        const QString rest = withoutSpaces(continuation);
         if (!table_.cell(row, InvoiceLine::Number).isEmpty())
             FUZZ_REQUIRE(withoutSpaces(first + continuation) == whole, detail());
         else
-            FUZZ_REQUIRE(first.isEmpty() && whole.endsWith(withoutSpaces(continuation)) &&
-                             whole.size() - withoutSpaces(continuation).size() <= 39,
+            // The tail is compared as text: QString::endsWith holds a null string (the join of
+            // empty lines) not to end with an empty one.
+            FUZZ_REQUIRE(first.isEmpty() && whole.size() >= rest.size() &&
+                             QStringView(whole).last(rest.size()) == rest &&
+                             whole.size() - rest.size() <= 39,
                          detail());
         // Wrapping only ever adds lines; an article without a description still has its row.
         FUZZ_REQUIRE(table_.rows() - row >= std::max<qsizetype>(1, given.descriptionLines().size()),

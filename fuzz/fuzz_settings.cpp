@@ -71,7 +71,9 @@ void checkSettings(const QByteArray& bytes) {
     }
     const QStringList fileLines = LineFile::decode(bytes);
     const DocumentSettings defaults;
-    const DocumentSettings settings = DocumentSettings::load(folder.path());
+    // The file is there, so the date plays no part.
+    const QDate today(2026, 1, 1);
+    const DocumentSettings settings = DocumentSettings::load(folder.path(), today);
     const QStringList& lines = settings.lines();
     FUZZ_REQUIRE(lines.size() == std::max<qsizetype>(4, fileLines.size()), shown(lines));
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -90,7 +92,7 @@ void checkSettings(const QByteArray& bytes) {
     if (!written.open(QIODevice::ReadOnly))
         fuzzFail("the settings file is gone after writing", path);
     FUZZ_REQUIRE(written.readAll() == LineFile::encode(lines), shown(lines));
-    const DocumentSettings reread = DocumentSettings::load(folder.path());
+    const DocumentSettings reread = DocumentSettings::load(folder.path(), today);
     FUZZ_REQUIRE(reread.lines() == LineFile::decode(LineFile::encode(lines)),
                  shown(reread.lines()));
 

@@ -16,11 +16,21 @@ QString DocumentSettings::filePath(const QString& folder) {
     return QDir(folder).filePath(kFileName);
 }
 
-DocumentSettings DocumentSettings::load(const QString& folder) {
+DocumentSettings DocumentSettings::forNewStart(const QDate& today) {
+    // Invoices are issued in euro from the day the euro replaced the lev. The choice is written
+    // out, so that the folder keeps it; a file of four lines still means the lev.
+    static const QDate euroDay(2026, 1, 1);
     DocumentSettings settings;
+    if (today >= euroDay)
+        settings.setHomeCurrencyCode(HomeCurrency::euro().code);
+    return settings;
+}
+
+DocumentSettings DocumentSettings::load(const QString& folder, const QDate& today) {
     const std::optional<QStringList> lines = LineFile::read(filePath(folder));
     if (!lines)
-        return settings;
+        return forNewStart(today);
+    DocumentSettings settings;
     // No choice is anywhere near this long: such a line is damage, and its default stands.
     constexpr qsizetype kLongestChoice = 1024;
     for (qsizetype i = 0; i < lines->size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +15,12 @@ public:
     // The four defaults.
     DocumentSettings();
 
-    // Reads "Emem.txt" in `folder`: a missing file gives the defaults, missing lines are
-    // completed with theirs. Throws AppError when the file exists but cannot be read.
-    static DocumentSettings load(const QString& folder);
+    // The settings of a start folder without a settings file on `today`.
+    static DocumentSettings forNewStart(const QDate& today);
+    // Reads "Emem.txt" in `folder`: a missing file gives those of a new start on `today`,
+    // missing lines are completed with their defaults. Throws AppError when the file exists but
+    // cannot be read.
+    static DocumentSettings load(const QString& folder, const QDate& today);
     // Replaces "Emem.txt" in `folder` with every line; a failure leaves the old file whole.
     void save(const QString& folder) const;
 

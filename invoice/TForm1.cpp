@@ -23,6 +23,17 @@ namespace {
 
 const int kColumnWidths[InvoiceLine::ColumnCount] = {51, 269, 53, 53, 91, 90, 89, 90};
 constexpr int kRowHeight = 18;
+// The desktop colour of the original screens, behind the entry line's white text.
+const QColor kDesktop(58, 110, 165);
+
+// Bold white on the desktop colour, borderless: the entry line's look.
+void entryLook(QWidget* field) {
+    field->setFont(arialPx(13, true));
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, kDesktop);
+    palette.setColor(QPalette::Text, Qt::white);
+    field->setPalette(palette);
+}
 
 QLabel* label(QWidget* parent, int x, int y, const QString& text = {}) {
     auto* l = new QLabel(text, parent);
@@ -35,7 +46,7 @@ QLineEdit* entryEdit(QWidget* parent, const QRect& geometry, const QString& plac
     auto* edit = new QLineEdit(placeholder, parent);
     edit->setGeometry(geometry);
     edit->setFrame(false);
-    edit->setFont(arialPx(13, true));
+    entryLook(edit);
     edit->hide();
     return edit;
 }
@@ -44,6 +55,9 @@ QComboBox* choiceList(QWidget* parent, int x, int y, const QStringList& items) {
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what goes onto the page and into the settings: no inline completion, and
+    // Enter matches an item only by its exact letters.
+    box->setCompleter(nullptr);
     box->addItems(items);
     box->move(x, y);
     box->resize(257, box->sizeHint().height());
@@ -54,6 +68,10 @@ QComboBox* choiceList(QWidget* parent, int x, int y, const QStringList& items) {
 
 TForm1::TForm1(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
                QWidget* parent)
+    : TForm1(startDirectory, table, settings, QDate::currentDate(), parent) {}
+
+TForm1::TForm1(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
+               const QDate& today, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       startDirectory_(startDirectory),
@@ -66,7 +84,7 @@ TForm1::TForm1(const QString& startDirectory, LineTable& table, DocumentSettings
     setBackground(this, kScreenGrey);
     setFont(arialPx(11));
     createControls();
-    startUp();
+    startUp(today);
 }
 
 void TForm1::createControls() {
@@ -102,6 +120,7 @@ void TForm1::createControls() {
     SpeedButton4 = new QToolButton(this);
     SpeedButton4->setText(QStringLiteral("Таблица"));
     SpeedButton4->setAutoRaise(true);
+    SpeedButton4->setFocusPolicy(Qt::NoFocus);  // flat buttons take no focus; Tab skips them
     SpeedButton4->setGeometry(8, 372, 153, 22);
     connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
 
@@ -131,6 +150,7 @@ void TForm1::createControls() {
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setText(QStringLiteral("?"));
     SpeedButton2->setAutoRaise(true);
+    SpeedButton2->setFocusPolicy(Qt::NoFocus);
     SpeedButton2->setGeometry(368, 428, 31, 30);
     SpeedButton2->setFont(arialPx(13, true));
     setTextColour(SpeedButton2, Qt::red);
@@ -143,7 +163,7 @@ void TForm1::createControls() {
     Stock->setGeometry(80, 6, 537, 43);
     Stock->setLineWrapMode(QPlainTextEdit::NoWrap);
     Stock->setFrameShape(QFrame::NoFrame);
-    Stock->setFont(arialPx(13, true));
+    entryLook(Stock);
     Stock->hide();
     Edit4 = entryEdit(this, {624, 6, 49, 19}, ArticleEntry::kMeasurePlaceholder);
     Edit3 = entryEdit(this, {680, 6, 49, 19}, ArticleEntry::kQuantityPlaceholder);
@@ -178,6 +198,7 @@ void TForm1::createControls() {
     setTabOrder(StringGrid1, ComboBox2);
     setTabOrder(ComboBox2, ComboBox1);
     setTabOrder(ComboBox1, ComboBox4);
+    setTabOrder(ComboBox4, ComboBox5);
 
     connect(&table_, &LineTable::stateChanged, this, &TForm1::showTable);
     connect(&table_, &QAbstractItemModel::rowsInserted, this, &TForm1::showTable);
@@ -200,8 +221,16 @@ void TForm1::createControls() {
         control->setObjectName(QLatin1String(name));
 }
 
-void TForm1::startUp() {
-    settings_ = DocumentSettings::load(startDirectory_);
+void TForm1::startUp(const QDate& today) {
+    try {
+        settings_ = DocumentSettings::load(startDirectory_, today);
+    } catch (const AppError& e) {
+        // An unreadable file must not stop the start: the defaults serve, and the file is
+        // replaced when the run ends.
+        settings_ = DocumentSettings::forNewStart(today);
+        Dialogs::current().message(
+            e.message() + QStringLiteral("\nПрограмата започва с настройките по подразбиране."));
+    }
     const QString pendingRate = settings_.line(DocumentSettings::VatRate);
     {
         // Setting the lists from the file is not a change the page hears of.

@@ -26,8 +26,12 @@ class TForm1 : public QWidget {
 public:
     // Runs the start-up sequence: reads the settings of `startDirectory` into `settings`, asks
     // for the VAT rate. The table and the settings belong to the run; the screen shows them.
+    // `today` decides the currency of a start folder without settings; the first form takes
+    // the system's date.
     TForm1(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
            QWidget* parent = nullptr);
+    TForm1(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
+           const QDate& today, QWidget* parent = nullptr);
 
     LineTable& table() { return table_; }
     DocumentSettings& settings() { return settings_; }
@@ -76,7 +80,7 @@ protected:
 
 private:
     void createControls();
-    void startUp();
+    void startUp(const QDate& today);
     void showTable();
     void entryTextChanged(QLineEdit* edit, EntryRules::Field field);
     void listChanged(DocumentSettings::Line line, const QString& text);

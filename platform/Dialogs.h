@@ -13,6 +13,8 @@ public:
 
     // A modal message box with an OK button.
     virtual void message(const QString& text) = 0;
+    // A modal question with the buttons Yes and No; true after Yes.
+    virtual bool question(const QString& text) = 0;
     // A modal input box; the entered text after OK, nothing after Cancel.
     virtual std::optional<QString> input(const QString& title, const QString& prompt,
                                          const QString& preset) = 0;

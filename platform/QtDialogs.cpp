@@ -11,6 +11,12 @@ void QtDialogs::message(const QString& text) {
     QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), text);
 }
 
+bool QtDialogs::question(const QString& text) {
+    return QMessageBox::question(QApplication::activeWindow(), QApplication::applicationName(),
+                                 text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::optional<QString> QtDialogs::input(const QString& title, const QString& prompt,
                                         const QString& preset) {
     bool ok = false;

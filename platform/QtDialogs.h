@@ -6,6 +6,7 @@
 class QtDialogs : public Dialogs {
 public:
     void message(const QString& text) override;
+    bool question(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
                                  const QString& preset) override;
     void error(const QString& text) override;

@@ -19,6 +19,11 @@ void StartCheck::error(const QString& text) {
     fail(text);
 }
 
+bool StartCheck::question(const QString& text) {
+    fail(text);
+    return false;
+}
+
 bool StartCheck::print(QPrinter&) {
     return false;
 }

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang and runs each from its seed corpus for a
-# bounded time: FUZZ_SECONDS in all (default 240), shared evenly. Fails when any target crashes
-# or breaks one of its invariants; the input that did it is left in <build>/artifacts.
+# bounded time: FUZZ_SECONDS in all (default 600), shared by the weights below. Fails when any
+# target crashes or breaks one of its invariants; the input that did it is left in
+# <build>/artifacts. A target with a dictionary fuzz/<target>.dict is given it.
 #
 #   ./scripts/fuzz.sh [target ...]     (default: every target)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD:-$top/build/fuzz}"
-total="${FUZZ_SECONDS:-240}"
+total="${FUZZ_SECONDS:-600}"
 compiler="${FUZZ_CXX:-clang++-14}"
 
 cmake -S "$top/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$compiler" >/dev/null
@@ -18,8 +19,14 @@ if [ $# -gt 0 ]; then
 else
   mapfile -t targets < "$build/fuzz-targets.txt"
 fi
-per=$((total / ${#targets[@]}))
-[ "$per" -lt 1 ] && per=1
+# Shares of the time. The line table's sequences of operations reach deep states slowly: from
+# the seeds, a failed article whose description was only empty lines took 185,000 runs (some
+# 340 seconds on two shared cores); every other target has one share.
+declare -A weight=([fuzz_line_table]=14)
+shares=0
+for t in "${targets[@]}"; do
+  shares=$((shares + ${weight[$t]:-1}))
+done
 
 # The targets that write files do so in a temporary folder: memory is faster than the disk and
 # spares it the syncs of every settings write.
@@ -37,10 +44,14 @@ for t in "${targets[@]}"; do
   # New inputs go to a working corpus in the build folder; the committed seeds stay as they are.
   work="$build/corpus/$t"
   mkdir -p "$work"
+  per=$((total * ${weight[$t]:-1} / shares))
+  [ "$per" -lt 1 ] && per=1
+  dict=()
+  [ -f "$top/fuzz/$t.dict" ] && dict=(-dict="$top/fuzz/$t.dict")
   echo "== $t: ${per}s"
   # A fixed seed makes the mutations the same from one run to the next.
   if ! "$build/$t" -seed="${FUZZ_SEED:-2007}" -max_total_time="$per" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
-      -artifact_prefix="$build/artifacts/$t-" "$work" "$top/fuzz/corpus/$t" \
+      "${dict[@]}" -artifact_prefix="$build/artifacts/$t-" "$work" "$top/fuzz/corpus/$t" \
       >"$build/$t.log" 2>&1; then
     failed+=("$t")
     grep -E -A20 "invariant broken|ERROR: |SUMMARY" "$build/$t.log" | head -60 || true

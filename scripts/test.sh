@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all, after
-# a bounded fuzzing run of every parser (FUZZ_SECONDS in all, 240 by default; 0 skips it).
+# a bounded fuzzing run of every parser (FUZZ_SECONDS in all, 600 by default; 0 skips it).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/install-deps.sh"
@@ -13,8 +13,8 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON "${launcher[@]}" >/dev/null
 cmake --build "$build"
-if [ "${FUZZ_SECONDS:-240}" -gt 0 ]; then
-  FUZZ_SECONDS="${FUZZ_SECONDS:-240}" "$top/scripts/fuzz.sh"
+if [ "${FUZZ_SECONDS:-600}" -gt 0 ]; then
+  FUZZ_SECONDS="${FUZZ_SECONDS:-600}" "$top/scripts/fuzz.sh"
 fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

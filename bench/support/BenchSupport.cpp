@@ -32,6 +32,11 @@ void AutoDialogs::message(const QString& text) {
     messages << text;
 }
 
+bool AutoDialogs::question(const QString& text) {
+    questions << text;
+    return false;
+}
+
 std::optional<QString> AutoDialogs::input(const QString&, const QString&, const QString& preset) {
     ++inputs;
     if (!answers.isEmpty())

@@ -23,15 +23,17 @@ public:
     AutoDialogs& operator=(const AutoDialogs&) = delete;
 
     void message(const QString& text) override;
+    bool question(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
                                  const QString& preset) override;
     void error(const QString& text) override;
     bool print(QPrinter& printer) override;
     std::optional<QString> openPicture(const QString& title) override;
 
-    QStringList answers;   // taken first to last by the input boxes
-    QStringList messages;  // every message box shown
-    QStringList errors;    // every error box shown
+    QStringList answers;    // taken first to last by the input boxes
+    QStringList messages;   // every message box shown
+    QStringList errors;     // every error box shown
+    QStringList questions;  // every question asked, each answered No
     int inputs = 0;
 
 private:

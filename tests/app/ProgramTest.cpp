@@ -38,9 +38,12 @@ TEST(Program, FirstRunAsksTheDefaultRateAndStoresTheAnswer) {
         program.Main()->show();
         EXPECT_TRUE(program.Main()->close());
     }
+    // The program runs on the system's date: from 2026 on a new folder also stores the euro as
+    // the document's currency, in a fifth line.
+    const QByteArray currency = QDate::currentDate() >= QDate(2026, 1, 1) ? "EUR\r\n" : "";
     EXPECT_EQ(start.read("Emem.txt"),
               QByteArray("18\r\n\xD4\xC0\xCA\xD2\xD3\xD0\xC0 / INVOICE\r\n\r\n") +
-                  QByteArray(76, '.') + "\r\n");
+                  QByteArray(76, '.') + "\r\n" + currency);
 
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);  // Cancel keeps the offered text
@@ -88,7 +91,8 @@ TEST(Program, TableTileShowsTheLineTableScreen) {
     TForm1* form1 = program.Form1();
     ASSERT_TRUE(form1->isVisible());
     EXPECT_EQ(form1->StringGrid1->model()->rowCount(), 2);
-    EXPECT_EQ(form1->StringGrid1->model()->index(0, 4).data().toString(), "Ед. цена BGL");
+    EXPECT_EQ(form1->StringGrid1->model()->index(0, 4).data().toString(),
+              "Ед. цена " + form1->homeCurrency());
     EXPECT_FALSE(form1->StringGrid1->isEnabled());
     EXPECT_EQ(form1->Label7->text(), "0");
     EXPECT_EQ(form1->Label3->text(), "0");
@@ -109,7 +113,7 @@ TEST(Program, TableTileShowsTheLineTableScreen) {
     EXPECT_EQ(form1->Label5->text(), "7.20");
 }
 
-TEST(Program, FailedSettingsWriteKeepsTheMenuOpen) {
+TEST(Program, SettingsThatCannotBeWrittenStillLetTheMenuClose) {
     TempFolder start;
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
@@ -117,11 +121,29 @@ TEST(Program, FailedSettingsWriteKeepsTheMenuOpen) {
     program.Main()->show();
     // A folder in the place of the settings file cannot be replaced by a file.
     ASSERT_TRUE(QDir(start.path()).mkdir("Emem.txt"));
+    const QString path = DocumentSettings::filePath(start.path());
+
+    // The error once, with the path and the reason; "No" keeps the run going.
     dialogs.expectError();
+    dialogs.expectQuestion(false);
     EXPECT_FALSE(program.Main()->close());
     EXPECT_TRUE(program.Main()->isVisible());
     ASSERT_EQ(dialogs.errors().size(), 1);
-    EXPECT_TRUE(dialogs.errors()[0].contains("Emem.txt"));
+    const QString error = dialogs.errors()[0];
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_GT(error.size(), error.indexOf(path) + path.size() + 3) << "no reason given";
+    ASSERT_EQ(dialogs.questions().size(), 1);
+    EXPECT_TRUE(dialogs.questions()[0].contains("без запис"))
+        << dialogs.questions()[0].toStdString();
+    EXPECT_TRUE(dialogs.questions()[0].contains("следващото стартиране"));
+
+    // "Yes" closes the menu without the settings.
+    dialogs.expectError();
+    dialogs.expectQuestion(true);
+    EXPECT_TRUE(program.Main()->close());
+    EXPECT_FALSE(program.Main()->isVisible());
+    EXPECT_EQ(dialogs.errors().size(), 2);
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 TEST(Program, InvalidStoredRateIsReportedAndOfferedAgain) {

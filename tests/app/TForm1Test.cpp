@@ -5,11 +5,13 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -27,7 +29,8 @@ class TForm1Test : public ::testing::Test {
 protected:
     TForm1Test() {
         dialogs.expectInput(std::nullopt);
-        form = std::make_unique<TForm1>(start.path(), table, settings);
+        // Before the euro: a new start folder keeps the lev, in which these cases are written.
+        form = std::make_unique<TForm1>(start.path(), table, settings, QDate(2025, 12, 31));
         form->show();
     }
 
@@ -168,6 +171,51 @@ TEST_F(TForm1Test, ListChangesAreStoredAndAnnouncedAtEveryKeystroke) {
     EXPECT_EQ(form->settings().line(DocumentSettings::NoteType), "");
 }
 
+// Keys go where a person's keys go: to the widget that has the focus, in the active window. (Qt
+// Test's keyClicks passes each character through Latin-1, so Cyrillic is sent one key at a time.)
+void typeIntoFocus(const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+}
+
+TEST_F(TForm1Test, TypedListTextIsKeptAsTypedWithoutCompletion) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const struct {
+        QComboBox* list;
+        void (TForm1::*announced)(const QString&);
+        DocumentSettings::Line line;
+        QString typed;
+    } cases[] = {
+        {form->ComboBox2, &TForm1::documentTypeChanged, DocumentSettings::DocumentType, "ФАКТУРА"},
+        // Differs from an item only in letter case: Enter must not swap in the item.
+        {form->ComboBox2, &TForm1::documentTypeChanged, DocumentSettings::DocumentType,
+         "фактура / invoice"},
+        {form->ComboBox1, &TForm1::noteTypeChanged, DocumentSettings::NoteType, "Кредитно"},
+        {form->ComboBox4, &TForm1::groundChanged, DocumentSettings::Ground, "чл. 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QSignalSpy announced(form.get(), c.announced);
+        c.list->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.list);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        typeIntoFocus(c.typed);
+        EXPECT_EQ(c.list->currentText(), c.typed);
+        EXPECT_FALSE(c.list->lineEdit()->hasSelectedText());
+        ASSERT_FALSE(announced.isEmpty());
+        EXPECT_EQ(announced.last()[0].toString(), c.typed);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(c.list->currentText(), c.typed);
+        EXPECT_EQ(announced.last()[0].toString(), c.typed);
+        form->settings().save(start.path());
+        EXPECT_EQ(DocumentSettings::load(start.path(), {}).line(c.line), c.typed);
+    }
+}
+
 TEST_F(TForm1Test, DocumentCurrencyChangesOnlyOnAnEmptyTable) {
     QSignalSpy announced(form.get(), &TForm1::homeCurrencyChanged);
     EXPECT_EQ(form->ComboBox5->currentText(), "BGL");
@@ -184,6 +232,63 @@ TEST_F(TForm1Test, DocumentCurrencyChangesOnlyOnAnEmptyTable) {
     EXPECT_EQ(cell(2, 6), "10.00");
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].contains("празна"));
+}
+
+// Tab walks the lists and the grid only; the flat buttons are reached with the mouse.
+TEST_F(TForm1Test, TabReachesOnlyTheGridAndTheLists) {
+    addArticle("1", "1");  // the grid takes the focus once it is enabled
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->ComboBox2->setFocus();
+    QList<QWidget*> reached;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == form->StringGrid1 || form->StringGrid1->isAncestorOf(focus))
+            break;  // inside the grid Tab moves between cells
+        reached << focus;
+    }
+    EXPECT_EQ(reached, QList<QWidget*>({form->ComboBox1, form->ComboBox4, form->ComboBox5}));
+    for (QWidget* button :
+         {static_cast<QWidget*>(form->SpeedButton2), static_cast<QWidget*>(form->SpeedButton4)})
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+}
+
+// The hidden entry line keeps its look: borderless, bold white Arial 13 on the desktop colour.
+TEST_F(TForm1Test, EntryLineIsBoldWhiteOnTheDesktopColour) {
+    const QColor desktop(58, 110, 165);
+    for (QWidget* field : std::initializer_list<QWidget*>{form->ComboBox3, form->Stock, form->Edit4,
+                                                          form->Edit3, form->Edit1}) {
+        SCOPED_TRACE(field->geometry().x());
+        EXPECT_EQ(field->palette().color(QPalette::Base).name(), desktop.name());
+        EXPECT_EQ(field->palette().color(QPalette::Text).name(), QColor(Qt::white).name());
+        EXPECT_TRUE(field->font().bold());
+        EXPECT_EQ(field->font().pixelSize(), 13);
+        // Drawn as it would be shown: the desktop colour fills the field.
+        const QImage shot = field->grab().toImage();
+        EXPECT_EQ(QColor(shot.pixel(shot.width() - 2, shot.height() - 2)).name(), desktop.name());
+    }
+}
+
+TEST(TForm1NewStart, DocumentCurrencyOfANewStartFolderFollowsTheDate) {
+    const struct {
+        QDate today;
+        QString home, foreign;
+    } cases[] = {{{2025, 12, 31}, "BGL", "EUR"}, {{2026, 1, 1}, "EUR", "BGN"}};
+    for (const auto& c : cases) {
+        TempFolder start;
+        ScriptedDialogs dialogs;
+        dialogs.expectInput(std::nullopt);
+        LineTable table;
+        DocumentSettings settings;
+        TForm1 form(start.path(), table, settings, c.today);
+        EXPECT_EQ(form.ComboBox5->currentText(), c.home);
+        EXPECT_EQ(form.homeCurrency(), c.home);
+        const QAbstractItemModel& grid = *form.StringGrid1->model();
+        EXPECT_EQ(grid.index(0, 4).data().toString(), "Ед. цена " + c.home);
+        EXPECT_EQ(grid.index(0, 5).data().toString(), "Ед. цена " + c.foreign);
+        EXPECT_EQ(form.settings().homeCurrencyCode(), c.home);
+    }
 }
 
 TEST_F(TForm1Test, QuestionMarkShowsTheSameGroundsWhateverIsChosen) {

@@ -10,6 +10,8 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
 #include <memory>
 
 namespace {
@@ -84,6 +86,26 @@ TEST_F(BadSettingsFile, AHugeLineFallsBackToItsDefault) {
     EXPECT_EQ(form1->table().vatFraction, 0.2);
     EXPECT_EQ(brief(form1->documentType()), DocumentChoices::kInvoice);
     EXPECT_EQ(brief(form1->ground()), brief(DocumentChoices::kNoGround));
+}
+
+// A settings file that exists but cannot be read (here a folder in its place): the start goes on
+// with the defaults, and one message says so, with the path and the reason.
+TEST_F(BadSettingsFile, AFileThatCannotBeReadStartsWithTheDefaultsAndSaysSo) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir(DocumentSettings::kFileName));
+    dialogs.expectMessage();
+    dialogs.expectInput(std::nullopt);
+    form1 = std::make_unique<TForm1>(folder.path(), table, settings);
+    EXPECT_EQ(offeredRate(), u"20%");
+    EXPECT_EQ(form1->documentType(), DocumentChoices::kInvoice);
+    EXPECT_EQ(form1->ground(), DocumentChoices::kNoGround);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString message = dialogs.messages()[0];
+    const QString path = DocumentSettings::filePath(folder.path());
+    QFile probe(path);
+    ASSERT_FALSE(probe.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_TRUE(message.contains(probe.errorString())) << message.toStdString();
+    EXPECT_TRUE(message.contains("по подразбиране")) << message.toStdString();
 }
 
 }  // namespace

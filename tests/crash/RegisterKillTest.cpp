@@ -98,7 +98,10 @@ void killRepeatedly(const RegisterFolder& folder, const QString& command,
     std::chrono::microseconds span{};
     int hot = 0;
     QSet<std::int64_t> changesPerChild;
-    for (int kill = 0; kill <= kKills; ++kill) {
+    // A change's transaction is a small part of the program's operation around it: on a loaded
+    // machine the test kills on, up to five times as often, until a kill has fallen inside one.
+    int kill = 0;
+    for (; kill <= kKills || (hot == 0 && kill <= 5 * kKills); ++kill) {
         const auto delay =
             kill == 0 ? std::chrono::microseconds(KillHarness::kTimingRun)
                       : std::chrono::microseconds(
@@ -130,7 +133,7 @@ void killRepeatedly(const RegisterFolder& folder, const QString& command,
     // The kills fell at several places of the loop, inside transactions as well as between.
     EXPECT_GE(changesPerChild.size(), 3);
     EXPECT_GT(hot, 0) << "no kill fell inside a transaction";
-    std::printf("%d kills over %lld us, %d inside a transaction, %lld changes in all\n", kKills,
+    std::printf("%d kills over %lld us, %d inside a transaction, %lld changes in all\n", kill - 1,
                 static_cast<long long>(span.count()), hot, static_cast<long long>(done));
 }
 

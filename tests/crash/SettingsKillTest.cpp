@@ -58,7 +58,8 @@ TEST(SettingsKill, AKilledWriteLeavesTheOldOrTheNewFileWhole) {
             written = done + 1;
         }
         // The program reads what is there.
-        ASSERT_EQ(DocumentSettings::load(folder.path()).lines(), content(written));
+        ASSERT_EQ(DocumentSettings::load(folder.path(), QDate(2026, 1, 1)).lines(),
+                  content(written));
         if (kill > 0) {
             writesPerChild << done - before;
             killedInsideAWrite += inside ? 1 : 0;

@@ -28,6 +28,8 @@ class Compose : public ::testing::Test {
 protected:
     Compose() {
         dialogs.expectInput(std::nullopt);  // the VAT rate: 20%
+        // A settings file of four lines keeps the lev these cases are written in.
+        DocumentSettings().save(folder.path());
         program = std::make_unique<Program>(folder.path(), folder.path());
         form1 = program->Form1();
         form4 = program->Form4();

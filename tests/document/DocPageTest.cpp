@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QBuffer>
 #include <QStringEncoder>
@@ -550,6 +551,33 @@ TEST_F(DocPage, RendersTheDocumentsFieldsNumberAndLogo) {
 TEST_F(DocPage, TypedNoteCellsBelongToTheDocument) {
     doc->StringGrid1->setCell(1, 3, "411");
     EXPECT_EQ(run->document().noteCell(1, 3), "411");
+}
+
+// The logo is transparent: the colour of its bottom-left pixel is its background, and there the
+// page shows through; the rest of the picture is drawn as it is.
+TEST_F(DocPage, LogoLetsThePageShowThroughItsBackground) {
+    const QColor background(200, 30, 200);
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(background);
+    QImage mark(20, 10, QImage::Format_RGB32);
+    mark.fill(Qt::blue);
+    {
+        QPainter painter(&logo);
+        painter.drawImage(10, 5, mark);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    run->setLogo(png);
+    EXPECT_EQ(doc->Image2->picture().convertToFormat(QImage::Format_RGB32), logo);
+
+    // 40 × 20 drawn into 233 × 97 with its proportions kept: 194 × 97, from x = 19.
+    const QImage page = doc->Panel1->grab(doc->Image2->geometry()).toImage();
+    const QPoint corner(19 + 8, 8);
+    const QPoint middle(233 / 2, 97 / 2);
+    EXPECT_EQ(QColor(page.pixel(corner)).name(), QColor(Qt::white).name());
+    EXPECT_EQ(QColor(page.pixel(middle)).name(), QColor(Qt::blue).name());
 }
 
 TEST_F(DocPage, ButtonsAndClosingReachThePrintDialog) {

@@ -16,7 +16,9 @@ protected:
     PageFixture() {
         dialogs.expectInput(std::nullopt);
         run = std::make_unique<InvoiceRun>(start.path());
-        form1 = std::make_unique<TForm1>(start.path(), run->table(), run->settings());
+        // Before the euro, so that a new start folder keeps the lev these cases are written in.
+        form1 = std::make_unique<TForm1>(start.path(), run->table(), run->settings(),
+                                         QDate(2025, 12, 31));
         Program::followLists(*form1, *run);
         doc = std::make_unique<TDoc>(*run);
         doc->show();

@@ -6,10 +6,14 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
 namespace {
+
+// Tests of the file's form start before the euro, where a new folder holds four lines.
+const QDate kBefore2026(2025, 12, 31);
 
 QByteArray cp1251(const QString& text) {
     QByteArray bytes;
@@ -22,7 +26,7 @@ QByteArray cp1251(const QString& text) {
 
 TEST(DocumentSettings, MissingFileGivesTheDefaults) {
     TempFolder folder;
-    const DocumentSettings s = DocumentSettings::load(folder.path());
+    const DocumentSettings s = DocumentSettings::load(folder.path(), kBefore2026);
     EXPECT_EQ(s.lines(), QStringList({"20%", "ФАКТУРА / INVOICE", "", QString(76, u'.')}));
     EXPECT_FALSE(QFile::exists(folder.file("Emem.txt")));
 }
@@ -37,24 +41,24 @@ TEST(DocumentSettings, RoundTripInWindows1251WithCrLf) {
                                 cp1251("Кредитно известие") + " / Credit note\r\n" +
                                 QByteArray(76, '.') + "\r\n";
     EXPECT_EQ(folder.read("Emem.txt"), expected);
-    EXPECT_EQ(DocumentSettings::load(folder.path()).lines(), s.lines());
+    EXPECT_EQ(DocumentSettings::load(folder.path(), kBefore2026).lines(), s.lines());
 }
 
 TEST(DocumentSettings, ReadsEveryLineEndAndKeepsExtraLines) {
     TempFolder folder;
     folder.write("Emem.txt", "7%\r" + cp1251("ПРОФОРМА") + "\n\r\nx\r\n" + cp1251("пето") + "\n" +
                                  cp1251("шесто"));
-    const DocumentSettings s = DocumentSettings::load(folder.path());
+    const DocumentSettings s = DocumentSettings::load(folder.path(), kBefore2026);
     EXPECT_EQ(s.lines(), QStringList({"7%", "ПРОФОРМА", "", "x", "пето", "шесто"}));
     s.save(folder.path());
-    EXPECT_EQ(DocumentSettings::load(folder.path()).lines(), s.lines());
+    EXPECT_EQ(DocumentSettings::load(folder.path(), kBefore2026).lines(), s.lines());
     EXPECT_TRUE(folder.read("Emem.txt").endsWith(cp1251("шесто") + "\r\n"));
 }
 
 TEST(DocumentSettings, ShortFileIsCompletedWithDefaults) {
     TempFolder folder;
     folder.write("Emem.txt", "9%\r\n");
-    const DocumentSettings s = DocumentSettings::load(folder.path());
+    const DocumentSettings s = DocumentSettings::load(folder.path(), kBefore2026);
     EXPECT_EQ(s.lines(), QStringList({"9%", "ФАКТУРА / INVOICE", "", QString(76, u'.')}));
 }
 
@@ -85,14 +89,49 @@ TEST(DocumentSettings, WriteIntoAMissingFolderFails) {
 TEST(DocumentSettings, HomeCurrencyIsAFifthLineOnlyOnceChosen) {
     TempFolder folder;
     folder.write("Emem.txt", "20%\r\nx\r\n\r\ny\r\n");
-    DocumentSettings s = DocumentSettings::load(folder.path());
+    DocumentSettings s = DocumentSettings::load(folder.path(), kBefore2026);
     EXPECT_EQ(s.homeCurrencyCode(), "BGL");
     s.save(folder.path());
     EXPECT_EQ(folder.read("Emem.txt"), "20%\r\nx\r\n\r\ny\r\n") << "an old file stays as it was";
     s.setHomeCurrencyCode("EUR");
     s.save(folder.path());
     EXPECT_EQ(folder.read("Emem.txt"), "20%\r\nx\r\n\r\ny\r\nEUR\r\n");
-    EXPECT_EQ(DocumentSettings::load(folder.path()).homeCurrencyCode(), "EUR");
+    EXPECT_EQ(DocumentSettings::load(folder.path(), kBefore2026).homeCurrencyCode(), "EUR");
+}
+
+// The document's currency of a start folder: a new one (no settings file) takes the euro from the
+// day the euro replaced the lev; a file keeps the currency it names, and a file of four lines
+// the lev. The choice is stored, so later starts keep it whatever the date.
+TEST(DocumentSettings, DocumentCurrencyOfANewStartFollowsTheDate) {
+    const QByteArray fourLines = "20%\r\nx\r\n\r\ny\r\n";
+    const struct {
+        std::optional<QByteArray> file;
+        QDate today;
+        QString currency;
+    } cases[] = {
+        {std::nullopt, {2025, 12, 31}, "BGL"},         // the last day of the lev
+        {std::nullopt, {2026, 1, 1}, "EUR"},           // the first day of the euro
+        {std::nullopt, {2031, 7, 15}, "EUR"},          // any later day
+        {fourLines, {2026, 1, 1}, "BGL"},              // an older folder keeps the lev
+        {fourLines + "BGL\r\n", {2027, 3, 1}, "BGL"},  // a named currency stays
+        {fourLines + "EUR\r\n", {2025, 6, 1}, "EUR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " " +
+                     c.file.value_or("(no file)").toStdString());
+        TempFolder folder;
+        if (c.file)
+            folder.write("Emem.txt", *c.file);
+        const DocumentSettings s = DocumentSettings::load(folder.path(), c.today);
+        EXPECT_EQ(s.homeCurrencyCode(), c.currency);
+        EXPECT_EQ(s.line(DocumentSettings::DocumentType), c.file ? "x" : "ФАКТУРА / INVOICE");
+        s.save(folder.path());
+        EXPECT_EQ(DocumentSettings::load(folder.path(), {2020, 1, 1}).homeCurrencyCode(),
+                  c.currency);
+        if (c.file) {
+            EXPECT_EQ(folder.read("Emem.txt"), *c.file) << "a file stays as it was";
+        }
+    }
 }
 
 TEST(DocumentChoices, ListsAndGroundsMessage) {

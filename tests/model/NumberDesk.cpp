@@ -24,6 +24,7 @@ public:
         return std::nullopt;
     }
     void error(const QString&) override {}
+    bool question(const QString&) override { return false; }
     bool print(QPrinter&) override { return false; }
     std::optional<QString> openPicture(const QString&) override { return std::nullopt; }
 };

@@ -21,7 +21,9 @@ void RecordedPage::follow(InvoiceRun& run) {
 BrowserFixture::BrowserFixture() {
     dialogs.expectInput(std::nullopt);  // the line table screen asks for the VAT rate
     run = std::make_unique<InvoiceRun>(folder.path());
-    form1 = std::make_unique<TForm1>(folder.path(), run->table(), run->settings());
+    // Before the euro, so that a new start folder keeps the lev these cases are written in.
+    form1 = std::make_unique<TForm1>(folder.path(), run->table(), run->settings(),
+                                     QDate(2025, 12, 31));
     taker = std::make_unique<DocumentTaker>(*run, *form1);
     form4 = std::make_unique<TForm4>(folder.path(), *taker);
     page.follow(*run);

@@ -301,6 +301,9 @@ protected:
     // the euro chosen on the line table screen), the own firm when `firmRow` names one, the
     // customer, the three goods, the lists of the line table screen, "Към фактурата".
     void driveToThePage(bool euro, int firmRow, int documentType) {
+        // The lev's roads start in a folder from before the euro, whose settings have four lines.
+        if (!euro)
+            start.write("Emem.txt", LineFile::encode({"20%", kInvoice, "", kNoGround}));
         startRun("20");
         TMain* menu = program->Main();
         TForm1* form1 = program->Form1();

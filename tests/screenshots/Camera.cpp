@@ -97,6 +97,12 @@ void Person::message(const QString& text) {
     desktop_.message(text);
 }
 
+// Shot like a message box and closed without a button: the answer is No.
+bool Person::question(const QString& text) {
+    answerWhenShown(take());
+    return desktop_.question(text);
+}
+
 std::optional<QString> Person::input(const QString& title, const QString& prompt,
                                      const QString& preset) {
     answerWhenShown(take());

@@ -56,6 +56,7 @@ public:
     void next(const QString& name, const std::optional<QString>& answer = std::nullopt);
 
     void message(const QString& text) override;
+    bool question(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
                                  const QString& preset) override;
     void error(const QString& text) override;

@@ -8,6 +8,8 @@ const char* name(ScriptedDialogs::Kind kind) {
     switch (kind) {
         case ScriptedDialogs::Kind::Message:
             return "message box";
+        case ScriptedDialogs::Kind::Question:
+            return "question";
         case ScriptedDialogs::Kind::Input:
             return "input box";
         case ScriptedDialogs::Kind::Error:
@@ -43,6 +45,11 @@ void ScriptedDialogs::message(const QString& text) {
     take(Kind::Message, text);
 }
 
+bool ScriptedDialogs::question(const QString& text) {
+    shown_.push_back({Kind::Question, text, {}, {}});
+    return take(Kind::Question, text).has_value();
+}
+
 std::optional<QString> ScriptedDialogs::input(const QString& title, const QString& prompt,
                                               const QString& preset) {
     shown_.push_back({Kind::Input, prompt, title, preset});
@@ -58,6 +65,14 @@ QStringList ScriptedDialogs::messages() const {
     QStringList texts;
     for (const Shown& s : shown_)
         if (s.kind == Kind::Message)
+            texts << s.text;
+    return texts;
+}
+
+QStringList ScriptedDialogs::questions() const {
+    QStringList texts;
+    for (const Shown& s : shown_)
+        if (s.kind == Kind::Question)
             texts << s.text;
     return texts;
 }

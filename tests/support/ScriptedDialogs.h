@@ -11,7 +11,7 @@
 // recorded, and a dialog the test did not expect fails the test. Installs itself while alive.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Input, Error, Print, Picture };
+    enum class Kind { Message, Question, Input, Error, Print, Picture };
     struct Shown {
         Kind kind;
         QString text;  // the message, or the prompt of an input box
@@ -25,6 +25,11 @@ public:
     // Expect a message box (answered with OK) / an error box.
     void expectMessage() { expected_.push_back({Kind::Message, {}}); }
     void expectError() { expected_.push_back({Kind::Error, {}}); }
+    // Expect a yes/no question, answered with Yes when `yes`.
+    void expectQuestion(bool yes) {
+        expected_.push_back(
+            {Kind::Question, yes ? std::optional<QString>(QStringLiteral("yes")) : std::nullopt});
+    }
     // Expect an input box answered with `answer`, or with Cancel when `answer` is empty.
     void expectInput(std::optional<QString> answer) { expected_.push_back({Kind::Input, answer}); }
     // Expect the print dialog: confirmed, the printer writes a PDF to `pdfPath`; cancelled when
@@ -34,6 +39,7 @@ public:
     void expectPicture(std::optional<QString> file) { expected_.push_back({Kind::Picture, file}); }
 
     void message(const QString& text) override;
+    bool question(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
                                  const QString& preset) override;
     void error(const QString& text) override;
@@ -44,6 +50,7 @@ public:
     // The texts of every message box shown so far, in order.
     QStringList messages() const;
     QStringList errors() const;
+    QStringList questions() const;
     bool allAnswered() const { return expected_.empty(); }
 
 private:

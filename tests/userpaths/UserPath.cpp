@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "document/PageLabel.h"
+#include "invoice/DocumentSettings.h"
 #include "document/TDoc.h"
 
 #include <QAbstractItemView>
@@ -25,6 +26,8 @@ UserPath::UserPath() {
     start.exec(QStringLiteral("Firm.db"),
                QStringLiteral("UPDATE Firm SET \"ДОСТАВЧИК\" = ?, \"Фактура №\" = ?"),
                {QStringLiteral("Квилмар Софт ООД"), QStringLiteral("0000000041")});
+    // A settings file of four lines keeps the lev these paths are written in.
+    DocumentSettings().save(start.path());
 }
 
 UserPath::~UserPath() {

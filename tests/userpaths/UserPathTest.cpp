@@ -12,8 +12,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QStringDecoder>
 #include <QTableView>
+#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -158,8 +160,13 @@ TEST_F(UserPath, LineTableListsTypedWithFocusReachThePageAndTheSettingsFile) {
 
 TEST_F(UserPath, LogoIsLoadedByAClickOnItsPicture) {
     TempFolder pictures;
+    // A blue mark on white: the page's logo lets the white of its corner show the page.
     QImage blue(30, 12, QImage::Format_RGB32);
-    blue.fill(QColor(0, 0, 200));
+    blue.fill(Qt::white);
+    {
+        QPainter painter(&blue);
+        painter.fillRect(QRect(2, 2, 26, 8), QColor(0, 0, 200));
+    }
     ASSERT_TRUE(blue.save(pictures.file("logo.png"), "PNG"));
 
     startProgram();
