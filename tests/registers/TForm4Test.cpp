@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <functional>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,3 +329,69 @@ TEST_F(LogoTest, ALogoLoadedIntoAnEmptyRegisterMakesARecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// An editor opened on a cell and typed into, not yet committed: as a person leaves it when the
+// next click goes to a button that takes no focus.
+QLineEdit* typeIntoOpenCell(TForm4& browser, int row, int column, const QString& text) {
+    const QModelIndex index = browser.DataSource1->index(row, column);
+    browser.DBGrid1->setCurrentIndex(index);
+    browser.DBGrid1->edit(index);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : browser.DBGrid1->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    if (editor) {
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    }
+    return editor;
+}
+
+int columnOf(const TForm4& browser, const QString& field) {
+    for (int column = 0; column < browser.Table1.fieldCount(); ++column)
+        if (browser.Table1.fieldAt(column).name == field)
+            return column;
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(TForm4Test, TakeStoresAndTakesWhatIsStillTypedInAnOpenCell) {
+    folder.addCustomer(QStringLiteral("Klient EOOD"), QStringLiteral("111"), QStringLiteral("Ruse"));
+    form4->OpenCustomers();
+    const int firm = columnOf(*form4, QStringLiteral("Фирма"));
+    ASSERT_NE(typeIntoOpenCell(*form4, 0, firm, QStringLiteral("Nov Klient AD")), nullptr);
+
+    QTest::mouseClick(form4->SpeedButton2, Qt::LeftButton);  // "Добави", which takes no focus
+
+    EXPECT_EQ(run->document().text(DocumentField::CustomerName), u"Nov Klient AD");
+    EXPECT_EQ(folder.rows(QStringLiteral("customer.db"),
+                          QStringLiteral("SELECT \"Фирма\" FROM customer")),
+              QStringList{u"Nov Klient AD"_qs});
+}
+
+TEST_F(TForm4Test, RowsChangingUnderAnOpenCellKeepWhatWasTyped) {
+    addCustomers();
+    form4->OpenCustomers();
+    const int address = columnOf(*form4, QStringLiteral("Адрес"));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"refresh", [&] { form4->DBNavigator1->refreshButton()->click(); }},
+        {"insert", [&] { form4->DBNavigator1->insertButton()->click(); }},
+        {"another register", [&] { form4->OpenCustomers(); }},
+    };
+    for (const auto& c : changes) {
+        const QString typed = QStringLiteral("Typed before ") + QLatin1String(c.what);
+        ASSERT_NE(typeIntoOpenCell(*form4, 0, address, typed), nullptr) << c.what;
+        c.change();
+        form4->Table1.cancel();  // a new empty record, if any, goes again
+        EXPECT_TRUE(folder.rows(QStringLiteral("customer.db"),
+                                QStringLiteral("SELECT \"Адрес\" FROM customer"))
+                        .contains(typed))
+            << c.what;
+    }
+}
