@@ -23,14 +23,12 @@ namespace {
 
 const int kColumnWidths[InvoiceLine::ColumnCount] = {51, 269, 53, 53, 91, 90, 89, 90};
 constexpr int kRowHeight = 18;
-// The desktop colour of the original screens, behind the entry line's white text.
-const QColor kDesktop(58, 110, 165);
 
 // Bold white on the desktop colour, borderless: the entry line's look.
 void entryLook(QWidget* field) {
     field->setFont(arialPx(13, true));
     QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, kDesktop);
+    palette.setColor(QPalette::Base, kDesktopBlue);
     palette.setColor(QPalette::Text, Qt::white);
     field->setPalette(palette);
 }
@@ -88,6 +86,23 @@ TForm1::TForm1(const QString& startDirectory, LineTable& table, DocumentSettings
 }
 
 void TForm1::createControls() {
+    createGrid();
+    createTotals();
+    createChoiceLists();
+    createEntryLine();
+    createHiddenValues();
+    setTabOrder(StringGrid1, ComboBox2);
+    setTabOrder(ComboBox2, ComboBox1);
+    setTabOrder(ComboBox1, ComboBox4);
+    setTabOrder(ComboBox4, ComboBox5);
+
+    connect(&table_, &LineTable::stateChanged, this, &TForm1::showTable);
+    connect(&table_, &QAbstractItemModel::rowsInserted, this, &TForm1::showTable);
+    nameControls();
+}
+
+// The article grid and its right-click menu.
+void TForm1::createGrid() {
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(8, 8, 801, 361);
@@ -116,7 +131,10 @@ void TForm1::createControls() {
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
     });
+}
 
+// The "Таблица" button and the totals under the grid.
+void TForm1::createTotals() {
     SpeedButton4 = new QToolButton(this);
     SpeedButton4->setText(QStringLiteral("Таблица"));
     SpeedButton4->setAutoRaise(true);
@@ -135,7 +153,10 @@ void TForm1::createControls() {
     Label5 = label(Panel1, 137, 47);
     for (QLabel* l : {Label2, Label3, Label4, Label5, Label6, Label7})
         setTextColour(l, Qt::black);
+}
 
+// The document choices and the document's currency, with the grounds' "?".
+void TForm1::createChoiceLists() {
     Label15 = label(this, 480, 388, QStringLiteral("Документ"));
     Label16 = label(this, 480, 414, QStringLiteral("Известие"));
     Label17 = label(this, 480, 438, QStringLiteral("Основания"));
@@ -155,7 +176,10 @@ void TForm1::createControls() {
     SpeedButton2->setFont(arialPx(13, true));
     setTextColour(SpeedButton2, Qt::red);
     connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
+}
 
+// The entry line: the hidden fields through which the goods take adds an article.
+void TForm1::createEntryLine() {
     // The entry line lies over the top of the grid and is never shown.
     ComboBox3 = entryEdit(this, {8, 6, 65, 19}, ArticleEntry::kPartNumberPlaceholder);
     ComboBox3->setMaxLength(6);
@@ -182,7 +206,10 @@ void TForm1::createControls() {
             guarded([this] { entryTextChanged(Edit3, EntryRules::Field::Quantity); }));
     connect(Edit1, &QLineEdit::textChanged, this,
             guarded([this] { entryTextChanged(Edit1, EntryRules::Field::UnitPrice); }));
+}
 
+// Labels that hold the last article's values without showing them.
+void TForm1::createHiddenValues() {
     // Labels that hold values without showing them.
     Label10 = new QLabel(this);
     Label9 = new QLabel(this);
@@ -194,15 +221,10 @@ void TForm1::createControls() {
     Label14 = new QLabel(this);
     for (QLabel* l : {Label10, Label9, Label1, Label8, Label11, Label12, Label13, Label14})
         l->hide();
+}
 
-    setTabOrder(StringGrid1, ComboBox2);
-    setTabOrder(ComboBox2, ComboBox1);
-    setTabOrder(ComboBox1, ComboBox4);
-    setTabOrder(ComboBox4, ComboBox5);
-
-    connect(&table_, &LineTable::stateChanged, this, &TForm1::showTable);
-    connect(&table_, &QAbstractItemModel::rowsInserted, this, &TForm1::showTable);
-
+// The design's names, by which the controls are found from outside the screen.
+void TForm1::nameControls() {
     // The design's names, by which the controls are found from outside the screen.
     // clang-format off
     const std::pair<QObject*, const char*> names[] = {

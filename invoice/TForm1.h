@@ -80,6 +80,12 @@ protected:
 
 private:
     void createControls();
+    void createGrid();
+    void createTotals();
+    void createChoiceLists();
+    void createEntryLine();
+    void createHiddenValues();
+    void nameControls();
     void startUp(const QDate& today);
     void showTable();
     void entryTextChanged(QLineEdit* edit, EntryRules::Field field);

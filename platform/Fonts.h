@@ -16,6 +16,8 @@ inline QFont arialPx(int pixels, bool bold = false) {
 
 // The grey of every screen's background.
 inline const QColor kScreenGrey(223, 223, 223);
+// The desktop colour of the original screens, behind the entry line and the browser's search.
+inline const QColor kDesktopBlue(58, 110, 165);
 
 inline void setBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();

@@ -34,11 +34,9 @@ constexpr int kDesignHeight = 396;
 constexpr int kGridTop = 64;
 constexpr int kGridHeight = 297;
 
-// The desktop colour of the original screens, behind the search line and the grid's titles.
-const QColor kDesktop(58, 110, 165);
 
 QString desktopText() {
-    return QStringLiteral("background-color: %1; color: white;").arg(kDesktop.name());
+    return QStringLiteral("background-color: %1; color: white;").arg(kDesktopBlue.name());
 }
 
 constexpr int kGridRowHeight = 18;
