@@ -10,7 +10,9 @@
 #include "registers/SeedRegisters.h"
 
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -31,6 +33,7 @@ TEST(PrintKill, RecordAndCounterAlwaysAgree) {
     QSet<std::int64_t> printsPerChild;
     int inside = 0;
     int hot = 0;  // kills inside the issuing transaction
+    QDateTime lastLeftover;
     for (int kill = 0; kill <= kKills; ++kill) {
         // The first child prints for a while; its first prints set the span of the others'
         // kills: three prints, so that kills fall before, inside and after a commit.
@@ -46,10 +49,19 @@ TEST(PrintKill, RecordAndCounterAlwaysAgree) {
             ASSERT_GE(outcome.reportTimes.size(), 1u) << "no print finished in the timing run";
             span = outcome.reportTimes[std::min<std::size_t>(2, outcome.reportTimes.size() - 1)];
         }
+        // Inside the issuing transaction: its journal is there (the record being written), or
+        // the next number's pictures are stored while the record does not hold it yet.
         const QFileInfo journal(QDir(start.path()).filePath("DB/documents.db-journal"));
-        if (kill > 0 && journal.exists() && journal.size() > 0)
-            ++hot;
+        const bool journalLeft = journal.exists() && journal.size() > 0;
         const RecordCheck c = RecordCheck::of(start.path());
+        const QFileInfo next(QDir(start.path()).filePath(
+            QString("pictures/EInvFirm1_%1_.bmp").arg(c.counter + 1, 10, 10, QChar('0'))));
+        // A picture left by an earlier kill counts once.
+        const bool newPicture = next.exists() && next.lastModified() != lastLeftover;
+        if (next.exists())
+            lastLeftover = next.lastModified();
+        if (kill > 0 && (journalLeft || newPicture))
+            ++hot;
         ASSERT_EQ(c.integrity, QStringList({"documents.db ok", "Firm.db ok"})) << "kill " << kill;
         ASSERT_TRUE(c.agrees()) << "kill " << kill << ": counter " << c.counter << ", "
                                 << c.numbers.size() << " recorded";
