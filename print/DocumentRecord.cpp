@@ -168,8 +168,9 @@ void DocumentRecord::checkOrCreate() {
         h.application = a.next() ? a.value(0).toLongLong() : 0;
         QSqlQuery v = run(db_, QStringLiteral("PRAGMA user_version"), {}, damaged);
         h.format = v.next() ? v.value(0).toInt() : 0;
-        QSqlQuery t = run(db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"),
-                          {}, damaged);
+        QSqlQuery t =
+            run(db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {},
+                damaged);
         while (t.next())
             h.tables << t.value(0).toString();
         return h;
@@ -274,15 +275,13 @@ QString DocumentRecord::nextFree(int firmRecNo, IssuedDocument::Series series,
 }
 
 QString DocumentRecord::logoKey(const QByteArray& logo) const {
-    return logo.isEmpty()
-               ? QString()
-               : QString::fromLatin1(QCryptographicHash::hash(logo, QCryptographicHash::Sha256)
-                                         .toHex());
+    return logo.isEmpty() ? QString()
+                          : QString::fromLatin1(
+                                QCryptographicHash::hash(logo, QCryptographicHash::Sha256).toHex());
 }
 
 void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterField,
-                           const QString& counterRead,
-                           const std::function<void()>& beforeCommit) {
+                           const QString& counterRead, const std::function<void()>& beforeCommit) {
     const auto recordError = [this](const QString& reason) { return failed(reason); };
     const QString firmsFile = AttachedFirms::name();
     const auto firmsError = [&](const QString& reason) {
@@ -301,13 +300,15 @@ void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterF
     t.finish();
     QString table = tables.size() == 1 ? tables.first() : QString();
     for (const QString& name : tables)
-        if (tables.size() > 1 && CaseFold(name) == CaseFold(QFileInfo(firmsFile).completeBaseName()))
+        if (tables.size() > 1 &&
+            CaseFold(name) == CaseFold(QFileInfo(firmsFile).completeBaseName()))
             table = name;
     if (table.isEmpty())
-        throw AppError(QStringLiteral("Файлът \"%1\" не съдържа таблица на регистър").arg(firmsFile));
+        throw AppError(
+            QStringLiteral("Файлът \"%1\" не съдържа таблица на регистър").arg(firmsFile));
     QString column;
-    QSqlQuery info = run(db_, QStringLiteral("PRAGMA firms.table_info(%1)").arg(quoted(table)), {},
-                         firmsError);
+    QSqlQuery info =
+        run(db_, QStringLiteral("PRAGMA firms.table_info(%1)").arg(quoted(table)), {}, firmsError);
     while (info.next())
         if (CaseFold(info.value(1).toString()) == CaseFold(counterField))
             column = info.value(1).toString();
@@ -370,16 +371,29 @@ void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterF
                 "net_foreign, vat_foreign, payable_foreign, home_currency, foreign_currency, "
                 "cites, picture_file, pdf_file, printed_at, logo, document) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {issued.firmRecNo, d.text(DocumentField::SupplierName), seriesName(issued.series),
-             number, wanted, kindName(issued.kind),
+            {issued.firmRecNo,
+             d.text(DocumentField::SupplierName),
+             seriesName(issued.series),
+             number,
+             wanted,
+             kindName(issued.kind),
              date.isValid() ? date.toString(Qt::ISODate) : QString(""),
-             IssuedDocumentFacts::issueDateText(d), d.text(DocumentField::CustomerName),
-             d.text(DocumentField::NetHome), d.text(DocumentField::VatHome),
-             d.text(DocumentField::PayableHome), d.text(DocumentField::NetForeign),
-             d.text(DocumentField::VatForeign), d.text(DocumentField::PayableForeign),
-             issued.homeCurrency, issued.foreignCurrency, IssuedDocumentFacts::citedInvoice(d),
-             issued.pictureFile, issued.pdfFile, issued.printedAt.toString(Qt::ISODateWithMs),
-             logo, QString::fromUtf8(DocumentJson::write(d))},
+             IssuedDocumentFacts::issueDateText(d),
+             d.text(DocumentField::CustomerName),
+             d.text(DocumentField::NetHome),
+             d.text(DocumentField::VatHome),
+             d.text(DocumentField::PayableHome),
+             d.text(DocumentField::NetForeign),
+             d.text(DocumentField::VatForeign),
+             d.text(DocumentField::PayableForeign),
+             issued.homeCurrency,
+             issued.foreignCurrency,
+             IssuedDocumentFacts::citedInvoice(d),
+             issued.pictureFile,
+             issued.pdfFile,
+             issued.printedAt.toString(Qt::ISODateWithMs),
+             logo,
+             QString::fromUtf8(DocumentJson::write(d))},
             recordError);
         run(db_,
             QStringLiteral("UPDATE firms.%1 SET %2 = ? WHERE rowid = ?")
@@ -407,7 +421,7 @@ IssuedDocument DocumentRecord::load(qint64 id) const {
     IssuedDocument issued;
     issued.firmRecNo = q.value(0).toInt();
     issued.series = q.value(1).toString() == u"proforma" ? IssuedDocument::Series::Proforma
-                                                          : IssuedDocument::Series::Invoice;
+                                                         : IssuedDocument::Series::Invoice;
     issued.number = q.value(2).toString();
     issued.kind = kindNamed(q.value(3).toString());
     issued.printedAt = QDateTime::fromString(q.value(4).toString(), Qt::ISODateWithMs);
@@ -427,8 +441,7 @@ QString DocumentRecord::text(sqlite3_stmt* row, int column) {
                              sqlite3_column_bytes(row, column));
 }
 
-void DocumentRecord::scan(const QString& sql,
-                          const std::function<void(sqlite3_stmt*)>& row) const {
+void DocumentRecord::scan(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const {
     const QVariant handle = db_.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw failed(QStringLiteral("файлът не е отворен"));

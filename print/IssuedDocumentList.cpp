@@ -283,8 +283,7 @@ QVariant IssuedDocumentList::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QVariant IssuedDocumentList::headerData(int section, Qt::Orientation orientation,
-                                        int role) const {
+QVariant IssuedDocumentList::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const QStringList captions = {

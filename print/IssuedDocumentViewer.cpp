@@ -10,8 +10,8 @@
 #include "print/PrintStep.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 
 IssuedDocumentViewer::IssuedDocumentViewer(const QString& registerFolder,
@@ -39,8 +39,9 @@ void IssuedDocumentViewer::open(qint64 id) {
     run.issuedNumber = issued.number;
     // Every picture of this number of the firm belongs to this document: the record says so.
     for (const QString& marker : {PrintStep::kOriginal, PrintStep::kCopy}) {
-        const QString bmp = QDir(imageFolder_).filePath(
-            PrintStep::fileName(run.documentType(), issued.firmRecNo, issued.number, marker));
+        const QString bmp = QDir(imageFolder_)
+                                .filePath(PrintStep::fileName(run.documentType(), issued.firmRecNo,
+                                                              issued.number, marker));
         run.storedPictures << bmp << bmp.left(bmp.size() - 4) + QStringLiteral(".pdf");
     }
     pdfFile_ = issued.pdfFile;
@@ -70,9 +71,9 @@ void IssuedDocumentViewer::printCopy() {
 void IssuedDocumentViewer::savePdf() {
     if (!page_)
         return;
-    const std::optional<QString> path = Dialogs::current().saveFile(
-        QStringLiteral("Запиши PDF"), QDir::home().filePath(pdfFile_),
-        QStringLiteral("PDF (*.pdf)"));
+    const std::optional<QString> path =
+        Dialogs::current().saveFile(QStringLiteral("Запиши PDF"), QDir::home().filePath(pdfFile_),
+                                    QStringLiteral("PDF (*.pdf)"));
     if (!path)
         return;
     // The stored PDF is the page as it was printed; should it be gone, the page drawn again

@@ -159,9 +159,8 @@ void IssuedDocumentsWindow::fillFilters() {
 }
 
 void IssuedDocumentsWindow::showCount() {
-    Count->setText(QStringLiteral("%1 от %2 документа")
-                       .arg(list_->rowCount())
-                       .arg(list_->documentCount()));
+    Count->setText(
+        QStringLiteral("%1 от %2 документа").arg(list_->rowCount()).arg(list_->documentCount()));
 }
 
 void IssuedDocumentsWindow::openRow(int row) {

@@ -38,7 +38,8 @@ std::optional<QString> CitationWarning(const InvoiceRun& run) {
     const DocumentRecord record(run.registerFolder());
     if (record.find(run.firmRecNo, IssuedDocument::Series::Invoice, cited))
         return std::nullopt;
-    return QStringLiteral("%1 се отнася за фактура № %2, а такава фактура на фирмата не е "
-                          "издадена с програмата. Да бъде ли отпечатано все пак?")
+    return QStringLiteral(
+               "%1 се отнася за фактура № %2, а такава фактура на фирмата не е "
+               "издадена с програмата. Да бъде ли отпечатано все пак?")
         .arg(note, cited);
 }

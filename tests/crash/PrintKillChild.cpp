@@ -12,8 +12,8 @@
 #include "document/InvoiceRun.h"
 #include "document/TDoc.h"
 #include "invoice/DocumentChoices.h"
-#include "print/DocPrintablePage.h"
 #include "platform/Shell.h"
+#include "print/DocPrintablePage.h"
 #include "print/PrintStep.h"
 
 #include <QApplication>

@@ -29,6 +29,7 @@ TEST(PrintKill, RecordAndCounterAlwaysAgree) {
     QDir(start.path()).mkdir("pictures");
     std::mt19937 random(2026);
     std::chrono::microseconds span{};
+    std::chrono::microseconds firstReport{};
     std::int64_t done = 0;
     QSet<std::int64_t> printsPerChild;
     int inside = 0;
@@ -36,26 +37,33 @@ TEST(PrintKill, RecordAndCounterAlwaysAgree) {
     QDateTime lastLeftover;
     for (int kill = 0; kill <= kKills; ++kill) {
         // The first child prints for a while; its first prints set the span of the others'
-        // kills: three prints, so that kills fall before, inside and after a commit.
+        // kills: three prints, so that kills fall anywhere before, inside and after a commit.
+        // Every other kill aims at the few milliseconds of the first print's commit, which ends
+        // just before its report.
         const auto delay =
-            kill == 0 ? std::chrono::microseconds(std::chrono::seconds(4))
-                      : std::chrono::microseconds(
-                            std::uniform_int_distribution<std::int64_t>(0, span.count())(random));
-        const KillHarness::Outcome outcome = KillHarness::runAndKill(
-            {"print", start.path(), QString::number(done)}, delay);
+            kill == 0       ? std::chrono::microseconds(std::chrono::seconds(4))
+            : kill % 2 == 0 ? std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(
+                                  firstReport.count() - 40000, firstReport.count() + 5000)(random))
+                            : std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(
+                                  0, span.count())(random));
+        const KillHarness::Outcome outcome =
+            KillHarness::runAndKill({"print", start.path(), QString::number(done)}, delay);
         ASSERT_TRUE(outcome.killed)
             << "kill " << kill << ": the child ended by itself, code " << outcome.exitCode;
         if (kill == 0) {
             ASSERT_GE(outcome.reportTimes.size(), 1u) << "no print finished in the timing run";
             span = outcome.reportTimes[std::min<std::size_t>(2, outcome.reportTimes.size() - 1)];
+            firstReport = std::max(outcome.reportTimes[0], std::chrono::microseconds(40000));
         }
         // Inside the issuing transaction: its journal is there (the record being written), or
         // the next number's pictures are stored while the record does not hold it yet.
         const QFileInfo journal(QDir(start.path()).filePath("DB/documents.db-journal"));
         const bool journalLeft = journal.exists() && journal.size() > 0;
         const RecordCheck c = RecordCheck::of(start.path());
-        const QFileInfo next(QDir(start.path()).filePath(
-            QString("pictures/EInvFirm1_%1_.bmp").arg(c.counter + 1, 10, 10, QChar('0'))));
+        const QFileInfo next(
+            QDir(start.path())
+                .filePath(
+                    QString("pictures/EInvFirm1_%1_.bmp").arg(c.counter + 1, 10, 10, QChar('0'))));
         // A picture left by an earlier kill counts once.
         const bool newPicture = next.exists() && next.lastModified() != lastLeftover;
         if (next.exists())
@@ -82,10 +90,10 @@ TEST(PrintKill, RecordAndCounterAlwaysAgree) {
     // a commit and its report.
     EXPECT_GE(printsPerChild.size(), 2);
     EXPECT_GT(hot, 0) << "no kill fell inside the issuing transaction";
-    std::printf("%d kills over %lld us, %d inside the issuing transaction, %d after a commit "
-                "before its report, %lld printed\n",
-                kKills, static_cast<long long>(span.count()), hot, inside,
-                static_cast<long long>(done));
+    std::printf(
+        "%d kills over %lld us, %d inside the issuing transaction, %d after a commit "
+        "before its report, %lld printed\n",
+        kKills, static_cast<long long>(span.count()), hot, inside, static_cast<long long>(done));
 }
 
 }  // namespace

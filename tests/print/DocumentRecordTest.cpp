@@ -242,13 +242,14 @@ TEST_F(DocumentRecordTest, NotesCiteTheirInvoiceAndTheListLinksBothWays) {
 
 TEST(IssuedDocumentListNumbers, NumbersBeginWithWhatWasTyped) {
     const std::tuple<qulonglong, const char*, bool> cases[] = {
-        {42, "4", true},          {42, "42", true},         {42, "420", false},
-        {42, "0000000042", true}, {42, "00000000", true},   {42, "0000000041", false},
-        {4711, "47", true},       {4711, "0047", false},    {4711, "000000471", true},
-        {42, "", false},          {42, "4a", false},        {12345678901, "123", true},
+        {42, "4", true},          {42, "42", true},       {42, "420", false},
+        {42, "0000000042", true}, {42, "00000000", true}, {42, "0000000041", false},
+        {4711, "47", true},       {4711, "0047", false},  {4711, "000000471", true},
+        {42, "", false},          {42, "4a", false},      {12345678901, "123", true},
     };
     for (const auto& [number, typed, begins] : cases)
-        EXPECT_EQ(IssuedDocumentList::numberBegins(number, typed), begins) << number << " " << typed;
+        EXPECT_EQ(IssuedDocumentList::numberBegins(number, typed), begins)
+            << number << " " << typed;
 }
 
 // A record the program cannot read stops the print before anything is written, names the file,
@@ -280,14 +281,18 @@ TEST_F(DocumentRecordTest, DamagedForeignAndNewerRecordsAreRefusedUntouched) {
     const Case cases[] = {
         {"garbage", [&] { write(QByteArray(4096, 'x')); }, "не могат да бъдат прочетени"},
         {"truncated", [&] { write(good.left(good.size() / 2 + 100)); }, ""},
-        {"foreign", [&] {
+        {"foreign",
+         [&] {
              QFile::remove(path);
              sqlite({"CREATE TABLE stock (x)", "INSERT INTO stock VALUES (1)"});
-         }, "не е запис на издадени документи"},
-        {"newer", [&] {
+         },
+         "не е запис на издадени документи"},
+        {"newer",
+         [&] {
              write(good);
              sqlite({"PRAGMA user_version = 2"});
-         }, "по-нова версия"},
+         },
+         "по-нова версия"},
     };
     setCounter("0000000042");
     for (const Case& c : cases) {
@@ -301,7 +306,8 @@ TEST_F(DocumentRecordTest, DamagedForeignAndNewerRecordsAreRefusedUntouched) {
             ADD_FAILURE() << "issued into a bad record";
         } catch (const AppError& e) {
             EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says)))
+                << e.message().toStdString();
         }
         EXPECT_EQ(bytes("documents.db"), bad);
         EXPECT_EQ(bytes("Firm.db"), firms);

@@ -61,20 +61,27 @@ protected:
         seedRegisters(start.path(), QM_MEDIUM_DB_DIR);
         QDir(install.path()).mkdir("DB");
         addRecord(db(), "customer.db",
-                  {{"Фирма", "Алфа Трейд ЕООД"}, {"Customer", "Alfa Trade Ltd"},
+                  {{"Фирма", "Алфа Трейд ЕООД"},
+                   {"Customer", "Alfa Trade Ltd"},
                    {"Идент №", "203040506"}});
         addRecord(db(), "stock.db",
-                  {{"Пор. №", "B-200"}, {"Описание на стока/услуга", "Тонер касета"},
-                   {"Мярка", "бр."}, {"К-во", "30"}, {"Продажна цена", "33.35"}});
+                  {{"Пор. №", "B-200"},
+                   {"Описание на стока/услуга", "Тонер касета"},
+                   {"Мярка", "бр."},
+                   {"К-во", "30"},
+                   {"Продажна цена", "33.35"}});
         addRecord(db(), "Firm.db",
-                  {{"ДОСТАВЧИК", "Квилмар Софт ООД"}, {"Фактура №", "0000000041"},
+                  {{"ДОСТАВЧИК", "Квилмар Софт ООД"},
+                   {"Фактура №", "0000000041"},
                    {"Проформа №", "0000000007"}});
         dialogs.expectInput("20");
         program = std::make_unique<Program>(start.path(), install.path());
         program->Main()->show();
     }
     QString db() const { return QDir(start.path()).filePath("DB"); }
-    QString stored(const QString& name) const { return QDir(install.path()).filePath("DB/" + name); }
+    QString stored(const QString& name) const {
+        return QDir(install.path()).filePath("DB/" + name);
+    }
     TDoc* doc() const { return program->Doc(); }
 
     void take(QToolButton* tile, int row) {
@@ -143,8 +150,9 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
     print(false);  // 44, no warning: 42 is in the record
     EXPECT_TRUE(dialogs.questions().isEmpty());
 
-    EXPECT_EQ(query("documents.db", "SELECT number || ' ' || kind || ' ' || picture_file "
-                                    "FROM documents ORDER BY id"),
+    EXPECT_EQ(query("documents.db",
+                    "SELECT number || ' ' || kind || ' ' || picture_file "
+                    "FROM documents ORDER BY id"),
               QStringList({"0000000042 invoice EInvFirm1_0000000042_.bmp",
                            "0000000043 invoice EInvFirm1_0000000043_.bmp",
                            "0000000044 credit EInvFirm1_0000000044_.bmp"}));
@@ -161,7 +169,9 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
     ASSERT_TRUE(window && window->isVisible());
     const IssuedDocumentList& list = window->list();
     ASSERT_EQ(list.rowCount(), 3);
-    const auto cell = [&](int row, int column) { return list.index(row, column).data().toString(); };
+    const auto cell = [&](int row, int column) {
+        return list.index(row, column).data().toString();
+    };
     EXPECT_EQ(cell(0, IssuedDocumentList::Kind), "Кредитно известие");
     EXPECT_EQ(cell(0, IssuedDocumentList::Link), "към фактура № 0000000042");
     EXPECT_EQ(cell(2, IssuedDocumentList::Number), "0000000042");
