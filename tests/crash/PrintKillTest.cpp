@@ -24,7 +24,9 @@ namespace {
 constexpr int kKills = 200;
 
 TEST(PrintKill, RecordAndCounterAlwaysAgree) {
-    QTemporaryDir start(KillHarness::scratchTemplate());
+    // On the disk, not in memory: the syncs of the pictures and of the commit keep the issuing
+    // transaction open long enough for kills to fall inside it.
+    QTemporaryDir start;
     seedRegisters(start.path(), QM_MEDIUM_DB_DIR);
     QDir(start.path()).mkdir("pictures");
     std::mt19937 random(2026);
@@ -43,7 +45,7 @@ TEST(PrintKill, RecordAndCounterAlwaysAgree) {
         const auto delay =
             kill == 0       ? std::chrono::microseconds(std::chrono::seconds(4))
             : kill % 2 == 0 ? std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(
-                                  firstReport.count() - 40000, firstReport.count() + 5000)(random))
+                                  firstReport.count() - 80000, firstReport.count() + 10000)(random))
                             : std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(
                                   0, span.count())(random));
         const KillHarness::Outcome outcome =
@@ -53,7 +55,7 @@ TEST(PrintKill, RecordAndCounterAlwaysAgree) {
         if (kill == 0) {
             ASSERT_GE(outcome.reportTimes.size(), 1u) << "no print finished in the timing run";
             span = outcome.reportTimes[std::min<std::size_t>(2, outcome.reportTimes.size() - 1)];
-            firstReport = std::max(outcome.reportTimes[0], std::chrono::microseconds(40000));
+            firstReport = std::max(outcome.reportTimes[0], std::chrono::microseconds(80000));
         }
         // Inside the issuing transaction: its journal is there (the record being written), or
         // the next number's pictures are stored while the record does not hold it yet.

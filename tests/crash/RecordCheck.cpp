@@ -29,7 +29,7 @@ RecordCheck RecordCheck::of(const QString& start) {
     const QDir db(QDir(start).filePath(QStringLiteral("DB")));
     const QDir pictures(QDir(start).filePath(QStringLiteral("pictures")));
     RecordCheck c;
-    for (const QString file : {QStringLiteral("documents.db"), QStringLiteral("Firm.db")})
+    for (const QString& file : {QStringLiteral("documents.db"), QStringLiteral("Firm.db")})
         query(db.filePath(file), QStringLiteral("PRAGMA integrity_check"),
               [&](QSqlQuery& q) { c.integrity << file + u' ' + q.value(0).toString(); });
     if (!QFile::exists(db.filePath(QStringLiteral("documents.db"))))
