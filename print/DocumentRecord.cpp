@@ -44,8 +44,11 @@ const char* const kSchema[] = {
     " picture_file TEXT NOT NULL, pdf_file TEXT NOT NULL,"
     " printed_at TEXT NOT NULL,"
     " logo TEXT NOT NULL REFERENCES logos (key),"
-    " document TEXT NOT NULL,"
     " UNIQUE (firm, series, number))",
+    // The document itself, a few kilobytes, apart: the list reads the table above whole, and
+    // its rows stay a few to a page.
+    "CREATE TABLE document_texts (id INTEGER PRIMARY KEY REFERENCES documents (id),"
+    " document TEXT NOT NULL)",
     "CREATE INDEX documents_cites ON documents (firm, cites)",
     // An own firm's logo is the same on most of its documents: kept once.
     "CREATE TABLE logos (key TEXT PRIMARY KEY, bytes BLOB NOT NULL)",
@@ -53,6 +56,10 @@ const char* const kSchema[] = {
     "CREATE TRIGGER documents_never_changed BEFORE UPDATE ON documents"
     " BEGIN SELECT RAISE(ABORT, 'an issued document is never changed'); END",
     "CREATE TRIGGER documents_never_deleted BEFORE DELETE ON documents"
+    " BEGIN SELECT RAISE(ABORT, 'an issued document is never deleted'); END",
+    "CREATE TRIGGER document_texts_never_changed BEFORE UPDATE ON document_texts"
+    " BEGIN SELECT RAISE(ABORT, 'an issued document is never changed'); END",
+    "CREATE TRIGGER document_texts_never_deleted BEFORE DELETE ON document_texts"
     " BEGIN SELECT RAISE(ABORT, 'an issued document is never deleted'); END",
     "CREATE TRIGGER logos_never_changed BEFORE UPDATE ON logos"
     " BEGIN SELECT RAISE(ABORT, 'a kept logo is never changed'); END",
@@ -184,6 +191,7 @@ void DocumentRecord::checkOrCreate() {
                              .arg(h.format)
                              .arg(kFormat));
         if (h.format < 1 || !h.tables.contains(QStringLiteral("documents")) ||
+            !h.tables.contains(QStringLiteral("document_texts")) ||
             !h.tables.contains(QStringLiteral("logos")))
             throw failed(QStringLiteral("таблиците на записа липсват"));
     };
@@ -369,8 +377,8 @@ void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterF
                 "INSERT INTO documents (firm, firm_name, series, number, number_value, kind, "
                 "issue_date, issue_date_text, customer, net_home, vat_home, payable_home, "
                 "net_foreign, vat_foreign, payable_foreign, home_currency, foreign_currency, "
-                "cites, picture_file, pdf_file, printed_at, logo, document) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                "cites, picture_file, pdf_file, printed_at, logo) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {issued.firmRecNo,
              d.text(DocumentField::SupplierName),
              seriesName(issued.series),
@@ -392,9 +400,12 @@ void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterF
              issued.pictureFile,
              issued.pdfFile,
              issued.printedAt.toString(Qt::ISODateWithMs),
-             logo,
-             QString::fromUtf8(DocumentJson::write(d))},
+             logo},
             recordError);
+        run(db_,
+            QStringLiteral(
+                "INSERT INTO document_texts (id, document) VALUES (last_insert_rowid(), ?)"),
+            {QString::fromUtf8(DocumentJson::write(d))}, recordError);
         run(db_,
             QStringLiteral("UPDATE firms.%1 SET %2 = ? WHERE rowid = ?")
                 .arg(quoted(table), quoted(column)),
@@ -411,8 +422,8 @@ IssuedDocument DocumentRecord::load(qint64 id) const {
     QSqlQuery q = run(db,
                       QStringLiteral("SELECT firm, series, number, kind, printed_at, picture_file, "
                                      "pdf_file, home_currency, foreign_currency, document, "
-                                     "logos.bytes FROM documents JOIN logos ON logos.key = logo "
-                                     "WHERE id = ?"),
+                                     "logos.bytes FROM documents JOIN document_texts USING (id) "
+                                     "JOIN logos ON logos.key = logo WHERE id = ?"),
                       {id}, [this](const QString& reason) { return failed(reason); });
     if (!q.next())
         throw AppError(QStringLiteral("Документ %1 не е намерен в \"%2\"")

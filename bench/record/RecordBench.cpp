@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "bench/support/BenchSupport.h"
 #include "document/InvoiceRun.h"
+#include "document/PageLabel.h"
 #include "document/TDoc.h"
 #include "print/DocumentRecord.h"
 #include "print/IssuedDocumentList.h"
@@ -44,11 +45,11 @@ public:
             throw std::runtime_error("no record");
         QSqlQuery q(db);
         const char* fill =
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < LAST) "
             "INSERT INTO documents (firm, firm_name, series, number, number_value, kind, "
             "issue_date, issue_date_text, customer, net_home, vat_home, payable_home, "
             "net_foreign, vat_foreign, payable_foreign, home_currency, foreign_currency, cites, "
-            "picture_file, pdf_file, printed_at, logo, document) "
+            "picture_file, pdf_file, printed_at, logo) "
             "SELECT firm, firm_name, series, printf('%010d', number_value + i), number_value + i, "
             "CASE WHEN i % 10 = 0 THEN 'credit' ELSE 'invoice' END, "
             "date('2016-01-01', '+' || (i / 30) || ' days'), "
@@ -59,8 +60,11 @@ public:
             "net_home, vat_home, payable_home, net_foreign, vat_foreign, payable_foreign, "
             "home_currency, foreign_currency, "
             "CASE WHEN i % 10 = 0 THEN printf('%010d', number_value + i - 1) ELSE '' END, "
-            "picture_file, pdf_file, printed_at, logo, document FROM documents, n WHERE id = 1";
-        if (!q.exec("BEGIN") || !q.exec(QString::fromLatin1(fill).arg(kDocuments - 1)) ||
+            "picture_file, pdf_file, printed_at, logo FROM documents, n WHERE id = 1";
+        const char* texts = "INSERT INTO document_texts (id, document) SELECT d.id, t.document "
+                            "FROM documents d, document_texts t WHERE t.id = 1 AND d.id > 1";
+        if (!q.exec("BEGIN") || !q.exec(QString::fromUtf8(fill).replace("LAST", QString::number(kDocuments - 1))) ||
+            !q.exec(QString::fromLatin1(texts)) ||
             !q.exec("COMMIT"))
             throw std::runtime_error(q.lastError().text().toStdString());
         q.finish();
@@ -83,6 +87,7 @@ Record& record() {
 }
 
 void OpenList100k(benchmark::State& state) {
+    record();  // made once, before the clock runs
     for (auto _ : state) {
         IssuedDocumentList list;
         list.open(record().dbFolder());
@@ -90,7 +95,7 @@ void OpenList100k(benchmark::State& state) {
             state.SkipWithError("the list does not show every document");
     }
 }
-BENCHMARK(OpenList100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OpenList100k)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Texts that are no continuation of each other: every keystroke compares all documents.
 void SearchKeystroke(benchmark::State& state, const QStringList& texts, int expected) {
@@ -135,7 +140,7 @@ void OpenDocumentPage(benchmark::State& state) {
     for (auto _ : state) {
         viewer.open(id);
         bench::waitUntilIdle(viewer.page());
-        id = id % kDocuments + 7919;
+        id = (id + 7919) % kDocuments + 1;
     }
     if (!viewer.page() || viewer.page()->NO->text().isEmpty())
         state.SkipWithError("no page shown");
