@@ -38,6 +38,12 @@ QString numberText(qulonglong number) {
     return DocumentNumber::padded(QString::number(number));
 }
 
+// A name the page broke in two is one name again: the break was put between two of its
+// characters, with nothing taken away.
+QString oneLine(QString text) {
+    return text.remove(u'\n');
+}
+
 bool isNote(int kind) {
     return IssuedDocument::Kind(kind) == IssuedDocument::Kind::CreditNote ||
            IssuedDocument::Kind(kind) == IssuedDocument::Kind::DebitNote;
@@ -103,7 +109,7 @@ void IssuedDocumentList::load() {
                       month_ << month;
                       if (months.isEmpty() || months.last() != month)
                           months << month;
-                      customer_ << CaseFold(DocumentRecord::text(row, 6));
+                      customer_ << CaseFold(oneLine(DocumentRecord::text(row, 6)));
                       const QString cites = DocumentRecord::text(row, 7);
                       cites_ << (cites.isEmpty() ? 0 : cites.toULongLong());
                       if (IssuedDocument::Kind(kind) == IssuedDocument::Kind::Invoice &&
@@ -240,7 +246,7 @@ QStringList IssuedDocumentList::shownRow(int index) const {
                           .arg(id),
                       [&](sqlite3_stmt* r) {
                           for (int column = 0; column < 6; ++column)
-                              row << DocumentRecord::text(r, column);
+                              row << oneLine(DocumentRecord::text(r, column));
                       });
     if (row.size() != 6)
         row = QStringList(6);

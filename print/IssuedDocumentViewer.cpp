@@ -52,6 +52,8 @@ void IssuedDocumentViewer::open(qint64 id) {
     run.document() = d;
     page_->setWindowTitle(QStringLiteral("Издаден документ № %1").arg(issued.number));
     printable_ = std::make_unique<DocPrintablePage>(*page_);
+    // The fields are white on paper: the page shows them as they were printed.
+    printable_->whitenFillInLabels();
     connect(page_.get(), &TDoc::printClicked, this, guarded([this] { printCopy(); }));
     connect(page_.get(), &TDoc::savePdfClicked, this, guarded([this] { savePdf(); }));
     page_->showComposed();

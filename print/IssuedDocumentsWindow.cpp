@@ -40,7 +40,7 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     setWindowTitle(QStringLiteral("Издадени документи"));
     setFont(arialPx(11));
     setBackground(this, kBackground);
-    resize(900, 520);
+    resize(960, 540);
     move(18, 120);
 
     list_ = new IssuedDocumentList(this);
@@ -94,7 +94,7 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // A hundred thousand rows: the columns keep set widths rather than measuring every row.
-    const int widths[] = {86, 78, 120, 230, 96, 80, 96, 56};
+    const int widths[] = {86, 78, 120, 230, 96, 80, 96, 50};
     for (int column = 0; column < IssuedDocumentList::Link; ++column)
         Grid->setColumnWidth(column, widths[column]);
     Grid->horizontalHeader()->setStretchLastSection(true);

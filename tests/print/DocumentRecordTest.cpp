@@ -176,7 +176,7 @@ TEST_F(DocumentRecordTest, ANumberTypedAfterThePrintIsANewDocument) {
 
 TEST_F(DocumentRecordTest, NotesCiteTheirInvoiceAndTheListLinksBothWays) {
     const QString credit = "Кредитно известие / Credit note";
-    issue("42", "Алфа Трейд ЕООД");
+    issue("42", "Алфа Тр\nейд ЕООД");  // broken in two on the page
     issue("43", "Бета Строй АД");
     // A note citing an invoice the firm never issued is warned of; one citing 42 is not.
     compose("44", "Алфа Трейд ЕООД", credit, "77");
@@ -209,6 +209,7 @@ TEST_F(DocumentRecordTest, NotesCiteTheirInvoiceAndTheListLinksBothWays) {
               QStringList({"към фактура № 0000000042", "към фактура № 0000000042", "",
                            "известие № 0000000044, 0000000045"}));
     EXPECT_EQ(column(IssuedDocumentList::Date).value(0), "20.03.2026");
+    EXPECT_EQ(column(IssuedDocumentList::Customer).value(3), "Алфа Трейд ЕООД");
     EXPECT_EQ(column(IssuedDocumentList::Payable).value(0), "232.84");
     EXPECT_EQ(column(IssuedDocumentList::Currency).value(0), "EUR");
     EXPECT_EQ(list.months(), QList<int>{202603});
@@ -218,6 +219,7 @@ TEST_F(DocumentRecordTest, NotesCiteTheirInvoiceAndTheListLinksBothWays) {
     // The search narrows as one types and widens as one deletes.
     const std::pair<const char*, QStringList> searches[] = {
         {"алфа", {"0000000044", "0000000042"}},
+        {"трейд еоод", {"0000000044", "0000000042"}},
         {"АЛФА ТР", {"0000000044", "0000000042"}},
         {"строй", {"0000000043"}},
         {"STROY", {}},

@@ -194,6 +194,8 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
     EXPECT_TRUE(page->isReadOnly());
     EXPECT_EQ(page->NO->text(), "0000000042");
     EXPECT_EQ(page->Label8->text(), "Оригинал / Original");
+    // White fields, as on paper.
+    EXPECT_EQ(page->Label15->palette().color(QPalette::Window), QColor(Qt::white));
     const QString reopened = out.file("reopened.pdf");
     {
         QFile f(reopened);
