@@ -14,9 +14,12 @@ namespace {
 
 using TilePictures::Tile;
 
-QToolButton* tile(QWidget* parent, int column, int row, const QString& caption, Tile picture) {
+// `column` counts half tiles from the left when `halves` is set, so a lone tile can stand in the
+// middle of its row.
+QToolButton* tile(QWidget* parent, int column, int row, const QString& caption, Tile picture,
+                  bool halves = false) {
     auto* button = new QToolButton(parent);
-    button->setGeometry(column * 180, row * 120, 180, 120);
+    button->setGeometry(halves ? column * 90 : column * 180, row * 120, 180, 120);
     button->setText(caption);
     button->setIcon(TilePictures::picture(picture));
     button->setIconSize(QSize(64, 64));
@@ -35,7 +38,8 @@ TMain::TMain(MenuActions actions, QWidget* parent)
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Quillmar 2007 - Меню"));
     setWindowIcon(TilePictures::programIcon());
-    setFixedSize(360, 480);
+    // The eight tiles of the first four rows keep their places; the ninth takes a fifth row.
+    setFixedSize(360, 600);
     setBackground(this, kScreenGrey);
     move(0, 0);
 
@@ -55,6 +59,9 @@ TMain::TMain(MenuActions actions, QWidget* parent)
         {SpeedButton7, "SpeedButton7"}, {SpeedButton9, "SpeedButton9"}};
     for (const auto& [button, name] : names)
         button->setObjectName(QLatin1String(name));
+    IssuedDocumentsButton =
+        tile(this, 1, 4, QStringLiteral("Издадени документи"), Tile::IssuedDocuments, true);
+    IssuedDocumentsButton->setObjectName(QStringLiteral("IssuedDocumentsButton"));
 
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
@@ -64,6 +71,8 @@ TMain::TMain(MenuActions actions, QWidget* parent)
     connect(SpeedButton6, &QToolButton::clicked, this, guarded([this] { SpeedButton6Click(); }));
     connect(SpeedButton7, &QToolButton::clicked, this, guarded([this] { SpeedButton7Click(); }));
     connect(SpeedButton9, &QToolButton::clicked, this, guarded([this] { SpeedButton9Click(); }));
+    connect(IssuedDocumentsButton, &QToolButton::clicked, this,
+            guarded([this] { IssuedDocumentsClick(); }));
 }
 
 void TMain::SpeedButton1Click() {
@@ -96,6 +105,10 @@ void TMain::SpeedButton7Click() {
 
 void TMain::SpeedButton9Click() {
     actions_.openCurrencies();
+}
+
+void TMain::IssuedDocumentsClick() {
+    actions_.openIssuedDocuments();
 }
 
 void TMain::closeEvent(QCloseEvent* event) {

@@ -48,3 +48,12 @@ std::optional<QString> QtDialogs::openPicture(const QString& title)
         return std::nullopt;
     return file;
 }
+
+std::optional<QString> QtDialogs::saveFile(const QString& title, const QString& suggested,
+                                           const QString& filter) {
+    const QString file =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}

@@ -12,4 +12,6 @@ public:
     void error(const QString& text) override;
     bool print(QPrinter& printer) override;
     std::optional<QString> openPicture(const QString& title) override;
+    std::optional<QString> saveFile(const QString& title, const QString& suggested,
+                                    const QString& filter) override;
 };

@@ -56,3 +56,8 @@ void StartCheck::quitWhenShown(QWidget* window) {
     });
     poll->start(10);
 }
+
+std::optional<QString> StartCheck::saveFile(const QString& title, const QString&, const QString&) {
+    fail(title);
+    return std::nullopt;
+}

@@ -18,6 +18,8 @@ public:
     bool question(const QString& text) override;
     bool print(QPrinter& printer) override;
     std::optional<QString> openPicture(const QString& title) override;
+    std::optional<QString> saveFile(const QString& title, const QString& suggested,
+                                    const QString& filter) override;
 
     // Ends the event loop once `window` is on the screen, printing its title to the standard
     // output: status 0 when no message came, 1 otherwise, and 1 when it is not shown in time.

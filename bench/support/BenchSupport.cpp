@@ -56,6 +56,10 @@ std::optional<QString> AutoDialogs::openPicture(const QString&) {
     return std::nullopt;
 }
 
+std::optional<QString> AutoDialogs::saveFile(const QString&, const QString&, const QString&) {
+    return std::nullopt;
+}
+
 QuietShell::QuietShell() : previous_(Shell::install(this)) {}
 
 QuietShell::~QuietShell() {

@@ -42,7 +42,7 @@ void commitNumber(RegisterTable& table, InvoiceRun& run) {
     const QString counter = table.text(kCounter);
     run.startNewDocument(counter);
     run.document().number = DocumentNumber::next(counter, kCounter);
-    CommitNumber(run);
+    CommitNumber(run, {}, {});
 }
 
 void editInGrid(RegisterTable& table, std::int64_t k) {

@@ -101,24 +101,24 @@ TEST_F(DocumentModel, ACreditNoteShowsItsTableAndAProformaTakesItsOwnCounter) {
 
 TEST_F(DocumentModel, NumberIsIssuedOncePerCompositionAndNeverTwice) {
     ComposeDocument(run, "14.03.2007", dialogs);
-    CommitNumber(run);
+    CommitNumber(run, {}, {});
     EXPECT_EQ(counter(), "0000000042");
     EXPECT_TRUE(run.numberIssued);
-    CommitNumber(run);  // a second print of the same document
+    CommitNumber(run, {}, {});  // a second print of the same document
     EXPECT_EQ(counter(), "0000000042");
 
     // A typo mended after the print: the new composition is a new document with the next number.
     ComposeDocument(run, "14.03.2007", dialogs);
     EXPECT_EQ(run.document().number, "0000000043");
     EXPECT_FALSE(run.numberIssued);
-    CommitNumber(run);
+    CommitNumber(run, {}, {});
     EXPECT_EQ(counter(), "0000000043");
 
     // Another desk issued 44 and 45 after this composition read 43: 44 is refused, untouched.
     ComposeDocument(run, "14.03.2007", dialogs);
     folder.exec("Firm.db", "UPDATE Firm SET \"Фактура №\" = '0000000045'");
     try {
-        CommitNumber(run);
+        CommitNumber(run, {}, {});
         FAIL() << "number 44 issued twice";
     } catch (const AppError& e) {
         EXPECT_TRUE(e.message().contains("0000000044")) << e.message().toStdString();
@@ -130,7 +130,7 @@ TEST_F(DocumentModel, NumberIsIssuedOncePerCompositionAndNeverTwice) {
     // A number typed below the counter was issued before: refused, and the counter stays.
     run.document().number = "0000000040";
     run.counterRead = "0000000045";
-    EXPECT_THROW(CommitNumber(run), AppError);
+    EXPECT_THROW(CommitNumber(run, {}, {}), AppError);
     EXPECT_EQ(counter(), "0000000045");
 }
 

@@ -27,6 +27,9 @@ public:
     bool question(const QString&) override { return false; }
     bool print(QPrinter&) override { return false; }
     std::optional<QString> openPicture(const QString&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
 };
 
 }  // namespace
@@ -42,11 +45,11 @@ int main(int argc, char** argv) {
     for (int issued = 0; issued < documents;) {
         try {
             ComposeDocument(run, QStringLiteral("14.12.2026"), dialogs);
-            CommitNumber(run);
+            CommitNumber(run, {}, {});
             std::printf("%s\n", run.document().number.toLatin1().constData());
             ++issued;
         } catch (const AppError& e) {
-            if (!e.message().contains(QStringLiteral("междувременно")) || ++refused > 100000) {
+            if (!e.message().contains(QStringLiteral("вече е издаден")) || ++refused > 100000) {
                 std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
                 return 1;
             }

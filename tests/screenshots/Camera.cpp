@@ -97,12 +97,6 @@ void Person::message(const QString& text) {
     desktop_.message(text);
 }
 
-// Shot like a message box and closed without a button: the answer is No.
-bool Person::question(const QString& text) {
-    answerWhenShown(take());
-    return desktop_.question(text);
-}
-
 std::optional<QString> Person::input(const QString& title, const QString& prompt,
                                      const QString& preset) {
     answerWhenShown(take());
@@ -121,6 +115,15 @@ bool Person::print(QPrinter&) {
 }
 
 std::optional<QString> Person::openPicture(const QString&) {
+    return std::nullopt;
+}
+
+// The person goes on where the program asks.
+bool Person::question(const QString&) {
+    return true;
+}
+
+std::optional<QString> Person::saveFile(const QString&, const QString&, const QString&) {
     return std::nullopt;
 }
 

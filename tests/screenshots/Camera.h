@@ -56,12 +56,14 @@ public:
     void next(const QString& name, const std::optional<QString>& answer = std::nullopt);
 
     void message(const QString& text) override;
-    bool question(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
                                  const QString& preset) override;
     void error(const QString& text) override;
     bool print(QPrinter& printer) override;
     std::optional<QString> openPicture(const QString& title) override;
+    bool question(const QString& text) override;
+    std::optional<QString> saveFile(const QString& title, const QString& suggested,
+                                    const QString& filter) override;
 
     int errors() const { return errors_; }
 

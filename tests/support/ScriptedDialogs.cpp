@@ -18,6 +18,8 @@ const char* name(ScriptedDialogs::Kind kind) {
             return "print dialog";
         case ScriptedDialogs::Kind::Picture:
             return "picture-file dialog";
+        case ScriptedDialogs::Kind::SaveFile:
+            return "save-file dialog";
     }
     return "?";
 }
@@ -100,4 +102,10 @@ std::optional<QString> ScriptedDialogs::openPicture(const QString& title)
 {
     shown_.push_back({Kind::Picture, {}, title, {}});
     return take(Kind::Picture, title);
+}
+
+std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QString& suggested,
+                                                 const QString&) {
+    shown_.push_back({Kind::SaveFile, {}, title, suggested});
+    return take(Kind::SaveFile, title);
 }

@@ -11,7 +11,7 @@
 // recorded, and a dialog the test did not expect fails the test. Installs itself while alive.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Question, Input, Error, Print, Picture };
+    enum class Kind { Message, Input, Error, Print, Picture, Question, SaveFile };
     struct Shown {
         Kind kind;
         QString text;  // the message, or the prompt of an input box
@@ -37,6 +37,10 @@ public:
     void expectPrint(std::optional<QString> pdfPath) { expected_.push_back({Kind::Print, pdfPath}); }
     // Expect the picture-file dialog, answered with `file` or cancelled.
     void expectPicture(std::optional<QString> file) { expected_.push_back({Kind::Picture, file}); }
+    // Expect the save-file dialog, answered with `path` or cancelled.
+    void expectSaveFile(std::optional<QString> path) {
+        expected_.push_back({Kind::SaveFile, path});
+    }
 
     void message(const QString& text) override;
     bool question(const QString& text) override;
@@ -45,6 +49,8 @@ public:
     void error(const QString& text) override;
     bool print(QPrinter& printer) override;
     std::optional<QString> openPicture(const QString& title) override;
+    std::optional<QString> saveFile(const QString& title, const QString& suggested,
+                                    const QString& filter) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
     // The texts of every message box shown so far, in order.
