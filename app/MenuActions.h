@@ -12,6 +12,7 @@ struct MenuActions {
     std::function<void()> openBankAccounts;  // "Банкови сметки"
     std::function<void()> openCustomers;     // "Клиенти"
     std::function<void()> openCurrencies;    // "Валута"
+    std::function<void()> openIssuedDocuments;  // "Издадени документи"
     // Stores the document settings when the menu closes; false keeps the run going.
     std::function<bool()> saveSettings;
 };

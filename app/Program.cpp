@@ -11,6 +11,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/InstallFolder.h"
 #include "print/DocPrintablePage.h"
+#include "print/IssuedDocumentsWindow.h"
 #include "print/TPrintDlgNik.h"
 #include "registers/TForm4.h"
 
@@ -31,6 +32,7 @@ Program::Program(const QString& startDirectory, const QString& installDirectory)
     actions.openBankAccounts = [this] { form4_->OpenBankDetails(); };
     actions.openCustomers = [this] { form4_->OpenCustomers(); };
     actions.openCurrencies = [this] { form4_->OpenCurrencies(); };
+    actions.openIssuedDocuments = [this] { showIssuedDocuments(); };
     actions.saveSettings = [this] { return saveSettings(); };
     main_ = std::make_unique<TMain>(std::move(actions));
 
@@ -60,6 +62,7 @@ void Program::followLists(TForm1& lineTableScreen, InvoiceRun& run) {
 
 Program::~Program() {
     // Screens go in the reverse order of their creation.
+    issuedDocuments_.reset();
     printDlgNik_.reset();
     printablePage_.reset();
     doc_.reset();
@@ -101,4 +104,11 @@ void Program::showTable() {
 
 bool Program::saveSettings() {
     return runGuarded([&] { run_->settings().save(startDirectory_); });
+}
+
+void Program::showIssuedDocuments() {
+    if (!issuedDocuments_)
+        issuedDocuments_ =
+            std::make_unique<IssuedDocumentsWindow>(run_->registerFolder(), imageFolder());
+    issuedDocuments_->showList();
 }

@@ -11,6 +11,7 @@ class TForm1;
 class TForm4;
 class TDoc;
 class TPrintDlgNik;
+class IssuedDocumentsWindow;
 
 // The running program: the state of the run and its screens, each created once, hidden, in a
 // fixed order: Main, Form1, Form4, Doc, PrintDlgNik. The program wires the screens to the run's
@@ -34,6 +35,8 @@ public:
     TForm4* Form4() const { return form4_.get(); }
     TDoc* Doc() const { return doc_.get(); }
     TPrintDlgNik* PrintDlgNik() const { return printDlgNik_.get(); }
+    // Made when the menu first opens it: most runs never look at the record.
+    IssuedDocumentsWindow* IssuedDocuments() const { return issuedDocuments_.get(); }
 
     // Lets every change of the line table screen's lists show in the run's document.
     static void followLists(TForm1& lineTableScreen, InvoiceRun& run);
@@ -43,6 +46,7 @@ public:
     void printAndStore();
     void showTable();
     bool saveSettings();
+    void showIssuedDocuments();
 
 private:
     QString startDirectory_;
@@ -55,4 +59,5 @@ private:
     std::unique_ptr<TDoc> doc_;
     std::unique_ptr<DocPrintablePage> printablePage_;
     std::unique_ptr<TPrintDlgNik> printDlgNik_;
+    std::unique_ptr<IssuedDocumentsWindow> issuedDocuments_;
 };

@@ -13,9 +13,12 @@ namespace {
 
 using TilePictures::Tile;
 
-QToolButton* tile(QWidget* parent, int column, int row, const QString& caption, Tile picture) {
+// `column` counts half tiles from the left when `halves` is set, so a lone tile can stand in the
+// middle of its row.
+QToolButton* tile(QWidget* parent, int column, int row, const QString& caption, Tile picture,
+                  bool halves = false) {
     auto* button = new QToolButton(parent);
-    button->setGeometry(column * 180, row * 120, 180, 120);
+    button->setGeometry(halves ? column * 90 : column * 180, row * 120, 180, 120);
     button->setText(caption);
     button->setIcon(TilePictures::picture(picture));
     button->setIconSize(QSize(64, 64));
@@ -34,7 +37,8 @@ TMain::TMain(MenuActions actions, QWidget* parent)
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Quillmar 2007 - Меню"));
     setWindowIcon(TilePictures::programIcon());
-    setFixedSize(360, 480);
+    // The eight tiles of the first four rows keep their places; the ninth takes a fifth row.
+    setFixedSize(360, 600);
     setBackground(this, QColor(223, 223, 223));
     move(0, 0);
 
@@ -46,6 +50,9 @@ TMain::TMain(MenuActions actions, QWidget* parent)
     SpeedButton1 = tile(this, 1, 2, QStringLiteral("Отпечатай и съхрани"), Tile::Print);
     SpeedButton7 = tile(this, 0, 3, QStringLiteral("Клиенти"), Tile::Customers);
     SpeedButton9 = tile(this, 1, 3, QStringLiteral("Валута"), Tile::Currency);
+    IssuedDocumentsButton =
+        tile(this, 1, 4, QStringLiteral("Издадени документи"), Tile::IssuedDocuments, true);
+    IssuedDocumentsButton->setObjectName(QStringLiteral("IssuedDocumentsButton"));
 
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
@@ -55,6 +62,8 @@ TMain::TMain(MenuActions actions, QWidget* parent)
     connect(SpeedButton6, &QToolButton::clicked, this, guarded([this] { SpeedButton6Click(); }));
     connect(SpeedButton7, &QToolButton::clicked, this, guarded([this] { SpeedButton7Click(); }));
     connect(SpeedButton9, &QToolButton::clicked, this, guarded([this] { SpeedButton9Click(); }));
+    connect(IssuedDocumentsButton, &QToolButton::clicked, this,
+            guarded([this] { IssuedDocumentsClick(); }));
 }
 
 void TMain::SpeedButton1Click() {
@@ -87,6 +96,10 @@ void TMain::SpeedButton7Click() {
 
 void TMain::SpeedButton9Click() {
     actions_.openCurrencies();
+}
+
+void TMain::IssuedDocumentsClick() {
+    actions_.openIssuedDocuments();
 }
 
 void TMain::closeEvent(QCloseEvent* event) {

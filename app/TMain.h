@@ -6,7 +6,7 @@
 
 class QToolButton;
 
-// The main menu: eight picture tiles, each starting one operation of the program. Closing it
+// The main menu: nine picture tiles, each starting one operation of the program. Closing it
 // stores the document settings and ends the run.
 class TMain : public QWidget {
     Q_OBJECT
@@ -16,6 +16,8 @@ public:
 
     QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5,
         *SpeedButton6, *SpeedButton7, *SpeedButton9;
+    QToolButton* IssuedDocumentsButton;  // the ninth tile, in a row of its own
+
 
     void SpeedButton1Click();  // "Отпечатай и съхрани"
     void SpeedButton2Click();  // "Таблица"
@@ -25,6 +27,7 @@ public:
     void SpeedButton6Click();  // "Банкови сметки"
     void SpeedButton7Click();  // "Клиенти"
     void SpeedButton9Click();  // "Валута"
+    void IssuedDocumentsClick();  // "Издадени документи"
 
 protected:
     void closeEvent(QCloseEvent* event) override;

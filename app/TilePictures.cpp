@@ -139,6 +139,22 @@ void coins(QPainter& p) {
     p.drawText(QRectF(26, 10, 32, 32), Qt::AlignCenter, QStringLiteral("€"));
 }
 
+// A stack of issued sheets, the top one sealed, under a magnifying glass that finds one.
+void issuedDocuments(QPainter& p) {
+    sheet(p, QRectF(18, 4, 32, 42));
+    sheet(p, QRectF(13, 9, 32, 42));
+    sheet(p, QRectF(8, 14, 32, 42));
+    textLines(p, 13, 32, 26, 4, 6);
+    p.setPen(QPen(kRed.darker(130), 1.5));
+    p.setBrush(kRed);
+    p.drawEllipse(QPointF(31, 48), 4, 4);
+    p.setPen(QPen(kInk, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(50, 50), QPointF(59, 59));
+    p.setPen(QPen(kInk, 2.5));
+    p.setBrush(QColor(200, 225, 245, 200));
+    p.drawEllipse(QPointF(44, 44), 9, 9);
+}
+
 }  // namespace
 
 QPixmap picture(Tile tile, int size) {
@@ -171,6 +187,9 @@ QPixmap picture(Tile tile, int size) {
             break;
         case Tile::Currency:
             coins(p);
+            break;
+        case Tile::IssuedDocuments:
+            issuedDocuments(p);
             break;
     }
     return pixmap;

@@ -6,7 +6,17 @@
 // The pictures of the menu tiles and the program's icon, drawn here rather than shipped.
 namespace TilePictures {
 
-enum class Tile { OwnFirms, Table, BankAccounts, ToInvoice, Goods, Print, Customers, Currency };
+enum class Tile {
+    OwnFirms,
+    Table,
+    BankAccounts,
+    ToInvoice,
+    Goods,
+    Print,
+    Customers,
+    Currency,
+    IssuedDocuments
+};
 
 QPixmap picture(Tile tile, int size = 64);
 QIcon programIcon();

@@ -30,6 +30,7 @@ void InvoiceRun::setGround(const QString& text) {
 void InvoiceRun::startNewDocument(const QString& counter) {
     counterRead = counter;
     numberIssued = false;
+    issuedNumber.clear();
     storedPictures.clear();
 }
 

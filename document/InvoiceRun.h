@@ -49,6 +49,8 @@ public:
     // print of that document issues the number, and no other document may take it.
     QString counterRead;
     bool numberIssued = false;
+    // The number the first print issued; the document keeps it while nothing renumbers it.
+    QString issuedNumber;
     // The pictures this document has stored: a print may replace these, never another
     // document's.
     QStringList storedPictures;

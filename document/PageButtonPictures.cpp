@@ -84,4 +84,24 @@ QPixmap newInvoice(int size) {
     });
 }
 
+QPixmap savePdf(int size) {
+    return drawn(size, [](QPainter& p) {
+        page(p, QRectF(5, 2, 22, 28), 6);
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(8);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(190, 50, 40));
+        p.drawText(QRectF(5, 8, 22, 12), Qt::AlignCenter, QStringLiteral("PDF"));
+        lines(p, 9, 22, 22, 2);
+        p.setPen(QPen(kGreen.darker(120), 1.2));
+        p.setBrush(kGreen);
+        p.drawPolygon(QPolygonF({QPointF(29, 14), QPointF(35, 14), QPointF(35, 24), QPointF(39, 24),
+                                 QPointF(32, 32), QPointF(25, 24), QPointF(29, 24)}));
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(22, 32), QPointF(22, 38), QPointF(39, 38), QPointF(39, 32)}));
+    });
+}
+
 }  // namespace PageButtonPictures

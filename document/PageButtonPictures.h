@@ -9,5 +9,7 @@ namespace PageButtonPictures {
 QPixmap print(int size = 40);
 // A blank sheet with a star of newness: "Нова фактура".
 QPixmap newInvoice(int size = 40);
+// A sheet marked PDF with an arrow down into a tray: "Запиши PDF".
+QPixmap savePdf(int size = 40);
 
 }  // namespace PageButtonPictures

@@ -5,6 +5,7 @@
 #include "document/FieldEditing.h"
 #include "document/InvoiceRun.h"
 #include "document/PageArrangement.h"
+#include "document/PageButtonPictures.h"
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
 #include "document/PagePicture.h"
@@ -131,6 +132,21 @@ void TDoc::showComposed() {
     activateWindow();
 }
 
+void TDoc::setReadOnly() {
+    readOnly_ = true;
+    for (PageLabel* label : fieldLabels_) {
+        disconnect(label, &PageLabel::clicked, this, nullptr);
+        label->unsetCursor();
+    }
+    StringGrid1->setTakesTyping(false);
+    disconnect(StringGrid1, &PageGrid::cellChanged, this, nullptr);
+    SpeedButton1->setText(QStringLiteral("Отпечатай копие"));
+    disconnect(SpeedButton3, &QToolButton::clicked, this, nullptr);
+    SpeedButton3->setText(QStringLiteral("Запиши PDF"));
+    SpeedButton3->setIcon(PageButtonPictures::savePdf());
+    connect(SpeedButton3, &QToolButton::clicked, this, &TDoc::savePdfClicked);
+}
+
 void TDoc::connectHandlers() {
     connect(Panel3, &ContentPanel::resized, this, &TDoc::Panel3Resize);
     connect(Memo4, &ContentPanel::resized, this, &TDoc::Memo4Resize);
@@ -198,7 +214,8 @@ void TDoc::ResizedExecute() {
 }
 
 void TDoc::NewExecute() {
-    run_.document().markAmounts(run_.table().homeCurrency.code, run_.table().currencyCode);
+    if (!readOnly_)
+        run_.document().markAmounts(run_.table().homeCurrency.code, run_.table().currencyCode);
     render();
     PageArrangement::layOut(*this);
 }

@@ -35,6 +35,12 @@ public:
     // After a composition: renders the document, lays the page out and shows it.
     void showComposed();
 
+    // Makes the page show an issued document that nothing may change: no field takes a click,
+    // the note table takes no typing, the amounts keep the marks they were printed with, and
+    // the buttons beside the sheet become "Отпечатай копие" and "Запиши PDF".
+    void setReadOnly();
+    bool isReadOnly() const { return readOnly_; }
+
     // Beside the sheet.
     QToolButton* SpeedButton1;  // "Отпечатай"
     QToolButton* SpeedButton3;  // "Нова фактура"
@@ -111,6 +117,8 @@ signals:
     void printClicked();
     // The page was closed: the print dialog closes too.
     void pageClosed();
+    // "Запиши PDF" on a read-only page.
+    void savePdfClicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -125,6 +133,7 @@ private:
     InvoiceRun& run_;
     std::array<PageLabel*, int(DocumentField::Count)> fieldLabels_{};
     int roomMade_ = 0;
+    bool readOnly_ = false;
     QByteArray shownLogo_;  // how many of the document's added lines have their room
     QScrollArea* scroll_;
     QWidget* canvas_;

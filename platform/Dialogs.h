@@ -23,6 +23,12 @@ public:
     virtual bool print(QPrinter& printer) = 0;
     // The picture-file dialog; the chosen file, or nothing after Cancel.
     virtual std::optional<QString> openPicture(const QString& title) = 0;
+    // A modal question with Yes and No; true for Yes.
+    virtual bool question(const QString& text) = 0;
+    // The save-file dialog offering `suggested` (a path); the chosen path, or nothing after
+    // Cancel. `filter` names the kinds of file, as "PDF (*.pdf)".
+    virtual std::optional<QString> saveFile(const QString& title, const QString& suggested,
+                                            const QString& filter) = 0;
 
     static Dialogs& current();
     // Installs `dialogs` (not owned) and returns the one it replaces.

@@ -42,3 +42,18 @@ std::optional<QString> QtDialogs::openPicture(const QString& title)
         return std::nullopt;
     return file;
 }
+
+bool QtDialogs::question(const QString& text) {
+    return QMessageBox::question(QApplication::activeWindow(), QApplication::applicationName(),
+                                 text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<QString> QtDialogs::saveFile(const QString& title, const QString& suggested,
+                                           const QString& filter) {
+    const QString file =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}

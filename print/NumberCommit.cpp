@@ -3,45 +3,42 @@
 #include "document/ComposeDocument.h"
 #include "document/DocumentNumber.h"
 #include "document/InvoiceRun.h"
-#include "platform/AppError.h"
-#include "registers/RegisterTable.h"
-#include "registers/Registers.h"
+#include "print/DocumentRecord.h"
+#include "print/IssuedDocumentFacts.h"
 
-namespace {
+#include <QDateTime>
 
-// A counter's value; an empty or unreadable counter counts as none issued.
-qulonglong counterValue(const QString& text) {
-    bool ok = false;
-    const qulonglong value = text.trimmed().toULongLong(&ok);
-    return ok ? value : 0;
-}
-
-}  // namespace
-
-void CommitNumber(InvoiceRun& run) {
+void CommitNumber(InvoiceRun& run, const QString& pictureFile, const QString& pdfFile,
+                  const std::function<void()>& storePictures) {
+    const QString number = DocumentNumber::normalised(run.document().number);
+    if (run.numberIssued && number != run.issuedNumber)
+        run.startNewDocument(run.issuedNumber);
     if (run.numberIssued)
         return;
-    const QString number = DocumentNumber::normalised(run.document().number);
-    const qulonglong wanted = number.toULongLong();
-    const QString field = CounterField(run.documentType());
-
-    RegisterTable firms;
-    firms.open(run.registerFolder(), Registers::info(Registers::Id::FirmProfile).fileName);
-    firms.setRecNo(run.firmRecNo);
-    firms.updateCurrent(field, [&](const QString& stored) {
-        // The counter holds the last number issued: every number up to it belongs to a
-        // document already printed.
-        if (counterValue(stored) >= wanted) {
-            const QString when = stored == run.counterRead
-                                     ? QString()
-                                     : QStringLiteral(" междувременно, от друго работно място");
-            throw AppError(QStringLiteral("Номер %1 вече е издаден%2 (последният издаден номер е "
-                                          "%3). Документът не е отпечатан. Съставете го отново "
-                                          "(\"Към фактурата\"), за да получи свободен номер.")
-                               .arg(number, when, stored));
-        }
-        return number;
-    });
     run.document().number = number;
+    const IssuedDocument issued =
+        IssuedDocumentFacts::of(run, pictureFile, pdfFile, QDateTime::currentDateTime());
+    DocumentRecord record(run.registerFolder());
+    record.issue(issued, CounterField(run.documentType()), run.counterRead, storePictures);
     run.numberIssued = true;
+    run.issuedNumber = number;
+}
+
+std::optional<QString> CitationWarning(const InvoiceRun& run) {
+    const Document& d = run.document();
+    const IssuedDocument::Kind kind = IssuedDocumentFacts::kindOf(d);
+    if (run.numberIssued ||
+        (kind != IssuedDocument::Kind::CreditNote && kind != IssuedDocument::Kind::DebitNote))
+        return std::nullopt;
+    const QString cited = IssuedDocumentFacts::citedInvoice(d);
+    const QString note = d.text(DocumentField::NoteKind);
+    if (cited.isEmpty())
+        return QStringLiteral("%1 не посочва номер на фактура. Да бъде ли отпечатано все пак?")
+            .arg(note);
+    const DocumentRecord record(run.registerFolder());
+    if (record.find(run.firmRecNo, IssuedDocument::Series::Invoice, cited))
+        return std::nullopt;
+    return QStringLiteral("%1 се отнася за фактура № %2, а такава фактура на фирмата не е "
+                          "издадена с програмата. Да бъде ли отпечатано все пак?")
+        .arg(note, cited);
 }

@@ -77,18 +77,13 @@ void PrintStep::run(const QString& marker, const Context& context) {
     page_.New();
 
     const QString number = DocumentNumber::normalised(document.number);
+    // A number typed on the page after the print makes another document, issued anew.
+    if (run_.numberIssued && number != run_.issuedNumber)
+        run_.startNewDocument(run_.issuedNumber);
     const QString path =
         QDir(context.imageFolder)
             .filePath(fileName(run_.documentType(), run_.firmRecNo, number, marker));
     const QString pdfPath = path.left(path.size() - 4) + QStringLiteral(".pdf");
-    // A stored picture is the record of a document that was issued: a print may replace this
-    // document's own, never another's.
-    for (const QString& stored : {path, pdfPath})
-        if (QFileInfo::exists(stored) && !run_.storedPictures.contains(stored))
-            throw AppError(QStringLiteral("Документ с номер %1 вече е съхранен като \"%2\" и "
-                                          "няма да бъде заменен. Документът не е отпечатан; "
-                                          "съставете го отново или сменете номера му.")
-                               .arg(number, QDir::toNativeSeparators(stored)));
     QWidget* sheet = page_.sheet();
     QImage capture(sheet->size(), QImage::Format_RGB32);
     capture.fill(Qt::white);
@@ -102,14 +97,34 @@ void PrintStep::run(const QString& marker, const Context& context) {
                                       "създадена. Документът не е отпечатан.")
                            .arg(QDir::toNativeSeparators(context.imageFolder)));
 
-    // The number is issued before the pictures are stored: a picture is never kept under a
-    // number that another run has issued.
-    CommitNumber(run_);
+    const auto storePictures = [&] {
+        replaceFile(path, bmp);
+        run_.storedPictures << path;
+        replaceFile(pdfPath, pdf);
+        run_.storedPictures << pdfPath;
+    };
+    if (!run_.numberIssued) {
+        if (const std::optional<QString> warning = CitationWarning(run_))
+            if (!Dialogs::current().question(*warning))
+                return;
+        // The number is issued, the document recorded and its pictures stored in one
+        // transaction, before anything is printed: no picture is kept under a number another
+        // run has issued, and no document is printed that the record does not hold. Pictures
+        // under a number that is still free are what a print cut off before its commit left.
+        CommitNumber(run_, QFileInfo(path).fileName(), QFileInfo(pdfPath).fileName(),
+                     storePictures);
+    } else {
+        // A stored picture is the record of a document that was issued: a later print may
+        // replace this document's own, never another's.
+        for (const QString& file : {path, pdfPath})
+            if (QFileInfo::exists(file) && !run_.storedPictures.contains(file))
+                throw AppError(QStringLiteral("Документ с номер %1 вече е съхранен като \"%2\" и "
+                                              "няма да бъде заменен. Документът не е отпечатан; "
+                                              "съставете го отново или сменете номера му.")
+                                   .arg(number, QDir::toNativeSeparators(file)));
+        storePictures();
+    }
     run_.announceDocument();
-    replaceFile(path, bmp);
-    run_.storedPictures << path;
-    replaceFile(pdfPath, pdf);
-    run_.storedPictures << pdfPath;
 
     if (Dialogs::current().print(printer_))
         printImage(stored, printer_);

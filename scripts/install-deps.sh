@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang-14 libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-image-formats-plugins
   libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 xvfb xauth imagemagick time ccache
+  fonts-liberation2 xvfb xauth imagemagick time ccache poppler-utils
 )
 
 missing=()

@@ -51,6 +51,14 @@ std::optional<QString> AutoDialogs::openPicture(const QString&) {
     return std::nullopt;
 }
 
+bool AutoDialogs::question(const QString&) {
+    return true;
+}
+
+std::optional<QString> AutoDialogs::saveFile(const QString&, const QString&, const QString&) {
+    return std::nullopt;
+}
+
 QuietShell::QuietShell() : previous_(Shell::install(this)) {}
 
 QuietShell::~QuietShell() {

@@ -28,6 +28,9 @@ public:
     void error(const QString& text) override;
     bool print(QPrinter& printer) override;
     std::optional<QString> openPicture(const QString& title) override;
+    bool question(const QString& text) override;
+    std::optional<QString> saveFile(const QString& title, const QString& suggested,
+                                    const QString& filter) override;
 
     QStringList answers;   // taken first to last by the input boxes
     QStringList messages;  // every message box shown

@@ -53,7 +53,7 @@ TEST(Program, MenuHasItsTilesAtTheirPlaces) {
     Program program(start.path());
     TMain* menu = program.Main();
     EXPECT_EQ(menu->windowTitle(), "Quillmar 2007 - Меню");
-    EXPECT_EQ(menu->size(), QSize(360, 480));
+    EXPECT_EQ(menu->size(), QSize(360, 600));
     EXPECT_EQ(menu->pos(), QPoint(0, 0));
     const std::pair<QToolButton*, std::pair<QString, QPoint>> tiles[] = {
         {menu->SpeedButton5, {"Собствени фирми", {0, 0}}},
@@ -64,6 +64,8 @@ TEST(Program, MenuHasItsTilesAtTheirPlaces) {
         {menu->SpeedButton1, {"Отпечатай и съхрани", {180, 240}}},
         {menu->SpeedButton7, {"Клиенти", {0, 360}}},
         {menu->SpeedButton9, {"Валута", {180, 360}}},
+        // The ninth, in the middle of a fifth row.
+        {menu->IssuedDocumentsButton, {"Издадени документи", {90, 480}}},
     };
     for (const auto& [button, expected] : tiles) {
         EXPECT_EQ(button->text(), expected.first);

@@ -118,6 +118,15 @@ std::optional<QString> Person::openPicture(const QString&) {
     return std::nullopt;
 }
 
+// The person goes on where the program asks.
+bool Person::question(const QString&) {
+    return true;
+}
+
+std::optional<QString> Person::saveFile(const QString&, const QString&, const QString&) {
+    return std::nullopt;
+}
+
 QuietShell::QuietShell() : previous_(Shell::install(this)) {}
 
 QuietShell::~QuietShell() {

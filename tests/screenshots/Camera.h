@@ -61,6 +61,9 @@ public:
     void error(const QString& text) override;
     bool print(QPrinter& printer) override;
     std::optional<QString> openPicture(const QString& title) override;
+    bool question(const QString& text) override;
+    std::optional<QString> saveFile(const QString& title, const QString& suggested,
+                                    const QString& filter) override;
 
     int errors() const { return errors_; }
 

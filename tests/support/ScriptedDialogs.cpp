@@ -16,6 +16,10 @@ const char* name(ScriptedDialogs::Kind kind) {
             return "print dialog";
         case ScriptedDialogs::Kind::Picture:
             return "picture-file dialog";
+        case ScriptedDialogs::Kind::Question:
+            return "question";
+        case ScriptedDialogs::Kind::SaveFile:
+            return "save-file dialog";
     }
     return "?";
 }
@@ -85,4 +89,23 @@ std::optional<QString> ScriptedDialogs::openPicture(const QString& title)
 {
     shown_.push_back({Kind::Picture, {}, title, {}});
     return take(Kind::Picture, title);
+}
+
+bool ScriptedDialogs::question(const QString& text) {
+    shown_.push_back({Kind::Question, text, {}, {}});
+    return take(Kind::Question, text).has_value();
+}
+
+QStringList ScriptedDialogs::questions() const {
+    QStringList texts;
+    for (const Shown& s : shown_)
+        if (s.kind == Kind::Question)
+            texts << s.text;
+    return texts;
+}
+
+std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QString& suggested,
+                                                 const QString&) {
+    shown_.push_back({Kind::SaveFile, {}, title, suggested});
+    return take(Kind::SaveFile, title);
 }

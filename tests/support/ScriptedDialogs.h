@@ -11,7 +11,7 @@
 // recorded, and a dialog the test did not expect fails the test. Installs itself while alive.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Input, Error, Print, Picture };
+    enum class Kind { Message, Input, Error, Print, Picture, Question, SaveFile };
     struct Shown {
         Kind kind;
         QString text;  // the message, or the prompt of an input box
@@ -32,6 +32,15 @@ public:
     void expectPrint(std::optional<QString> pdfPath) { expected_.push_back({Kind::Print, pdfPath}); }
     // Expect the picture-file dialog, answered with `file` or cancelled.
     void expectPicture(std::optional<QString> file) { expected_.push_back({Kind::Picture, file}); }
+    // Expect a yes/no question, answered Yes or No.
+    void expectQuestion(bool yes) {
+        expected_.push_back({Kind::Question, yes ? std::optional<QString>(QStringLiteral("yes"))
+                                                 : std::nullopt});
+    }
+    // Expect the save-file dialog, answered with `path` or cancelled.
+    void expectSaveFile(std::optional<QString> path) {
+        expected_.push_back({Kind::SaveFile, path});
+    }
 
     void message(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
@@ -39,11 +48,15 @@ public:
     void error(const QString& text) override;
     bool print(QPrinter& printer) override;
     std::optional<QString> openPicture(const QString& title) override;
+    bool question(const QString& text) override;
+    std::optional<QString> saveFile(const QString& title, const QString& suggested,
+                                    const QString& filter) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
     // The texts of every message box shown so far, in order.
     QStringList messages() const;
     QStringList errors() const;
+    QStringList questions() const;
     bool allAnswered() const { return expected_.empty(); }
 
 private:

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "print/IssuedDocument.h"
+
+#include "platform/AppError.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <optional>
+
+struct sqlite3_stmt;
+
+// The record of issued documents: the register "documents.db" beside the others, holding every
+// document as it was first printed. A record is written once and never changed or deleted (the
+// file itself refuses it); the own firm, the series and the number are its key.
+//
+// Issuing a document is one transaction over two files: the record is attached to the own
+// firms' register, and the new record and the firm's counter are committed together, so a crash
+// leaves both or neither.
+class DocumentRecord {
+public:
+    static const QString kFileName;  // "documents.db"
+    // The format this program writes; a file of a later format is refused, never rewritten.
+    static constexpr int kFormat = 1;
+
+    // Opens the record in the registers' folder, making it on first use. A damaged file, one
+    // that is not a record of issued documents, or one written by a later version of the program
+    // throws AppError naming the file, with the file left untouched.
+    explicit DocumentRecord(const QString& registerFolder);
+    ~DocumentRecord();
+    DocumentRecord(const DocumentRecord&) = delete;
+    DocumentRecord& operator=(const DocumentRecord&) = delete;
+
+    QString path() const { return path_; }
+
+    // What identifies a document already in the record.
+    struct Issued {
+        qint64 id = 0;
+        QString issueDate;  // as the page shows it
+        QDateTime printedAt;
+    };
+    std::optional<Issued> find(int firmRecNo, IssuedDocument::Series series,
+                               const QString& number) const;
+    // The first number after `counter` that the record does not hold for the firm and series.
+    QString nextFree(int firmRecNo, IssuedDocument::Series series, const QString& counter) const;
+
+    // Issues `document`: in one write transaction reads the firm's counter `counterField` (the
+    // firm being the own firms' register's record `document.firmRecNo`), refuses a number the
+    // record holds or the counter has reached (AppError naming the number, with the date it was
+    // issued or the counter, and the next free number; nothing written), runs `beforeCommit`
+    // (which stores the pictures, under the write lock, so no other print can take the number
+    // meanwhile), stores the record and writes the number into the counter. `counterRead` is
+    // the counter as the composition read it, to say whether another desk issued the number.
+    void issue(const IssuedDocument& document, const QString& counterField,
+               const QString& counterRead, const std::function<void()>& beforeCommit);
+
+    // The document of record `id`, as it was printed. Throws AppError when there is none.
+    IssuedDocument load(qint64 id) const;
+
+    // Runs `sql` over the record and hands over every row as the engine steps to it; for the
+    // list, which reads whole columns at a time.
+    void scan(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const;
+
+    // The text of a column of the row the engine stepped to.
+    static QString text(sqlite3_stmt* row, int column);
+
+    // The words the record uses for series and kinds.
+    static QString seriesName(IssuedDocument::Series series);
+    static QString kindName(IssuedDocument::Kind kind);
+    static IssuedDocument::Kind kindNamed(const QString& name);
+
+private:
+    void checkOrCreate();
+    AppError failed(const QString& reason) const;
+    QString logoKey(const QByteArray& logo) const;
+
+    QString path_;
+    QString connection_;
+    QSqlDatabase db_;
+};

@@ -1,0 +1,85 @@
+#include "print/IssuedDocumentViewer.h"
+
+#include "document/InvoiceRun.h"
+#include "document/TDoc.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorGuard.h"
+#include "platform/ReplaceFile.h"
+#include "print/DocPrintablePage.h"
+#include "print/DocumentRecord.h"
+#include "print/PrintStep.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QPrinter>
+
+IssuedDocumentViewer::IssuedDocumentViewer(const QString& registerFolder,
+                                           const QString& imageFolder, QObject* parent)
+    : QObject(parent), registerFolder_(registerFolder), imageFolder_(imageFolder) {}
+
+IssuedDocumentViewer::~IssuedDocumentViewer() {
+    printable_.reset();
+    page_.reset();
+}
+
+void IssuedDocumentViewer::open(qint64 id) {
+    const IssuedDocument issued = DocumentRecord(registerFolder_).load(id);
+    // A page makes room for the lines its fields took once: each document gets a fresh one.
+    printable_.reset();
+    page_.reset();
+    run_ = std::make_unique<InvoiceRun>(QFileInfo(registerFolder_).path());
+    InvoiceRun& run = *run_;
+    const Document& d = issued.document;
+    run.settings().setLine(DocumentSettings::DocumentType, d.text(DocumentField::Title));
+    run.firmRecNo = issued.firmRecNo;
+    run.composed = true;
+    run.counterRead = issued.number;
+    run.numberIssued = true;
+    run.issuedNumber = issued.number;
+    // Every picture of this number of the firm belongs to this document: the record says so.
+    for (const QString& marker : {PrintStep::kOriginal, PrintStep::kCopy}) {
+        const QString bmp = QDir(imageFolder_).filePath(
+            PrintStep::fileName(run.documentType(), issued.firmRecNo, issued.number, marker));
+        run.storedPictures << bmp << bmp.left(bmp.size() - 4) + QStringLiteral(".pdf");
+    }
+    pdfFile_ = issued.pdfFile;
+
+    page_ = std::make_unique<TDoc>(run);
+    page_->setReadOnly();
+    // Given to the page once it is read-only, so that nothing re-marks its amounts.
+    run.document() = d;
+    page_->setWindowTitle(QStringLiteral("Издаден документ № %1").arg(issued.number));
+    printable_ = std::make_unique<DocPrintablePage>(*page_);
+    connect(page_.get(), &TDoc::printClicked, this, guarded([this] { printCopy(); }));
+    connect(page_.get(), &TDoc::savePdfClicked, this, guarded([this] { savePdf(); }));
+    page_->showComposed();
+}
+
+void IssuedDocumentViewer::printCopy() {
+    if (!page_)
+        return;
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    PrintStep step(*printable_, *run_, *printer_);
+    PrintStep::Context context;
+    context.imageFolder = imageFolder_;
+    step.run(PrintStep::kCopy, context);
+}
+
+void IssuedDocumentViewer::savePdf() {
+    if (!page_)
+        return;
+    const std::optional<QString> path = Dialogs::current().saveFile(
+        QStringLiteral("Запиши PDF"), QDir::home().filePath(pdfFile_),
+        QStringLiteral("PDF (*.pdf)"));
+    if (!path)
+        return;
+    // The stored PDF is the page as it was printed; should it be gone, the page drawn again
+    // from the record is the same page.
+    QFile stored(QDir(imageFolder_).filePath(pdfFile_));
+    const QByteArray bytes = !pdfFile_.isEmpty() && stored.open(QIODevice::ReadOnly)
+                                 ? stored.readAll()
+                                 : PrintStep::pdfBytes(page_->Panel1);
+    replaceFile(*path, bytes);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class DocPrintablePage;
+class InvoiceRun;
+class QPrinter;
+class TDoc;
+
+// A document of the record shown again as it was printed: a read-only page over a run of its
+// own whose document is the stored one, not one composed from today's registers. "Отпечатай
+// копие" prints and stores a copy through the print step (the number is issued already, so the
+// counter and the record stay as they are); "Запиши PDF" saves the stored PDF where the person
+// chooses.
+class IssuedDocumentViewer : public QObject {
+    Q_OBJECT
+
+public:
+    // The record is read from `registerFolder`; the pictures are kept in `imageFolder`.
+    IssuedDocumentViewer(const QString& registerFolder, const QString& imageFolder,
+                         QObject* parent = nullptr);
+    ~IssuedDocumentViewer() override;
+
+    // Shows the document `id` of the record on a fresh page. Throws AppError when it cannot be
+    // read.
+    void open(qint64 id);
+
+    // The page shown last; nothing before the first open.
+    TDoc* page() const { return page_.get(); }
+    InvoiceRun* run() const { return run_.get(); }
+
+    void printCopy();
+    void savePdf();
+
+private:
+    QString registerFolder_;
+    QString imageFolder_;
+    QString pdfFile_;
+    std::unique_ptr<InvoiceRun> run_;
+    std::unique_ptr<TDoc> page_;
+    std::unique_ptr<DocPrintablePage> printable_;
+    std::unique_ptr<QPrinter> printer_;
+};

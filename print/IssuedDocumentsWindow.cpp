@@ -1,0 +1,182 @@
+#include "print/IssuedDocumentsWindow.h"
+
+#include "platform/ErrorGuard.h"
+#include "platform/Fonts.h"
+#include "print/IssuedDocumentList.h"
+#include "print/IssuedDocumentViewer.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kBackground(223, 223, 223);
+// The desktop colour of the other screens, behind the search line and the grid's titles.
+const QColor kDesktop(58, 110, 165);
+
+QLabel* caption(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(arialPx(13));
+    return label;
+}
+
+QString monthText(int month) {
+    return QStringLiteral("%1.%2").arg(month % 100, 2, 10, QLatin1Char('0')).arg(month / 100);
+}
+
+}  // namespace
+
+IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
+                                             const QString& imageFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window), registerFolder_(registerFolder) {
+    setObjectName(QStringLiteral("IssuedDocuments"));
+    setWindowTitle(QStringLiteral("Издадени документи"));
+    setFont(arialPx(11));
+    setBackground(this, kBackground);
+    resize(900, 520);
+    move(18, 120);
+
+    list_ = new IssuedDocumentList(this);
+    viewer_ = new IssuedDocumentViewer(registerFolder, imageFolder, this);
+
+    const QString desktopText =
+        QStringLiteral("background-color: %1; color: white;").arg(kDesktop.name());
+    Search = new QLineEdit(this);
+    Search->setObjectName(QStringLiteral("Search"));
+    Search->setFont(arialPx(13));
+    Search->setFrame(false);
+    Search->setPlaceholderText(QStringLiteral("номер или част от името на клиента"));
+    Search->setStyleSheet(QStringLiteral("QLineEdit { border: none; %1 }").arg(desktopText));
+    Search->setMinimumHeight(24);
+    Firms = new QComboBox(this);
+    Firms->setObjectName(QStringLiteral("Firms"));
+    Firms->setFont(arialPx(13));
+    Firms->setMinimumWidth(200);
+    Months = new QComboBox(this);
+    Months->setObjectName(QStringLiteral("Months"));
+    Months->setFont(arialPx(13));
+    Months->setMinimumWidth(130);
+    Open = new QToolButton(this);
+    Open->setObjectName(QStringLiteral("Open"));
+    Open->setText(QStringLiteral("Отвори"));
+    Open->setFont(arialPx(13, true));
+    Open->setMinimumHeight(24);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(caption(this, QStringLiteral("Търси :")));
+    top->addWidget(Search, 1);
+    top->addWidget(caption(this, QStringLiteral("Фирма :")));
+    top->addWidget(Firms);
+    top->addWidget(caption(this, QStringLiteral("Месец :")));
+    top->addWidget(Months);
+    top->addWidget(Open);
+
+    Grid = new QTableView(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setModel(list_);
+    Grid->setFrameShape(QFrame::NoFrame);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setStyleSheet(
+        QStringLiteral("QHeaderView::section { %1 border: 1px solid rgb(223, 223, 223); }"
+                       "QHeaderView::section:horizontal { padding-left: 2px; }"
+                       "QTableCornerButton::section { %1 }")
+            .arg(desktopText));
+    Grid->verticalHeader()->setDefaultSectionSize(18);
+    Grid->verticalHeader()->hide();
+    Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A hundred thousand rows: the columns keep set widths rather than measuring every row.
+    const int widths[] = {86, 78, 120, 230, 96, 80, 96, 56};
+    for (int column = 0; column < IssuedDocumentList::Link; ++column)
+        Grid->setColumnWidth(column, widths[column]);
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->installEventFilter(this);
+
+    Count = caption(this, QString());
+    Count->setObjectName(QStringLiteral("Count"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addLayout(top);
+    layout->addWidget(Grid, 1);
+    layout->addWidget(Count);
+
+    connect(Search, &QLineEdit::textChanged, this, guarded([this](const QString& text) {
+                list_->setSearch(text);
+                showCount();
+            }));
+    connect(Firms, &QComboBox::activated, this, guarded([this] {
+                list_->setFirm(Firms->currentData().toInt());
+                showCount();
+            }));
+    connect(Months, &QComboBox::activated, this, guarded([this] {
+                list_->setMonth(Months->currentData().toInt());
+                showCount();
+            }));
+    connect(Grid, &QTableView::doubleClicked, this,
+            guarded([this](const QModelIndex& index) { openRow(index.row()); }));
+    connect(Open, &QToolButton::clicked, this,
+            guarded([this] { openRow(Grid->currentIndex().row()); }));
+}
+
+IssuedDocumentsWindow::~IssuedDocumentsWindow() {
+    delete Grid;
+}
+
+void IssuedDocumentsWindow::showList() {
+    list_->open(registerFolder_);
+    fillFilters();
+    showCount();
+    show();
+    raise();
+    activateWindow();
+    Search->setFocus();
+}
+
+void IssuedDocumentsWindow::fillFilters() {
+    const int firm = Firms->currentData().toInt();
+    const int month = Months->currentData().toInt();
+    Firms->clear();
+    Firms->addItem(QStringLiteral("Всички фирми"), 0);
+    for (const IssuedDocumentList::Firm& f : list_->firms())
+        Firms->addItem(QStringLiteral("%1. %2").arg(f.recNo).arg(f.name), f.recNo);
+    Months->clear();
+    Months->addItem(QStringLiteral("Всички месеци"), 0);
+    for (int m : list_->months())
+        Months->addItem(monthText(m), m);
+    Firms->setCurrentIndex(std::max(0, Firms->findData(firm)));
+    Months->setCurrentIndex(std::max(0, Months->findData(month)));
+    list_->setFirm(Firms->currentData().toInt());
+    list_->setMonth(Months->currentData().toInt());
+}
+
+void IssuedDocumentsWindow::showCount() {
+    Count->setText(QStringLiteral("%1 от %2 документа")
+                       .arg(list_->rowCount())
+                       .arg(list_->documentCount()));
+}
+
+void IssuedDocumentsWindow::openRow(int row) {
+    const qint64 id = list_->idAt(row);
+    if (id)
+        viewer_->open(id);
+}
+
+bool IssuedDocumentsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            runGuarded([this] { openRow(Grid->currentIndex().row()); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

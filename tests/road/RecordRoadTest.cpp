@@ -1,0 +1,240 @@
+// The record of issued documents along the road a bookkeeper goes: an invoice printed, composed
+// again after a typo and printed again, a copy of it, then a credit note citing the first
+// invoice. The record then holds three documents, the list shows them with the note's link, and
+// the first one reopened is the page that was printed.
+
+#include "app/Program.h"
+#include "app/TMain.h"
+#include "document/PageLabel.h"
+#include "document/TDoc.h"
+#include "invoice/TForm1.h"
+#include "print/IssuedDocumentList.h"
+#include "print/IssuedDocumentViewer.h"
+#include "print/IssuedDocumentsWindow.h"
+#include "print/PrintStep.h"
+#include "print/TPrintDlgNik.h"
+#include "registers/RegisterTable.h"
+#include "registers/SeedRegisters.h"
+#include "registers/TForm4.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+void addRecord(const QString& dbFolder, const QString& file,
+               const QList<std::pair<QString, QString>>& fields) {
+    RegisterTable table;
+    table.open(dbFolder, file);
+    table.first();
+    table.insert();
+    for (const auto& [field, text] : fields)
+        table.setText(field, text);
+    table.post();
+}
+
+// The text of a PDF page as poppler reads it.
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    if (!p.waitForFinished(30000))
+        return "pdftotext did not finish";
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class RecordRoad : public ::testing::Test {
+protected:
+    RecordRoad() {
+        seedRegisters(start.path(), QM_MEDIUM_DB_DIR);
+        QDir(install.path()).mkdir("DB");
+        addRecord(db(), "customer.db",
+                  {{"Фирма", "Алфа Трейд ЕООД"}, {"Customer", "Alfa Trade Ltd"},
+                   {"Идент №", "203040506"}});
+        addRecord(db(), "stock.db",
+                  {{"Пор. №", "B-200"}, {"Описание на стока/услуга", "Тонер касета"},
+                   {"Мярка", "бр."}, {"К-во", "30"}, {"Продажна цена", "33.35"}});
+        addRecord(db(), "Firm.db",
+                  {{"ДОСТАВЧИК", "Квилмар Софт ООД"}, {"Фактура №", "0000000041"},
+                   {"Проформа №", "0000000007"}});
+        dialogs.expectInput("20");
+        program = std::make_unique<Program>(start.path(), install.path());
+        program->Main()->show();
+    }
+    QString db() const { return QDir(start.path()).filePath("DB"); }
+    QString stored(const QString& name) const { return QDir(install.path()).filePath("DB/" + name); }
+    TDoc* doc() const { return program->Doc(); }
+
+    void take(QToolButton* tile, int row) {
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QTableView* grid = program->Form4()->DBGrid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 0)).center());
+        QTest::mouseClick(program->Form4()->SpeedButton2, Qt::LeftButton);
+    }
+    void compose() {
+        QTest::mouseClick(program->Main()->SpeedButton4, Qt::LeftButton);
+        ASSERT_TRUE(doc()->isVisible());
+    }
+    void print(bool copy) {
+        QTest::mouseClick(doc()->SpeedButton1, Qt::LeftButton);
+        TPrintDlgNik* dialog = program->PrintDlgNik();
+        dialogs.expectPrint(std::nullopt);
+        QTest::mouseClick(copy ? dialog->SpeedButton2 : dialog->SpeedButton1, Qt::LeftButton);
+        ASSERT_TRUE(dialogs.allAnswered());
+        ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(" | ").toStdString();
+    }
+    QStringList query(const QString& file, const QString& sql) const {
+        QStringList rows;
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "road-check");
+            c.setDatabaseName(QDir(db()).filePath(file));
+            c.open();
+            QSqlQuery q(sql, c);
+            while (q.next())
+                rows << q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase("road-check");
+        return rows;
+    }
+
+    TempFolder start, install, out;
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    std::unique_ptr<Program> program;
+};
+
+TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
+    take(program->Main()->SpeedButton7, 0);
+    dialogs.expectInput("3");
+    take(program->Main()->SpeedButton3, 0);
+    compose();
+    print(false);  // 42
+    const QString firstCustomer = doc()->Label33->text();
+
+    // A typo seen after the print: composed again, the way of payment typed anew, printed again
+    // under the next number.
+    compose();
+    EXPECT_EQ(doc()->NO->text(), "0000000043");
+    dialogs.expectInput("По банков път / Bank transfer");
+    QTest::mouseClick(doc()->Label37, Qt::LeftButton);
+    print(false);  // 43
+    print(true);   // its copy: nothing new in the record
+
+    // A credit note citing the first invoice, whose reference is typed on the page.
+    QTest::mouseClick(program->Main()->SpeedButton2, Qt::LeftButton);
+    program->Form1()->ComboBox1->setCurrentIndex(1);
+    compose();
+    dialogs.expectInput("02.03.2026");
+    dialogs.expectInput("42");
+    QTest::mouseClick(doc()->Label22, Qt::LeftButton);
+    print(false);  // 44, no warning: 42 is in the record
+    EXPECT_TRUE(dialogs.questions().isEmpty());
+
+    EXPECT_EQ(query("documents.db", "SELECT number || ' ' || kind || ' ' || picture_file "
+                                    "FROM documents ORDER BY id"),
+              QStringList({"0000000042 invoice EInvFirm1_0000000042_.bmp",
+                           "0000000043 invoice EInvFirm1_0000000043_.bmp",
+                           "0000000044 credit EInvFirm1_0000000044_.bmp"}));
+    EXPECT_EQ(query("Firm.db", "SELECT \"Фактура №\" FROM Firm LIMIT 1"),
+              QStringList{"0000000044"});
+    for (const char* name : {"EInvFirm1_0000000042_", "EInvFirm1_0000000043_",
+                             "EInvFirm1_0000000043_copy", "EInvFirm1_0000000044_"})
+        for (const char* ext : {".bmp", ".pdf"})
+            EXPECT_TRUE(QFile::exists(stored(QString(name) + ext))) << name << ext;
+
+    // The list, from the ninth tile: newest first, the note and its invoice linked.
+    QTest::mouseClick(program->Main()->IssuedDocumentsButton, Qt::LeftButton);
+    IssuedDocumentsWindow* window = program->IssuedDocuments();
+    ASSERT_TRUE(window && window->isVisible());
+    const IssuedDocumentList& list = window->list();
+    ASSERT_EQ(list.rowCount(), 3);
+    const auto cell = [&](int row, int column) { return list.index(row, column).data().toString(); };
+    EXPECT_EQ(cell(0, IssuedDocumentList::Kind), "Кредитно известие");
+    EXPECT_EQ(cell(0, IssuedDocumentList::Link), "към фактура № 0000000042");
+    EXPECT_EQ(cell(2, IssuedDocumentList::Number), "0000000042");
+    EXPECT_EQ(cell(2, IssuedDocumentList::Link), "известие № 0000000044");
+    EXPECT_EQ(cell(2, IssuedDocumentList::Customer), firstCustomer);
+    window->Search->insert("алфа");  // typed letter by letter it narrows the same way
+    EXPECT_EQ(list.rowCount(), 3);
+    window->Search->insert("x");
+    EXPECT_EQ(list.rowCount(), 0);
+    window->Search->clear();
+    QTest::keyClicks(window->Search, "43");
+    ASSERT_EQ(list.rowCount(), 1);
+    window->Search->clear();
+
+    // The first invoice reopened: its page drawn from the record is the page that was printed.
+    window->Grid->setCurrentIndex(list.index(2, 0));
+    QTest::keyClick(window->Grid, Qt::Key_Return);
+    TDoc* page = window->viewer().page();
+    ASSERT_TRUE(page && page->isVisible());
+    EXPECT_TRUE(page->isReadOnly());
+    EXPECT_EQ(page->NO->text(), "0000000042");
+    EXPECT_EQ(page->Label8->text(), "Оригинал / Original");
+    const QString reopened = out.file("reopened.pdf");
+    {
+        QFile f(reopened);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(PrintStep::pdfBytes(page->Panel1));
+    }
+    const QString printedText = pdfText(stored("EInvFirm1_0000000042_.pdf"));
+    EXPECT_TRUE(printedText.contains("0000000042")) << printedText.toStdString();
+    EXPECT_EQ(pdfText(reopened), printedText);
+    // A click on a field changes nothing.
+    QTest::mouseClick(page->Label33, Qt::LeftButton);
+
+    // "Запиши PDF": the stored PDF where the person chooses.
+    dialogs.expectSaveFile(out.file("chosen.pdf"));
+    QTest::mouseClick(page->SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(out.read("chosen.pdf"), install.read("DB/EInvFirm1_0000000042_.pdf"));
+
+    // "Отпечатай копие": a copy stored and printed; the counter and the record stay.
+    dialogs.expectPrint(std::nullopt);
+    QTest::mouseClick(page->SpeedButton1, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(" | ").toStdString();
+    EXPECT_TRUE(QFile::exists(stored("EInvFirm1_0000000042_copy.bmp")));
+    EXPECT_EQ(page->Label8->text(), "Копие / Copy");
+    EXPECT_EQ(query("documents.db", "SELECT count(*) FROM documents"), QStringList{"3"});
+    EXPECT_EQ(query("Firm.db", "SELECT \"Фактура №\" FROM Firm LIMIT 1"),
+              QStringList{"0000000044"});
+    ASSERT_TRUE(dialogs.allAnswered());
+}
+
+// A note that cites an invoice the firm never issued is printed only when the person says so.
+TEST_F(RecordRoad, NoteCitingAnUnknownInvoiceAsksBeforePrinting) {
+    QTest::mouseClick(program->Main()->SpeedButton2, Qt::LeftButton);
+    program->Form1()->ComboBox1->setCurrentIndex(2);  // a debit note
+    compose();
+    dialogs.expectInput("02.03.2026");
+    dialogs.expectInput("17");
+    QTest::mouseClick(doc()->Label22, Qt::LeftButton);
+
+    QTest::mouseClick(doc()->SpeedButton1, Qt::LeftButton);
+    dialogs.expectQuestion(false);
+    QTest::mouseClick(program->PrintDlgNik()->SpeedButton1, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.questions().value(0).contains("0000000017"));
+    EXPECT_FALSE(QFile::exists(stored("EInvFirm1_0000000042_.bmp")));
+    EXPECT_EQ(query("documents.db", "SELECT count(*) FROM documents"), QStringList{"0"});
+
+    dialogs.expectQuestion(true);
+    dialogs.expectPrint(std::nullopt);
+    QTest::mouseClick(program->PrintDlgNik()->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(query("documents.db", "SELECT number || ' ' || kind || ' ' || cites FROM documents"),
+              QStringList{"0000000042 debit 0000000017"});
+    ASSERT_TRUE(dialogs.allAnswered());
+}
+
+}  // namespace
