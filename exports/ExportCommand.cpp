@@ -221,7 +221,9 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
             checkUblArguments(o);
 
         const QString folder = o.folder.isEmpty() ? defaultFolder : o.folder;
-        const QList<IssuedDocument> documents = read(folder);
+        const QString month =
+            command == QStringLiteral("ledger") ? o.positional.value(1) : QString();
+        const QList<IssuedDocument> documents = read(folder, month);
         QByteArray bytes;
         if (command == QStringLiteral("list"))
             bytes = listing(documents);

@@ -12,9 +12,10 @@ struct IssuedDocument;
 // "ledger YYYY-MM", each with "--folder DIR" and "-o FILE", and "--help".
 namespace ExportCommand {
 
-// Reads every document of the record of issued documents of a start folder; throws AppError
-// when the record is missing or cannot be read.
-using RecordReader = std::function<QList<IssuedDocument>(const QString& startFolder)>;
+// Reads the documents of the record of issued documents of a start folder: all of them, or
+// those of one month ("2026-02"); throws AppError when the record is missing or cannot be read.
+using RecordReader =
+    std::function<QList<IssuedDocument>(const QString& startFolder, const QString& month)>;
 
 struct Result {
     int status = 0;  // 0 done; 1 the record or the document refused; 2 the command line wrong

@@ -3,7 +3,7 @@
 #include "document/ComposeDocument.h"
 #include "document/InvoiceRun.h"
 #include "document/TakeRecord.h"
-#include "exports/EInvoiceData.h"
+#include "exports/RecordDocuments.h"
 #include "invoice/ArticleEntry.h"
 #include "invoice/DocumentChoices.h"
 #include "invoice/LineTable.h"
@@ -69,28 +69,16 @@ IssuedDocument ExampleDocuments::make(const Spec& spec) {
     if (!spec.noteReference.isEmpty())
         run.setField(F::NoteReference, spec.noteReference);
     run.setField(F::PaymentWay, spec.paymentWay);
-    // The first print issues the number and marks the page as the original.
-    CommitNumber(run);
+    // The first print marks the page as the original, issues the number and keeps the document
+    // in the record; the export reads it back from there.
     run.setField(F::PrintMark, QStringLiteral("Оригинал / Original"));
-
-    const Document& d = run.document();
-    IssuedDocument issued;
-    issued.firmRecNo = run.firmRecNo;
-    issued.series =
-        spec.proforma ? IssuedDocument::Series::Proforma : IssuedDocument::Series::Invoice;
-    issued.number = d.number;
-    issued.kind = spec.proforma                  ? IssuedDocument::Kind::Proforma
-                  : spec.noteType == kCreditNote ? IssuedDocument::Kind::CreditNote
-                  : spec.noteType == kDebitNote  ? IssuedDocument::Kind::DebitNote
-                                                 : IssuedDocument::Kind::Invoice;
-    issued.issueDate = ReadPageDate(spec.date);
-    issued.printedAt = QDateTime(issued.issueDate, QTime(10, 0));
-    issued.pictureFile = QStringLiteral("EInvFirm%1_%2_.bmp").arg(issued.firmRecNo).arg(d.number);
-    issued.pdfFile = QStringLiteral("EInvFirm%1_%2_.pdf").arg(issued.firmRecNo).arg(d.number);
-    issued.homeCurrency = d.homeMark;
-    issued.foreignCurrency = d.foreignMark;
-    issued.document = d;
-    return issued;
+    const QString stem =
+        QStringLiteral("%1Firm%2_%3_")
+            .arg(spec.proforma ? QStringLiteral("EProform") : QStringLiteral("EInv"))
+            .arg(run.firmRecNo)
+            .arg(run.document().number);
+    CommitNumber(run, stem + QStringLiteral(".bmp"), stem + QStringLiteral(".pdf"));
+    return RecordedDocuments(folder_.path()).last();
 }
 
 QList<std::pair<QString, ExampleDocuments::Spec>> ExampleDocuments::exampleSpecs() {

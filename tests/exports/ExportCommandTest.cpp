@@ -24,8 +24,9 @@ protected:
     Result run(const QStringList& args) {
         return ExportCommand::run(
             args,
-            [this](const QString& folder) {
+            [this](const QString& folder, const QString& month) {
                 readFolder = folder;
+                readMonth = month;
                 if (folder == "/no/such/folder")
                     throw AppError(
                         "Липсва записът на издадените документи: "
@@ -38,6 +39,7 @@ protected:
     ExampleDocuments maker;
     QList<IssuedDocument> documents;
     QString readFolder;
+    QString readMonth;
 };
 
 TEST_F(ExportCommandLine, HelpNamesEveryCommand) {
@@ -71,6 +73,7 @@ TEST_F(ExportCommandLine, OutputFileIsWrittenWhole) {
     TempFolder folder;
     const Result r = run({"ledger", "2026-02", "-o", folder.file("ledger.csv")});
     EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(readMonth, "2026-02");
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(folder.read("ledger.csv").contains("0000000042,03.02.2026"));
 }
