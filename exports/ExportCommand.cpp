@@ -132,12 +132,11 @@ QByteArray ubl(const Options& o, const QList<IssuedDocument>& documents) {
         if (d.series == series && digitsOnly(d.number) == digitsOnly(wanted) &&
             (!o.firm || d.firmRecNo == *o.firm))
             found << &d;
-    const QString what = o.proforma ? QStringLiteral("проформа") : QStringLiteral("документ");
+    const QString what = o.proforma ? QStringLiteral("Няма издадена проформа № %1")
+                                    : QStringLiteral("Няма издаден документ № %1");
     if (found.isEmpty())
-        throw AppError(o.firm ? QStringLiteral("Няма издаден(а) %1 № %2 от фирма %3.")
-                                    .arg(what, wanted)
-                                    .arg(*o.firm)
-                              : QStringLiteral("Няма издаден(а) %1 № %2.").arg(what, wanted));
+        throw AppError(o.firm ? (what + QStringLiteral(" от фирма %2.")).arg(wanted).arg(*o.firm)
+                              : (what + u'.').arg(wanted));
     if (found.size() > 1) {
         QStringList firms;
         for (const IssuedDocument* d : found)

@@ -55,7 +55,7 @@ TEST(ExportProgram, ReadsTheRecordOfTheStartFolder) {
 
     const ProgramRun unknown = exportProgram({"ubl", "7"}, start);
     EXPECT_EQ(unknown.status, 1);
-    EXPECT_EQ(unknown.err, "Няма издаден(а) документ № 7.\n");
+    EXPECT_EQ(unknown.err, "Няма издаден документ № 7.\n");
     EXPECT_TRUE(unknown.out.isEmpty());
 }
 
