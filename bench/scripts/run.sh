@@ -10,7 +10,7 @@ build="${1:-$top/build/bench}"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON \
   -DQM_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target bench_model bench_registers bench_startup bench_memory \
-  bench_document bench_print
+  bench_document bench_print bench_record
 
 echo "== machine"
 echo "cores: $(nproc)"
@@ -36,6 +36,8 @@ echo "== composition"
 display "$build/bench/document/bench_document"
 echo "== print step"
 display "$build/bench/print/bench_print"
+echo "== record of issued documents, 100 000 documents"
+display "$build/bench/record/bench_record"
 
 echo "== peak memory (the kernel's high-water mark of resident memory)"
 data="$(mktemp -d)"

@@ -226,6 +226,28 @@ TEST_F(PrintStepTest, NumberIssuedMeanwhileByAnotherRunIsRefusedUnprinted) {
     EXPECT_EQ(counters(), QStringList({"0000000044|0000000007"}));
 }
 
+// No document is printed that the record could not hold.
+TEST_F(PrintStepTest, ARecordThatCannotBeReadStopsThePrintUntouched) {
+    const QByteArray garbage(4096, 'x');
+    {
+        QFile file(start.dbFile("documents.db"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    try {
+        step.run(PrintStep::kOriginal, context);
+        FAIL() << "printed without a record";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(start.dbFile("documents.db"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(QDir(install.file("DB")).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(shell.log.isEmpty());
+    EXPECT_EQ(counters(), QStringList({"0000000041|0000000007"}));
+    QFile file(start.dbFile("documents.db"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), garbage);
+}
+
 TEST_F(PrintStepTest, AnotherDocumentsStoredPicturesAreNeverReplaced) {
     dialogs.expectPrint(std::nullopt);
     step.run(PrintStep::kOriginal, context);

@@ -434,6 +434,10 @@ protected:
         TPrintDlgNik* printDialog = program->PrintDlgNik();
         ASSERT_TRUE(printDialog->isVisible());
         printDialog->ComboBox1->setCurrentIndex(colourDepth);
+        // An invoice of these roads carries a credit note block that cites no invoice: the
+        // first print asks whether to go on.
+        if (page("Label1") != kProforma)
+            dialogs.expectQuestion(true);
         dialogs.expectPrint(printed.file("printed.pdf"));
         QTest::mouseClick(printDialog->SpeedButton1, Qt::LeftButton);
         EXPECT_EQ(page("Label8"), "Оригинал / Original");

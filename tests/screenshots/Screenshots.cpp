@@ -11,6 +11,9 @@
 #include "document/PageLabel.h"
 #include "document/TDoc.h"
 #include "invoice/TForm1.h"
+#include "print/IssuedDocumentList.h"
+#include "print/IssuedDocumentViewer.h"
+#include "print/IssuedDocumentsWindow.h"
 #include "print/TPrintDlgNik.h"
 #include "registers/SeedRegisters.h"
 #include "registers/TForm4.h"
@@ -291,6 +294,27 @@ int main(int argc, char** argv) {
                        QStringLiteral("21-stored-original.png"));
         printDialog->close();
         doc->hide();
+
+        // A second document composed and printed; the record of issued documents from the
+        // ninth tile, then the first document reopened from it as it was printed.
+        menu->SpeedButton4->click();
+        doc->SpeedButton1->click();
+        printDialog->SpeedButton1->click();
+        printDialog->close();
+        doc->hide();
+        menu->IssuedDocumentsButton->click();
+        IssuedDocumentsWindow* issued = program.IssuedDocuments();
+        camera.window(issued, QStringLiteral("22-issued-documents.png"));
+        issued->Search->setText(QStringLiteral("орел"));
+        camera.window(issued, QStringLiteral("23-issued-documents-search.png"));
+        issued->Search->clear();
+        issued->openRow(issued->list().rowCount() - 1);
+        TDoc* reopened = issued->viewer().page();
+        reopened->showNormal();
+        reopened->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        camera.window(reopened, QStringLiteral("24-issued-document-reopened.png"));
+        reopened->hide();
+        issued->hide();
         return camera.allSaved() && person.errors() == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "failed: %s\n", e.what());

@@ -1,0 +1,153 @@
+// The record of issued documents at a hundred thousand documents: opening the list, each
+// keystroke of the search (the worst case: a text that is no continuation of the last, so every
+// document is compared again), beside the plain SQLite query that a search in the file would
+// be; and opening a document's page from the record until it is on the screen.
+#include "app/Program.h"
+#include "bench/support/BenchSupport.h"
+#include "document/InvoiceRun.h"
+#include "document/TDoc.h"
+#include "print/DocumentRecord.h"
+#include "print/IssuedDocumentList.h"
+#include "print/IssuedDocumentViewer.h"
+#include "print/NumberCommit.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kDocuments = 100000;
+
+// A start folder whose record holds one document composed and issued by the program (five
+// articles, the own firm's logo) and as many more made from it in SQL, with customers, numbers,
+// kinds and dates of their own.
+class Record {
+public:
+    Record() {
+        {
+            Program program(folder_.path(), folder_.installPath());
+            bench::enterArticles(*program.Form1(), 5);
+            program.compose();
+            CommitNumber(program.run(), "first.bmp", "first.pdf");
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-fill");
+        db.setDatabaseName(QDir(folder_.path()).filePath("DB/documents.db"));
+        if (!db.open())
+            throw std::runtime_error("no record");
+        QSqlQuery q(db);
+        const char* fill =
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO documents (firm, firm_name, series, number, number_value, kind, "
+            "issue_date, issue_date_text, customer, net_home, vat_home, payable_home, "
+            "net_foreign, vat_foreign, payable_foreign, home_currency, foreign_currency, cites, "
+            "picture_file, pdf_file, printed_at, logo, document) "
+            "SELECT firm, firm_name, series, printf('%010d', number_value + i), number_value + i, "
+            "CASE WHEN i % 10 = 0 THEN 'credit' ELSE 'invoice' END, "
+            "date('2016-01-01', '+' || (i / 30) || ' days'), "
+            "strftime('%d.%m.%Y', date('2016-01-01', '+' || (i / 30) || ' days')), "
+            "CASE i % 5 WHEN 0 THEN 'Алфа Трейд ЕООД ' WHEN 1 THEN 'Бета Строй АД ' "
+            "WHEN 2 THEN 'Петров и сие ООД ' WHEN 3 THEN 'Omega Logistics Ltd ' "
+            "ELSE 'Гама Консулт ЕТ ' END || (i % 997), "
+            "net_home, vat_home, payable_home, net_foreign, vat_foreign, payable_foreign, "
+            "home_currency, foreign_currency, "
+            "CASE WHEN i % 10 = 0 THEN printf('%010d', number_value + i - 1) ELSE '' END, "
+            "picture_file, pdf_file, printed_at, logo, document FROM documents, n WHERE id = 1";
+        if (!q.exec("BEGIN") || !q.exec(QString::fromLatin1(fill).arg(kDocuments - 1)) ||
+            !q.exec("COMMIT"))
+            throw std::runtime_error(q.lastError().text().toStdString());
+        q.finish();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("bench-fill");
+    }
+    QString dbFolder() const { return QDir(folder_.path()).filePath("DB"); }
+    QString imageFolder() const { return QDir(folder_.installPath()).filePath("DB"); }
+
+private:
+    bench::AutoDialogs dialogs_;
+    bench::QuietShell shell_;
+    bench::StartFolder folder_;
+};
+
+Record& record() {
+    static Record r;
+    return r;
+}
+
+void OpenList100k(benchmark::State& state) {
+    for (auto _ : state) {
+        IssuedDocumentList list;
+        list.open(record().dbFolder());
+        if (list.rowCount() != kDocuments)
+            state.SkipWithError("the list does not show every document");
+    }
+}
+BENCHMARK(OpenList100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Texts that are no continuation of each other: every keystroke compares all documents.
+void SearchKeystroke(benchmark::State& state, const QStringList& texts, int expected) {
+    IssuedDocumentList list;
+    list.open(record().dbFolder());
+    int i = 0;
+    for (auto _ : state)
+        list.setSearch(texts[i++ % texts.size()]);
+    list.setSearch(texts.first());
+    state.counters["found"] = list.rowCount();
+    if (expected >= 0 && list.rowCount() != expected)
+        state.SkipWithError("the search found the wrong documents");
+}
+BENCHMARK_CAPTURE(SearchKeystroke, customer, QStringList({"петров", "ОМЕГА", "алфа т"}), 20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(SearchKeystroke, number, QStringList({"4711", "52", "000009"}), -1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same search as one SQL query over the file: SQLite's LIKE folds no Cyrillic, so this is
+// what a search in the file costs before it is even right.
+void PlainSqliteQuery(benchmark::State& state) {
+    DocumentRecord file(record().dbFolder());
+    const QStringList texts = {"Петров", "Omega", "Алфа Т"};
+    int i = 0;
+    qint64 found = 0;
+    for (auto _ : state) {
+        found = 0;
+        file.scan(QStringLiteral("SELECT id FROM documents WHERE customer LIKE '%%1%' OR number "
+                                 "LIKE '%1%' ORDER BY id DESC")
+                      .arg(texts[i++ % texts.size()]),
+                  [&](sqlite3_stmt*) { ++found; });
+    }
+    state.counters["found"] = double(found);
+}
+BENCHMARK(PlainSqliteQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void OpenDocumentPage(benchmark::State& state) {
+    IssuedDocumentViewer viewer(record().dbFolder(), record().imageFolder());
+    qint64 id = 1;
+    for (auto _ : state) {
+        viewer.open(id);
+        bench::waitUntilIdle(viewer.page());
+        id = id % kDocuments + 7919;
+    }
+    if (!viewer.page() || viewer.page()->NO->text().isEmpty())
+        state.SkipWithError("no page shown");
+}
+BENCHMARK(OpenDocumentPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

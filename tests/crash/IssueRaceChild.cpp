@@ -1,0 +1,54 @@
+// One of two programs issuing documents on one start folder at the same time: composes a
+// document and commits it through the model's own operations, again and again, until it has
+// issued the number of documents it was asked for. A number the other program issued meanwhile
+// is refused by the commit; the document is then composed again, as a person would. Writes
+// each number it issued on a line of its own.
+//
+//   qm_issue_race_child <start folder> <documents>
+
+#include "Unattended.h"
+
+#include "document/ComposeDocument.h"
+#include "document/InvoiceRun.h"
+#include "invoice/DocumentChoices.h"
+#include "platform/AppError.h"
+#include "platform/ReplaceFile.h"
+#include "print/NumberCommit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    const QString start = QString::fromLocal8Bit(argv[1]);
+    const int wanted = QString::fromLocal8Bit(argv[2]).toInt();
+    const QDir pictures(QDir(start).filePath(QStringLiteral("pictures")));
+    Unattended unattended;
+    InvoiceRun run(start);
+    run.settings().setLine(DocumentSettings::DocumentType, DocumentChoices::kInvoice);
+    int issued = 0;
+    int refused = 0;
+    while (issued < wanted) {
+        try {
+            ComposeDocument(run, QStringLiteral("20.03.2026"), unattended);
+            const QString name = QStringLiteral("EInvFirm1_%1_").arg(run.document().number);
+            CommitNumber(run, name + QStringLiteral(".bmp"), name + QStringLiteral(".pdf"), [&] {
+                replaceFile(pictures.filePath(name + QStringLiteral(".bmp")),
+                            run.document().number.toUtf8());
+            });
+            std::printf("%s\n", run.document().number.toUtf8().constData());
+            ++issued;
+        } catch (const AppError& e) {
+            // Issued meanwhile by the other program: composed again.
+            if (++refused > 100 * wanted) {
+                std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+                return 3;
+            }
+        }
+    }
+    std::fprintf(stderr, "%d refused\n", refused);
+    return 0;
+}

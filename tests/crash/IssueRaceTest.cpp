@@ -1,0 +1,39 @@
+// Two programs issuing documents on one start folder at the same time, a hundred each: every
+// number is issued once, none is skipped, and every one is in the record.
+
+#include "RecordCheck.h"
+
+#include "registers/SeedRegisters.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QProcess>
+#include <QSet>
+#include <cstdio>
+
+TEST(IssueRace, TwoProgramsIssueDistinctNumbersWithoutGaps) {
+    TempFolder start;
+    seedRegisters(start.path(), QM_MEDIUM_DB_DIR);
+    QDir(start.path()).mkdir("pictures");
+    QProcess first, second;
+    for (QProcess* p : {&first, &second})
+        p->start(QM_ISSUE_RACE_CHILD, {start.path(), "100"});
+    QStringList numbers;
+    for (QProcess* p : {&first, &second}) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        const QByteArray said = p->readAllStandardError();
+        EXPECT_EQ(p->exitCode(), 0) << said.toStdString();
+        std::printf("child: %s", said.constData());  // how often the other took a number first
+        const QStringList issued =
+            QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(issued.size(), 100);
+        numbers << issued;
+    }
+    EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), 200);
+    const RecordCheck c = RecordCheck::of(start.path());
+    EXPECT_EQ(c.integrity, QStringList({"documents.db ok", "Firm.db ok"}));
+    EXPECT_EQ(c.numbers.size(), 200);
+    EXPECT_TRUE(c.agrees()) << "counter " << c.counter;
+    EXPECT_TRUE(c.missingPictures.isEmpty());
+}

@@ -1,0 +1,91 @@
+// Printing under a process killed at any moment: composing, drawing and capturing the page,
+// issuing the number, storing the pictures and the record. After every kill both files pass
+// SQLite's integrity check, the record and the counter agree (every number from the first to
+// the counter recorded once, none lost or doubled), every recorded document has its pictures,
+// and every print that had finished is there.
+
+#include "KillHarness.h"
+#include "RecordCheck.h"
+
+#include "registers/SeedRegisters.h"
+
+#include <gtest/gtest.h>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int kKills = 200;
+
+TEST(PrintKill, RecordAndCounterAlwaysAgree) {
+    QTemporaryDir start(KillHarness::scratchTemplate());
+    seedRegisters(start.path(), QM_MEDIUM_DB_DIR);
+    QDir(start.path()).mkdir("pictures");
+    std::mt19937 random(2026);
+    std::chrono::microseconds span{};
+    std::int64_t done = 0;
+    QSet<std::int64_t> printsPerChild;
+    int inside = 0;
+    int hot = 0;  // kills inside the issuing transaction
+    QDateTime lastLeftover;
+    for (int kill = 0; kill <= kKills; ++kill) {
+        // The first child prints for a while; its first prints set the span of the others'
+        // kills: three prints, so that kills fall before, inside and after a commit.
+        const auto delay =
+            kill == 0 ? std::chrono::microseconds(std::chrono::seconds(4))
+                      : std::chrono::microseconds(
+                            std::uniform_int_distribution<std::int64_t>(0, span.count())(random));
+        const KillHarness::Outcome outcome = KillHarness::runAndKill(
+            {"print", start.path(), QString::number(done)}, delay);
+        ASSERT_TRUE(outcome.killed)
+            << "kill " << kill << ": the child ended by itself, code " << outcome.exitCode;
+        if (kill == 0) {
+            ASSERT_GE(outcome.reportTimes.size(), 1u) << "no print finished in the timing run";
+            span = outcome.reportTimes[std::min<std::size_t>(2, outcome.reportTimes.size() - 1)];
+        }
+        // Inside the issuing transaction: its journal is there (the record being written), or
+        // the next number's pictures are stored while the record does not hold it yet.
+        const QFileInfo journal(QDir(start.path()).filePath("DB/documents.db-journal"));
+        const bool journalLeft = journal.exists() && journal.size() > 0;
+        const RecordCheck c = RecordCheck::of(start.path());
+        const QFileInfo next(QDir(start.path()).filePath(
+            QString("pictures/EInvFirm1_%1_.bmp").arg(c.counter + 1, 10, 10, QChar('0'))));
+        // A picture left by an earlier kill counts once.
+        const bool newPicture = next.exists() && next.lastModified() != lastLeftover;
+        if (next.exists())
+            lastLeftover = next.lastModified();
+        if (kill > 0 && (journalLeft || newPicture))
+            ++hot;
+        ASSERT_EQ(c.integrity, QStringList({"documents.db ok", "Firm.db ok"})) << "kill " << kill;
+        ASSERT_TRUE(c.agrees()) << "kill " << kill << ": counter " << c.counter << ", "
+                                << c.numbers.size() << " recorded";
+        ASSERT_TRUE(c.missingPictures.isEmpty())
+            << "kill " << kill << ": " << c.missingPictures.join(' ').toStdString();
+        const std::int64_t finished = outcome.lastReport.value_or(done);
+        const std::int64_t now = c.counter;
+        ASSERT_TRUE(now == finished || now == finished + 1)
+            << "kill " << kill << ": " << finished << " prints had finished, " << now
+            << " are recorded";
+        if (kill > 0) {
+            printsPerChild << finished - done;
+            inside += now == finished + 1 ? 1 : 0;
+        }
+        done = now;
+    }
+    // The kills fell at several places: before the first print, after one or more, and between
+    // a commit and its report.
+    EXPECT_GE(printsPerChild.size(), 2);
+    EXPECT_GT(hot, 0) << "no kill fell inside the issuing transaction";
+    std::printf("%d kills over %lld us, %d inside the issuing transaction, %d after a commit "
+                "before its report, %lld printed\n",
+                kKills, static_cast<long long>(span.count()), hot, inside,
+                static_cast<long long>(done));
+}
+
+}  // namespace

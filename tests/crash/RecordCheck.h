@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// What the record of issued documents and the own firm's invoice counter hold in a start folder,
+// read outside the program's engine, for the tests that issue from other processes.
+struct RecordCheck {
+    QStringList integrity;      // "documents.db ok", "Firm.db ok" when both are whole
+    QList<qint64> numbers;      // every recorded invoice number of the first firm, ascending
+    qint64 counter = -1;        // the first firm's invoice counter
+    QStringList missingPictures;  // recorded pictures that are not in the pictures folder
+
+    // Reads the start folder `start`, whose pictures are in its folder "pictures".
+    static RecordCheck of(const QString& start);
+    // Whether the numbers are 1, 2, …, n without a gap or a double, and the counter is n.
+    bool agrees() const;
+};
