@@ -21,7 +21,9 @@ const QMap<QString, QStringList> kAllowed{
     {"registers", {"platform", "invoice", "registers"}},
     {"document", {"platform", "invoice", "words", "registers", "document"}},
     {"print", {"platform", "invoice", "words", "registers", "document", "print"}},
-    {"app", {"platform", "invoice", "words", "registers", "document", "print", "app"}},
+    {"exports", {"platform", "invoice", "words", "registers", "document", "print", "exports"}},
+    {"app",
+     {"platform", "invoice", "words", "registers", "document", "print", "exports", "app"}},
     {"install", {"platform", "install"}},
     {"medium", {}},
 };

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "exports/VatCategory.h"
+#include "invoice/Amount.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+struct IssuedDocument;
+
+// What an e-invoice says, read from an issued document exactly as it was printed: the parties,
+// the dates, the lines and the totals of the page. Reading refuses (AppError) a document that no
+// conformant e-invoice could carry: no article, a missing name, totals that do not add up, a
+// note that cites no invoice, a VAT number that the VAT category requires and the page lacks.
+struct EInvoiceData {
+    struct Party {
+        QString name;
+        QString street;
+        QString street2;
+        QString country;    // ISO 3166 alpha-2
+        QString vatNumber;  // with its country prefix: "BG123456789"
+        QString companyId;  // the identification number (ЕИК)
+    };
+    struct Line {
+        QString id;
+        QString name;
+        QString unitCode;
+        Amount quantity;  // negative where the page has a negative price: a price is never negative
+        Amount price;
+        Amount amount;
+    };
+
+    enum class Type { Invoice = 380, DebitNote = 383, CreditNote = 381, Proforma = 325 };
+
+    Type type = Type::Invoice;
+    QString number;
+    QDate issueDate;
+    QDate taxPointDate;  // invalid when the page has none
+    QDate dueDate;       // invalid when the page has none
+    QString currency;    // ISO 4217: "EUR", "BGN"
+    QString note;        // the amounts of the second currency column, as the page shows them
+
+    QString citedNumber;  // the invoice a credit or debit note corrects
+    QDate citedDate;
+
+    Party seller;
+    Party buyer;
+
+    QString paymentMeansCode;  // "30" credit transfer, "10" cash, "1" not defined; empty for none
+    QString iban;
+    QString bic;
+    QString paymentTerms;
+
+    VatCategory vat;
+    QList<Line> lines;
+    Amount net;
+    Amount vatAmount;
+    Amount payable;
+
+    bool isCreditNote() const { return type == Type::CreditNote; }
+
+    static EInvoiceData read(const IssuedDocument& issued);
+};
+
+// The ISO 4217 code of a currency mark of the page: the lev's old mark "BGL" is "BGN".
+QString IsoCurrency(const QString& mark);
+
+// A date as the page writes it: day.month.year with a two- or four-digit year; an invalid date
+// for a placeholder or any other text.
+QDate ReadPageDate(const QString& text);
+
+// A VAT number with its country prefix: the page's "123456789" is "BG123456789".
+QString VatNumberWithPrefix(const QString& text);

@@ -1,0 +1,243 @@
+#include "exports/ExportCommand.h"
+
+#include "platform/StartFolder.h"
+
+#include "exports/SalesLedger.h"
+#include "exports/UblInvoice.h"
+#include "platform/AppError.h"
+#include "platform/ReplaceFile.h"
+#include "print/IssuedDocument.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <optional>
+
+namespace ExportCommand {
+
+namespace {
+
+using F = DocumentField;
+
+class UsageError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+struct Options {
+    QStringList positional;
+    QString folder;
+    QString outFile;
+    bool proforma = false;
+    std::optional<int> firm;
+    bool help = false;
+};
+
+QString takeValue(const QStringList& args, qsizetype& i, const QString& option) {
+    if (i + 1 >= args.size())
+        throw UsageError(QStringLiteral("Опцията %1 иска стойност.").arg(option));
+    return args[++i];
+}
+
+Options parse(const QStringList& args) {
+    Options o;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QStringLiteral("--help") || a == QStringLiteral("-h")) {
+            o.help = true;
+        } else if (a == QStringLiteral("--folder")) {
+            o.folder = takeValue(args, i, a);
+        } else if (a == QStringLiteral("-o") || a == QStringLiteral("--output")) {
+            o.outFile = takeValue(args, i, a);
+        } else if (a == QStringLiteral("--proforma")) {
+            o.proforma = true;
+        } else if (a == QStringLiteral("--firm")) {
+            bool ok = false;
+            const QString value = takeValue(args, i, a);
+            const int firm = value.toInt(&ok);
+            if (!ok || firm < 1)
+                throw UsageError(
+                    QStringLiteral("--firm иска номера на собствената фирма (1, 2, ...), а не "
+                                   "\"%1\".")
+                        .arg(value));
+            o.firm = firm;
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            throw UsageError(QStringLiteral("Непозната опция \"%1\".").arg(a));
+        } else {
+            o.positional << a;
+        }
+    }
+    return o;
+}
+
+QString kindName(IssuedDocument::Kind kind) {
+    switch (kind) {
+        case IssuedDocument::Kind::Invoice:
+            return QStringLiteral("фактура");
+        case IssuedDocument::Kind::Proforma:
+            return QStringLiteral("проформа");
+        case IssuedDocument::Kind::CreditNote:
+            return QStringLiteral("кредитно известие");
+        case IssuedDocument::Kind::DebitNote:
+            return QStringLiteral("дебитно известие");
+    }
+    return QString();
+}
+
+QString digitsOnly(const QString& number) {
+    QString n = number.trimmed();
+    while (n.size() > 1 && n.startsWith(u'0'))
+        n.remove(0, 1);
+    return n;
+}
+
+QByteArray listing(QList<IssuedDocument> documents) {
+    std::stable_sort(documents.begin(), documents.end(),
+                     [](const IssuedDocument& a, const IssuedDocument& b) {
+                         if (a.issueDate != b.issueDate)
+                             return a.issueDate > b.issueDate;
+                         return a.number > b.number;
+                     });
+    QStringList lines{QStringLiteral("Номер\tДата\tВид\tФирма\tПолучател\tЗа плащане\tВалута")};
+    for (const IssuedDocument& d : documents) {
+        const QString currency =
+            d.homeCurrency == QStringLiteral("BGL") ? QStringLiteral("BGN") : d.homeCurrency;
+        lines << QStringList{d.number,
+                             d.issueDate.toString(QStringLiteral("dd.MM.yyyy")),
+                             kindName(d.kind),
+                             QString::number(d.firmRecNo),
+                             d.document.text(F::CustomerName).simplified(),
+                             d.document.text(F::PayableHome).trimmed(),
+                             currency}
+                     .join(u'\t');
+    }
+    return (lines.join(u'\n') + u'\n').toUtf8();
+}
+
+void checkUblArguments(const Options& o) {
+    if (o.positional.size() != 2)
+        throw UsageError(
+            QStringLiteral("Командата ubl иска номера на документа: "
+                           "quillmar-export ubl НОМЕР [--proforma] [--firm N]"));
+    const QString wanted = o.positional[1];
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,20}$"));
+    if (!digits.match(wanted).hasMatch())
+        throw UsageError(
+            QStringLiteral("\"%1\" не е номер на документ: очакват се само цифри.").arg(wanted));
+}
+
+QByteArray ubl(const Options& o, const QList<IssuedDocument>& documents) {
+    const QString wanted = o.positional[1];
+    const auto series =
+        o.proforma ? IssuedDocument::Series::Proforma : IssuedDocument::Series::Invoice;
+    QList<const IssuedDocument*> found;
+    for (const IssuedDocument& d : documents)
+        if (d.series == series && digitsOnly(d.number) == digitsOnly(wanted) &&
+            (!o.firm || d.firmRecNo == *o.firm))
+            found << &d;
+    const QString what = o.proforma ? QStringLiteral("Няма издадена проформа № %1")
+                                    : QStringLiteral("Няма издаден документ № %1");
+    if (found.isEmpty())
+        throw AppError(o.firm ? (what + QStringLiteral(" от фирма %2.")).arg(wanted).arg(*o.firm)
+                              : (what + u'.').arg(wanted));
+    if (found.size() > 1) {
+        QStringList firms;
+        for (const IssuedDocument* d : found)
+            firms << QString::number(d->firmRecNo);
+        throw UsageError(QStringLiteral("№ %1 е издаден от няколко фирми (%2): посочете коя с "
+                                        "--firm N.")
+                             .arg(wanted, firms.join(QStringLiteral(", "))));
+    }
+    return UblInvoiceXml(*found.first());
+}
+
+QByteArray ledger(const Options& o, const QList<IssuedDocument>& documents) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})$"));
+    const QRegularExpressionMatch m = form.match(o.positional.value(1));
+    const int month = m.hasMatch() ? m.captured(2).toInt() : 0;
+    if (o.positional.size() != 2 || month < 1 || month > 12)
+        throw UsageError(QStringLiteral("Месецът се пише ГГГГ-ММ, например 2007-03, а не \"%1\".")
+                             .arg(o.positional.value(1)));
+    return SalesLedgerCsv(documents, m.captured(1).toInt(), month);
+}
+
+}  // namespace
+
+QString helpText() {
+    return QStringLiteral(
+        "Употреба:\n"
+        "  quillmar-export list [--folder ПАПКА] [-o ФАЙЛ]\n"
+        "      списък на издадените документи, най-новите първи (разделени с табулация)\n"
+        "  quillmar-export ubl НОМЕР [--proforma] [--firm N] [--folder ПАПКА] [-o ФАЙЛ]\n"
+        "      е-фактура (UBL 2.1, EN 16931) на издадения документ с този номер;\n"
+        "      --proforma: номер от брояча на проформите; --firm N: собствената фирма N\n"
+        "  quillmar-export ledger ГГГГ-ММ [--folder ПАПКА] [-o ФАЙЛ]\n"
+        "      дневник на продажбите за месеца (CSV, UTF-8)\n"
+        "\n"
+        "  --folder ПАПКА  началната папка на програмата (с DB/documents.db); по подразбиране\n"
+        "                  $QUILLMAR_START, иначе $XDG_DATA_HOME/Quillmar2007, иначе\n"
+        "                  ~/.local/share/Quillmar2007\n"
+        "  -o ФАЙЛ         записва във файла (цял или никак) вместо на стандартния изход\n"
+        "  --help          този текст\n"
+        "\n"
+        "Код на изхода: 0 готово; 1 няма такъв документ, записът липсва или не може да се\n"
+        "прочете, документът не може да бъде е-фактура; 2 грешна команда.\n");
+}
+
+QString defaultStartFolder() {
+    return userDataFolder();
+}
+
+Result run(const QStringList& arguments, const RecordReader& read, const QString& defaultFolder) {
+    Result result;
+    try {
+        const Options o = parse(arguments);
+        if (o.help || arguments.isEmpty()) {
+            result.out = helpText().toUtf8();
+            result.status = o.help ? 0 : 2;
+            if (!o.help) {
+                result.err = helpText();
+                result.out.clear();
+            }
+            return result;
+        }
+        const QString command = o.positional.value(0);
+        if (command != QStringLiteral("list") && command != QStringLiteral("ubl") &&
+            command != QStringLiteral("ledger"))
+            throw UsageError(QStringLiteral("Непозната команда \"%1\"; вижте quillmar-export "
+                                            "--help.")
+                                 .arg(command));
+        if (command == QStringLiteral("list") && o.positional.size() != 1)
+            throw UsageError(QStringLiteral("Командата list не иска други аргументи."));
+        // A wrong command line is told before the record is read.
+        if (command == QStringLiteral("ledger"))
+            ledger(o, {});
+        if (command == QStringLiteral("ubl"))
+            checkUblArguments(o);
+
+        const QString folder = o.folder.isEmpty() ? defaultFolder : o.folder;
+        const QString month =
+            command == QStringLiteral("ledger") ? o.positional.value(1) : QString();
+        const QList<IssuedDocument> documents = read(folder, month);
+        QByteArray bytes;
+        if (command == QStringLiteral("list"))
+            bytes = listing(documents);
+        else if (command == QStringLiteral("ubl"))
+            bytes = ubl(o, documents);
+        else
+            bytes = ledger(o, documents);
+
+        if (o.outFile.isEmpty())
+            result.out = bytes;
+        else
+            replaceFile(o.outFile, bytes);
+    } catch (const UsageError& e) {
+        result.status = 2;
+        result.err = e.message() + u'\n';
+    } catch (const AppError& e) {
+        result.status = 1;
+        result.err = e.message() + u'\n';
+    }
+    return result;
+}
+
+}  // namespace ExportCommand

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct IssuedDocument;
+
+// The command line of quillmar-export: "list", "ubl NUMBER [--proforma] [--firm N]" and
+// "ledger YYYY-MM", each with "--folder DIR" and "-o FILE", and "--help".
+namespace ExportCommand {
+
+// Reads the documents of the record of issued documents of a start folder: all of them, or
+// those of one month ("2026-02"); throws AppError when the record is missing or cannot be read.
+using RecordReader =
+    std::function<QList<IssuedDocument>(const QString& startFolder, const QString& month)>;
+
+struct Result {
+    int status = 0;  // 0 done; 1 the record or the document refused; 2 the command line wrong
+    QByteArray out;  // what goes to standard output
+    QString err;     // what goes to standard error
+};
+
+// Runs one command line (the arguments after the program's name). A file named with -o is
+// written whole or not at all.
+Result run(const QStringList& arguments, const RecordReader& read, const QString& defaultFolder);
+
+QString helpText();
+
+// The start folder when none is given: $QUILLMAR_START (made absolute against the current
+// folder), else "Quillmar2007" under $XDG_DATA_HOME when that is absolute, else under
+// ~/.local/share.
+QString defaultStartFolder();
+
+}  // namespace ExportCommand

@@ -1,0 +1,37 @@
+#include "exports/RecordDocuments.h"
+
+#include "exports/SalesLedger.h"
+#include "platform/AppError.h"
+#include "print/DocumentRecord.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QString& month) {
+    const QString folder = QDir(startFolder).filePath(QStringLiteral("DB"));
+    const QString path = QDir(folder).filePath(DocumentRecord::kFileName);
+    // Opening the record makes it on first use; reading must not leave an empty one behind.
+    if (!QFileInfo(path).isFile())
+        throw AppError(QStringLiteral("Няма запис на издадени документи: файлът \"%1\" не "
+                                      "съществува.")
+                           .arg(QDir::toNativeSeparators(path)));
+    const DocumentRecord record(folder);
+    QList<qint64> ids;
+    // The month is compared here rather than in the query, so no outside text reaches SQL.
+    record.scan(QStringLiteral("SELECT id, issue_date FROM documents ORDER BY id"),
+                [&](sqlite3_stmt* row) {
+                    if (month.isEmpty() || DocumentRecord::text(row, 1).startsWith(month + u'-'))
+                        ids << DocumentRecord::text(row, 0).toLongLong();
+                });
+    QList<IssuedDocument> documents;
+    documents.reserve(ids.size());
+    for (qint64 id : ids)
+        documents << record.load(id);
+    return documents;
+}
+
+QByteArray MonthLedgerCsv(const QString& startFolder, int year, int month) {
+    const QString key =
+        QStringLiteral("%1-%2").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+    return SalesLedgerCsv(RecordedDocuments(startFolder, key), year, month);
+}

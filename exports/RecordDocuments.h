@@ -1,0 +1,16 @@
+#pragma once
+
+#include "print/IssuedDocument.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The issued documents of a start folder's record, for the exports: all of them, or those whose
+// date of issue falls in `month` ("2026-02"). Throws AppError when the start folder has no
+// record (none is made here) or when it cannot be read.
+QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QString& month = {});
+
+// The sales ledger of a month of a start folder's record, as the "Дневник за месеца" button
+// saves it.
+QByteArray MonthLedgerCsv(const QString& startFolder, int year, int month);

@@ -1,0 +1,171 @@
+#include "exports/SalesLedger.h"
+
+#include "exports/EInvoiceData.h"
+#include "exports/VatCategory.h"
+#include "print/IssuedDocument.h"
+
+#include <QMap>
+#include <algorithm>
+#include <optional>
+#include <set>
+
+namespace {
+
+using F = DocumentField;
+
+// The sums of one row, or of a totals row.
+struct Sums {
+    QMap<int, Amount> base;  // by percent
+    QMap<int, Amount> vat;
+    Amount zeroRated;
+    Amount exempt;
+
+    void add(const Sums& other) {
+        for (auto it = other.base.begin(); it != other.base.end(); ++it)
+            base[it.key()] += it.value();
+        for (auto it = other.vat.begin(); it != other.vat.end(); ++it)
+            vat[it.key()] += it.value();
+        zeroRated += other.zeroRated;
+        exempt += other.exempt;
+    }
+};
+
+struct Row {
+    const IssuedDocument* document;
+    QString currency;
+    Sums sums;
+};
+
+QString typeCode(IssuedDocument::Kind kind) {
+    switch (kind) {
+        case IssuedDocument::Kind::DebitNote:
+            return QStringLiteral("02");
+        case IssuedDocument::Kind::CreditNote:
+            return QStringLiteral("03");
+        default:
+            return QStringLiteral("01");
+    }
+}
+
+Amount pageAmount(const Document& d, DocumentField field) {
+    return Amount::parse(d.text(field).trimmed()).value_or(Amount());
+}
+
+QString field(const QString& text) {
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString customerNumber(const Document& d) {
+    const QString vat = d.text(F::CustomerVatNumber).trimmed();
+    if (!vat.isEmpty())
+        return VatNumberWithPrefix(vat);
+    return d.text(F::CustomerId).trimmed();
+}
+
+Row rowOf(const IssuedDocument& issued) {
+    const Document& d = issued.document;
+    Row row{
+        &issued, IsoCurrency(issued.homeCurrency.isEmpty() ? d.homeMark : issued.homeCurrency), {}};
+    Amount base = pageAmount(d, F::NetHome);
+    Amount vat = pageAmount(d, F::VatHome);
+    if (issued.kind == IssuedDocument::Kind::CreditNote &&
+        pageAmount(d, F::PayableHome) > Amount()) {
+        base = Amount() - base;
+        vat = Amount() - vat;
+    }
+    const VatCategory category = VatCategory::of(d.vatRateText, d.text(F::Ground));
+    using K = VatCategory::Kind;
+    switch (category.kind) {
+        case K::Standard:
+            row.sums.base[*category.percent] = base;
+            row.sums.vat[*category.percent] = vat;
+            break;
+        case K::ZeroRated:
+        case K::ReverseCharge:
+            row.sums.zeroRated = base;
+            break;
+        case K::Exempt:
+        case K::NotSubject:
+            row.sums.exempt = base;
+            break;
+    }
+    return row;
+}
+
+}  // namespace
+
+QByteArray SalesLedgerCsv(const QList<IssuedDocument>& documents, int year, int month) {
+    QList<Row> rows;
+    std::set<int, std::greater<int>> rates{20, 9};
+    for (const IssuedDocument& issued : documents) {
+        if (issued.kind == IssuedDocument::Kind::Proforma ||
+            issued.series == IssuedDocument::Series::Proforma)
+            continue;
+        if (issued.issueDate.year() != year || issued.issueDate.month() != month)
+            continue;
+        rows << rowOf(issued);
+        for (auto it = rows.last().sums.base.begin(); it != rows.last().sums.base.end(); ++it)
+            rates.insert(it.key());
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.document->issueDate != b.document->issueDate)
+            return a.document->issueDate < b.document->issueDate;
+        return a.document->number < b.document->number;
+    });
+
+    QStringList header{
+        QStringLiteral("Вид на документа"),  QStringLiteral("Номер на документа"),
+        QStringLiteral("Дата на документа"), QStringLiteral("ИН по ЗДДС или ЕИК на получателя"),
+        QStringLiteral("Име на получателя"), QStringLiteral("Валута")};
+    for (int rate : rates)
+        header << QStringLiteral("Данъчна основа %1%").arg(rate)
+               << QStringLiteral("ДДС %1%").arg(rate);
+    header << QStringLiteral("Данъчна основа 0% и без ДДС по основание")
+           << QStringLiteral("Освободени доставки и доставки извън обхвата на ДДС");
+
+    const auto amounts = [&](const Sums& sums) {
+        QStringList cells;
+        for (int rate : rates)
+            cells << sums.base.value(rate).textCents() << sums.vat.value(rate).textCents();
+        cells << sums.zeroRated.textCents() << sums.exempt.textCents();
+        return cells;
+    };
+
+    QStringList lines{header.join(u',')};
+    QMap<QString, Sums> totals;
+    for (const Row& row : rows) {
+        const IssuedDocument& issued = *row.document;
+        const Document& d = issued.document;
+        QStringList cells{typeCode(issued.kind),
+                          issued.number,
+                          issued.issueDate.toString(QStringLiteral("dd.MM.yyyy")),
+                          customerNumber(d),
+                          d.text(F::CustomerName).trimmed(),
+                          row.currency};
+        cells << amounts(row.sums);
+        for (QString& cell : cells)
+            cell = field(cell);
+        lines << cells.join(u',');
+        totals[row.currency].add(row.sums);
+    }
+    if (totals.isEmpty())
+        totals[QStringLiteral("EUR")];
+    for (auto it = totals.begin(); it != totals.end(); ++it) {
+        QStringList cells{QStringLiteral("Общо"),
+                          QString(),
+                          QString(),
+                          QString(),
+                          QString(),
+                          totals.size() > 1 || !rows.isEmpty() ? it.key() : QString()};
+        cells << amounts(it.value());
+        lines << cells.join(u',');
+    }
+    // The byte order mark lets spreadsheet programs see UTF-8 at once.
+    return QByteArray("\xEF\xBB\xBF") +
+           (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}

@@ -1,0 +1,74 @@
+#include "ExampleDocuments.h"
+#include "exports/RecordDocuments.h"
+#include "exports/UblInvoice.h"
+#include "platform/AppError.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    QByteArray out;
+    QString err;
+};
+
+// The program itself, started as a user starts it, with the start folder taken from the
+// environment as the program's rule says.
+ProgramRun exportProgram(const QStringList& args, const QString& startFolder) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUILLMAR_START", startFolder);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QM_EXPORT_PROGRAM), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(ExportProgram, ReadsTheRecordOfTheStartFolder) {
+    ExampleDocuments maker;
+    ExampleDocuments::Spec spec;
+    spec.date = "03.02.2026";
+    spec.articles = {{"Стока", "бр.", "1", "37.50"}};
+    const IssuedDocument invoice = maker.make(spec);
+    spec.date = "02.03.2026";
+    maker.make(spec);
+    const QString start = maker.folder().path();
+
+    const ProgramRun list = exportProgram({"list"}, start);
+    EXPECT_EQ(list.status, 0) << list.err.toStdString();
+    EXPECT_EQ(list.out.count('\n'), 3);
+
+    const ProgramRun ubl = exportProgram({"ubl", "42"}, start);
+    EXPECT_EQ(ubl.status, 0) << ubl.err.toStdString();
+    EXPECT_EQ(ubl.out, UblInvoiceXml(invoice));
+
+    const ProgramRun ledger = exportProgram({"ledger", "2026-02"}, start);
+    EXPECT_EQ(ledger.status, 0);
+    EXPECT_EQ(ledger.out, MonthLedgerCsv(start, 2026, 2));
+    EXPECT_TRUE(ledger.out.contains("0000000042,03.02.2026"));
+    EXPECT_FALSE(ledger.out.contains("0000000043"));
+
+    const ProgramRun unknown = exportProgram({"ubl", "7"}, start);
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, "Няма издаден документ № 7.\n");
+    EXPECT_TRUE(unknown.out.isEmpty());
+}
+
+TEST(ExportProgram, MissingRecordIsToldAndNoneIsMade) {
+    TempFolder empty;
+    const QString record = QDir(empty.path()).filePath("DB/documents.db");
+    const ProgramRun r = exportProgram({"list"}, empty.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, QStringLiteral("Няма запис на издадени документи: файлът \"%1\" не "
+                                    "съществува.\n")
+                         .arg(record));
+    EXPECT_FALSE(QFileInfo::exists(record));
+    EXPECT_THROW(RecordedDocuments(empty.path()), AppError);
+}
+
+}  // namespace
