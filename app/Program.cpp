@@ -6,6 +6,8 @@
 #include "document/InvoiceRun.h"
 #include "document/ShortDate.h"
 #include "document/TDoc.h"
+#include "exports/RecordDocuments.h"
+#include "exports/UblInvoice.h"
 #include "invoice/TForm1.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
@@ -108,7 +110,11 @@ bool Program::saveSettings() {
 
 void Program::showIssuedDocuments() {
     if (!issuedDocuments_)
-        issuedDocuments_ =
-            std::make_unique<IssuedDocumentsWindow>(run_->registerFolder(), imageFolder());
+        issuedDocuments_ = std::make_unique<IssuedDocumentsWindow>(
+            run_->registerFolder(), imageFolder(),
+            IssuedDocumentsWindow::Exports{
+                &UblInvoiceXml, [this](int year, int month) {
+                    return MonthLedgerCsv(startDirectory_, year, month);
+                }});
     issuedDocuments_->showList();
 }

@@ -1,5 +1,7 @@
 #include "exports/EInvoiceData.h"
 
+#include "print/IssuedDocumentFacts.h"
+
 #include "document/Document.h"
 #include "exports/UnitCode.h"
 #include "platform/AppError.h"
@@ -125,7 +127,9 @@ void readCitation(const Document& d, EInvoiceData& data) {
     if (!match.hasMatch())
         return;
     data.citedDate = ReadPageDate(match.captured(1));
-    data.citedNumber = match.captured(2).trimmed();
+    // A whole number cites the invoice as the record keeps it, the way the list links them.
+    const QString cited = IssuedDocumentFacts::citedInvoice(d);
+    data.citedNumber = cited.isEmpty() ? match.captured(2).trimmed() : cited;
 }
 
 QString amountText(const QString& text) {

@@ -1,11 +1,15 @@
 #include "print/IssuedDocumentsWindow.h"
 
+#include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
+#include "platform/ReplaceFile.h"
+#include "print/DocumentRecord.h"
 #include "platform/Fonts.h"
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,9 +21,6 @@
 
 namespace {
 
-const QColor kBackground(223, 223, 223);
-// The desktop colour of the other screens, behind the search line and the grid's titles.
-const QColor kDesktop(58, 110, 165);
 
 QLabel* caption(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -34,12 +35,13 @@ QString monthText(int month) {
 }  // namespace
 
 IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
-                                             const QString& imageFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window), registerFolder_(registerFolder) {
+                                             const QString& imageFolder, Exports exports,
+                                             QWidget* parent)
+    : QWidget(parent, Qt::Window), registerFolder_(registerFolder), exports_(std::move(exports)) {
     setObjectName(QStringLiteral("IssuedDocuments"));
     setWindowTitle(QStringLiteral("Издадени документи"));
     setFont(arialPx(11));
-    setBackground(this, kBackground);
+    setBackground(this, kScreenGrey);
     resize(960, 540);
     move(18, 120);
 
@@ -47,7 +49,7 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     viewer_ = new IssuedDocumentViewer(registerFolder, imageFolder, this);
 
     const QString desktopText =
-        QStringLiteral("background-color: %1; color: white;").arg(kDesktop.name());
+        QStringLiteral("background-color: %1; color: white;").arg(kDesktopBlue.name());
     Search = new QLineEdit(this);
     Search->setObjectName(QStringLiteral("Search"));
     Search->setFont(arialPx(13));
@@ -68,6 +70,16 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     Open->setText(QStringLiteral("Отвори"));
     Open->setFont(arialPx(13, true));
     Open->setMinimumHeight(24);
+    const auto exportButton = [this](const char* name, const QString& text) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->setText(text);
+        button->setFont(arialPx(13, true));
+        button->setMinimumHeight(24);
+        return button;
+    };
+    EInvoice = exportButton("EInvoice", QStringLiteral("Е-фактура (XML)"));
+    Ledger = exportButton("Ledger", QStringLiteral("Дневник за месеца"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(caption(this, QStringLiteral("Търси :")));
@@ -77,6 +89,8 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     top->addWidget(caption(this, QStringLiteral("Месец :")));
     top->addWidget(Months);
     top->addWidget(Open);
+    top->addWidget(EInvoice);
+    top->addWidget(Ledger);
 
     Grid = new QTableView(this);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -125,6 +139,9 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
             guarded([this](const QModelIndex& index) { openRow(index.row()); }));
     connect(Open, &QToolButton::clicked, this,
             guarded([this] { openRow(Grid->currentIndex().row()); }));
+    connect(EInvoice, &QToolButton::clicked, this,
+            guarded([this] { saveEInvoice(Grid->currentIndex().row()); }));
+    connect(Ledger, &QToolButton::clicked, this, guarded([this] { saveLedger(); }));
 }
 
 IssuedDocumentsWindow::~IssuedDocumentsWindow() {
@@ -167,6 +184,39 @@ void IssuedDocumentsWindow::openRow(int row) {
     const qint64 id = list_->idAt(row);
     if (id)
         viewer_->open(id);
+}
+
+void IssuedDocumentsWindow::saveEInvoice(int row) {
+    const qint64 id = list_->idAt(row);
+    if (!id) {
+        Dialogs::current().message(QStringLiteral("Изберете документ от списъка."));
+        return;
+    }
+    const IssuedDocument issued = DocumentRecord(registerFolder_).load(id);
+    const QByteArray xml = exports_.eInvoice(issued);
+    const std::optional<QString> path = Dialogs::current().saveFile(
+        QStringLiteral("Е-фактура (XML)"),
+        QDir::home().filePath(QStringLiteral("e-invoice-%1.xml").arg(issued.number)),
+        QStringLiteral("XML (*.xml)"));
+    if (path)
+        replaceFile(*path, xml);
+}
+
+void IssuedDocumentsWindow::saveLedger() {
+    const int month = Months->currentData().toInt();
+    if (month <= 0) {
+        Dialogs::current().message(QStringLiteral("Изберете месец за дневника."));
+        return;
+    }
+    const QByteArray csv = exports_.ledger(month / 100, month % 100);
+    const std::optional<QString> path = Dialogs::current().saveFile(
+        QStringLiteral("Дневник за месеца"),
+        QDir::home().filePath(QStringLiteral("sales-ledger-%1-%2.csv")
+                                  .arg(month / 100)
+                                  .arg(month % 100, 2, 10, QLatin1Char('0'))),
+        QStringLiteral("CSV (*.csv)"));
+    if (path)
+        replaceFile(*path, csv);
 }
 
 bool IssuedDocumentsWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "print/IssuedDocument.h"
+
+#include <QByteArray>
 #include <QWidget>
+#include <functional>
 
 class IssuedDocumentList;
 class IssuedDocumentViewer;
@@ -17,14 +21,26 @@ class IssuedDocumentsWindow : public QWidget {
     Q_OBJECT
 
 public:
+    // The structured exports the window offers, made by the program's export code.
+    struct Exports {
+        // The e-invoice of an issued document; throws AppError when it cannot be one.
+        std::function<QByteArray(const IssuedDocument&)> eInvoice;
+        // The sales ledger of a month of the start folder's record.
+        std::function<QByteArray(int year, int month)> ledger;
+    };
+
     IssuedDocumentsWindow(const QString& registerFolder, const QString& imageFolder,
-                          QWidget* parent = nullptr);
+                          Exports exports = {}, QWidget* parent = nullptr);
     ~IssuedDocumentsWindow() override;
 
     // Reads the record again and shows the window. Throws AppError when it cannot be read.
     void showList();
     // Opens the document of a row of the list.
     void openRow(int row);
+    // "Е-фактура (XML)": the chosen document's e-invoice, saved where the person chooses.
+    void saveEInvoice(int row);
+    // "Дневник за месеца": the chosen month's sales ledger, saved where the person chooses.
+    void saveLedger();
 
     IssuedDocumentList& list() const { return *list_; }
     IssuedDocumentViewer& viewer() const { return *viewer_; }
@@ -34,6 +50,8 @@ public:
     QComboBox* Months;
     QTableView* Grid;
     QToolButton* Open;
+    QToolButton* EInvoice;
+    QToolButton* Ledger;
     QLabel* Count;
 
 protected:
@@ -44,6 +62,7 @@ private:
     void showCount();
 
     QString registerFolder_;
+    Exports exports_;
     IssuedDocumentList* list_;
     IssuedDocumentViewer* viewer_;
 };

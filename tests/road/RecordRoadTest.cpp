@@ -72,6 +72,7 @@ protected:
                    {"Продажна цена", "33.35"}});
         addRecord(db(), "Firm.db",
                   {{"ДОСТАВЧИК", "Квилмар Софт ООД"},
+                   {"ИН по ЗДДС BG", "BG204060801"},
                    {"Фактура №", "0000000041"},
                    {"Проформа №", "0000000007"}});
         dialogs.expectInput("20");
@@ -185,6 +186,25 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
     QTest::keyClicks(window->Search, "43");
     ASSERT_EQ(list.rowCount(), 1);
     window->Search->clear();
+
+    // The credit note's e-invoice and the month's ledger, saved where the person chooses.
+    window->Grid->setCurrentIndex(list.index(0, 0));
+    dialogs.expectSaveFile(out.file("note.xml"));
+    QTest::mouseClick(window->EInvoice, Qt::LeftButton);
+    const QByteArray xml = out.read("note.xml");
+    EXPECT_TRUE(xml.contains("<cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode>"))
+        << xml.left(400).toStdString();
+    EXPECT_TRUE(xml.contains("0000000042")) << "the note cites the invoice it corrects";
+    dialogs.expectMessage();  // no month chosen yet
+    QTest::mouseClick(window->Ledger, Qt::LeftButton);
+    window->Months->setCurrentIndex(1);
+    emit window->Months->activated(1);
+    dialogs.expectSaveFile(out.file("ledger.csv"));
+    QTest::mouseClick(window->Ledger, Qt::LeftButton);
+    const QString ledger = QString::fromUtf8(out.read("ledger.csv"));
+    EXPECT_EQ(ledger.count("0000000042"), 1) << ledger.toStdString();
+    EXPECT_EQ(ledger.count("0000000043"), 1);
+    EXPECT_EQ(ledger.count("0000000044"), 1);
 
     // The first invoice reopened: its page drawn from the record is the page that was printed.
     window->Grid->setCurrentIndex(list.index(2, 0));
