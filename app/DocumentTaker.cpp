@@ -2,7 +2,7 @@
 
 #include "document/InvoiceRun.h"
 #include "document/TakeRecord.h"
-#include "invoice/TForm1.h"
+#include "invoice/LineTableWindow.h"
 #include "platform/Dialogs.h"
 
 void DocumentTaker::take(Registers::Id id, RegisterTable& table, const QString& description) {

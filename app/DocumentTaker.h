@@ -3,13 +3,13 @@
 #include "registers/RecordTaker.h"
 
 class InvoiceRun;
-class TForm1;
+class LineTableWindow;
 
 // Takes the browser's records into the run's document; goods go through the line table
 // screen's entry line, which shows what was taken.
 class DocumentTaker : public RecordTaker {
 public:
-    DocumentTaker(InvoiceRun& run, TForm1& lineTableScreen)
+    DocumentTaker(InvoiceRun& run, LineTableWindow& lineTableScreen)
         : run_(run), lineTableScreen_(lineTableScreen) {}
 
     void take(Registers::Id id, RegisterTable& table, const QString& description) override;
@@ -17,5 +17,5 @@ public:
 
 private:
     InvoiceRun& run_;
-    TForm1& lineTableScreen_;
+    LineTableWindow& lineTableScreen_;
 };

@@ -1,21 +1,21 @@
 #include "app/Program.h"
 
 #include "app/DocumentTaker.h"
-#include "app/TMain.h"
+#include "app/MainMenu.h"
 #include "document/ComposeDocument.h"
 #include "document/InvoiceRun.h"
 #include "document/ShortDate.h"
-#include "document/TDoc.h"
+#include "document/DocumentPage.h"
 #include "exports/RecordDocuments.h"
 #include "exports/UblInvoice.h"
-#include "invoice/TForm1.h"
+#include "invoice/LineTableWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 #include "platform/StartFolder.h"
 #include "print/DocPrintablePage.h"
 #include "print/IssuedDocumentsWindow.h"
-#include "print/TPrintDlgNik.h"
-#include "registers/TForm4.h"
+#include "print/PrintDialog.h"
+#include "registers/RegisterBrowser.h"
 
 #include <QDir>
 
@@ -36,30 +36,30 @@ Program::Program(const QString& startDirectory, const QString& installDirectory)
     actions.openCurrencies = [this] { form4_->OpenCurrencies(); };
     actions.openIssuedDocuments = [this] { showIssuedDocuments(); };
     actions.saveSettings = [this] { return saveSettings(); };
-    main_ = std::make_unique<TMain>(std::move(actions));
+    main_ = std::make_unique<MainMenu>(std::move(actions));
 
-    form1_ = std::make_unique<TForm1>(startDirectory_, run_->table(), run_->settings());
+    form1_ = std::make_unique<LineTableWindow>(startDirectory_, run_->table(), run_->settings());
     followLists(*form1_, *run_);
 
     taker_ = std::make_unique<DocumentTaker>(*run_, *form1_);
-    form4_ = std::make_unique<TForm4>(startDirectory_, *taker_);
-    doc_ = std::make_unique<TDoc>(*run_);
+    form4_ = std::make_unique<RegisterBrowser>(startDirectory_, *taker_);
+    doc_ = std::make_unique<DocumentPage>(*run_);
 
     printablePage_ = std::make_unique<DocPrintablePage>(*doc_);
     printDlgNik_ =
-        std::make_unique<TPrintDlgNik>(*printablePage_, *run_, imageFolder(), doc_.get());
-    QObject::connect(doc_.get(), &TDoc::printClicked, printDlgNik_.get(), [this] {
+        std::make_unique<PrintDialog>(*printablePage_, *run_, imageFolder(), doc_.get());
+    QObject::connect(doc_.get(), &DocumentPage::printClicked, printDlgNik_.get(), [this] {
         printDlgNik_->show();
         printDlgNik_->raise();
     });
-    QObject::connect(doc_.get(), &TDoc::pageClosed, printDlgNik_.get(), &QWidget::close);
+    QObject::connect(doc_.get(), &DocumentPage::pageClosed, printDlgNik_.get(), &QWidget::close);
 }
 
-void Program::followLists(TForm1& lineTableScreen, InvoiceRun& run) {
-    QObject::connect(&lineTableScreen, &TForm1::documentTypeChanged, &run,
+void Program::followLists(LineTableWindow& lineTableScreen, InvoiceRun& run) {
+    QObject::connect(&lineTableScreen, &LineTableWindow::documentTypeChanged, &run,
                      &InvoiceRun::setDocumentType);
-    QObject::connect(&lineTableScreen, &TForm1::noteTypeChanged, &run, &InvoiceRun::setNoteType);
-    QObject::connect(&lineTableScreen, &TForm1::groundChanged, &run, &InvoiceRun::setGround);
+    QObject::connect(&lineTableScreen, &LineTableWindow::noteTypeChanged, &run, &InvoiceRun::setNoteType);
+    QObject::connect(&lineTableScreen, &LineTableWindow::groundChanged, &run, &InvoiceRun::setGround);
 }
 
 Program::~Program() {
@@ -95,7 +95,7 @@ void Program::printAndStore() {
         doc_->show();
         doc_->raise();
     }
-    doc_->SpeedButton1Click();
+    doc_->printClickedOnPage();
 }
 
 void Program::showTable() {

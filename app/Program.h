@@ -6,11 +6,11 @@
 class DocPrintablePage;
 class DocumentTaker;
 class InvoiceRun;
-class TMain;
-class TForm1;
-class TForm4;
-class TDoc;
-class TPrintDlgNik;
+class MainMenu;
+class LineTableWindow;
+class RegisterBrowser;
+class DocumentPage;
+class PrintDialog;
 class IssuedDocumentsWindow;
 
 // The running program: the state of the run and its screens, each created once, hidden, in a
@@ -30,16 +30,16 @@ public:
     QString imageFolder() const;
 
     InvoiceRun& run() const { return *run_; }
-    TMain* Main() const { return main_.get(); }
-    TForm1* Form1() const { return form1_.get(); }
-    TForm4* Form4() const { return form4_.get(); }
-    TDoc* Doc() const { return doc_.get(); }
-    TPrintDlgNik* PrintDlgNik() const { return printDlgNik_.get(); }
+    MainMenu* Main() const { return main_.get(); }
+    LineTableWindow* Form1() const { return form1_.get(); }
+    RegisterBrowser* Form4() const { return form4_.get(); }
+    DocumentPage* Doc() const { return doc_.get(); }
+    PrintDialog* PrintDlgNik() const { return printDlgNik_.get(); }
     // Made when the menu first opens it: most runs never look at the record.
     IssuedDocumentsWindow* IssuedDocuments() const { return issuedDocuments_.get(); }
 
     // Lets every change of the line table screen's lists show in the run's document.
-    static void followLists(TForm1& lineTableScreen, InvoiceRun& run);
+    static void followLists(LineTableWindow& lineTableScreen, InvoiceRun& run);
 
     // The menu's operations.
     void compose();
@@ -52,12 +52,12 @@ private:
     QString startDirectory_;
     QString installDirectory_;
     std::unique_ptr<InvoiceRun> run_;
-    std::unique_ptr<TMain> main_;
-    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<MainMenu> main_;
+    std::unique_ptr<LineTableWindow> form1_;
     std::unique_ptr<DocumentTaker> taker_;
-    std::unique_ptr<TForm4> form4_;
-    std::unique_ptr<TDoc> doc_;
+    std::unique_ptr<RegisterBrowser> form4_;
+    std::unique_ptr<DocumentPage> doc_;
     std::unique_ptr<DocPrintablePage> printablePage_;
-    std::unique_ptr<TPrintDlgNik> printDlgNik_;
+    std::unique_ptr<PrintDialog> printDlgNik_;
     std::unique_ptr<IssuedDocumentsWindow> issuedDocuments_;
 };

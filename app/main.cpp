@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "app/TMain.h"
+#include "app/MainMenu.h"
 #include "app/TilePictures.h"
 #include "platform/MainGuard.h"
 #include "platform/QtDialogs.h"

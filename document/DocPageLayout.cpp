@@ -7,7 +7,7 @@
 #include "document/PageLabel.h"
 #include "document/PagePicture.h"
 #include "document/PageRule.h"
-#include "document/TDoc.h"
+#include "document/DocumentPage.h"
 #include "platform/Fonts.h"
 
 #include <QToolButton>
@@ -85,22 +85,22 @@ QToolButton* pictureButton(QWidget* parent, const QRect& geometry, const QString
     return b;
 }
 
-void buildHeader(TDoc& d) {
-    d.Label1 =
-        label(d.Panel1, "Label1", 305, 16, QStringLiteral("ФАКТУРА / INVOICE"), arialPx(24, true));
-    d.Label8 = label(d.Panel1, "Label8", 317, 48, QStringLiteral("Оригинал / Original"),
+void buildHeader(DocumentPage& d) {
+    d.titleLabel =
+        label(d.sheet, "Label1", 305, 16, QStringLiteral("ФАКТУРА / INVOICE"), arialPx(24, true));
+    d.printMarkLabel = label(d.sheet, "Label8", 317, 48, QStringLiteral("Оригинал / Original"),
                      arialPx(21, true));
-    d.Label15 =
-        label(d.Panel1, "Label15", 304, 80, Document::placeholder(DocumentField::NumberLine),
+    d.numberLineLabel =
+        label(d.sheet, "Label15", 304, 80, Document::placeholder(DocumentField::NumberLine),
               arialPx(16), Look::Silver);
-    d.Image2 = new PagePicture(d.Panel1);
-    d.Image2->setObjectName(QStringLiteral("Image2"));
-    d.Image2->setGeometry(600, 8, 233, 97);
+    d.logo = new PagePicture(d.sheet);
+    d.logo->setObjectName(QStringLiteral("Image2"));
+    d.logo->setGeometry(600, 8, 233, 97);
 }
 
-void buildCustomer(TDoc& d) {
-    d.Panel3 = panel(d.Panel1, "Panel3", 56, 112, arialPx(13));
-    QWidget* p = d.Panel3;
+void buildCustomer(DocumentPage& d) {
+    d.customerBlock = panel(d.sheet, "Panel3", 56, 112, arialPx(13));
+    QWidget* p = d.customerBlock;
     const QFont caption = arialPx(13, true);
     const QFont field = arialPx(13);
     d.Label24 = label(p, "Label24", 0, 0, QStringLiteral("КЛИЕНТ\nCustomer"), caption);
@@ -108,19 +108,19 @@ void buildCustomer(TDoc& d) {
     d.Label31 = label(p, "Label31", 0, 64, QStringLiteral("МОЛ\nResp.Person"), caption);
     d.Label25 = label(p, "Label25", 0, 104, QStringLiteral("ИН по ЗДДС \nVAT"), caption);
     d.Label66 = label(p, "Label66", 0, 136, QStringLiteral("ИН\nID"), caption);
-    d.Label33 = literal(label(p, "Label33", 88, 0, dots(40), field, Look::Transparent));
-    d.Label23 = literal(label(p, "Label23", 88, 16, dots(40), field, Look::Transparent));
-    d.Label29 = literal(label(p, "Label29", 88, 32, dots(40), field, Look::Transparent));
-    d.Label26 = literal(label(p, "Label26", 88, 48, dots(40), field, Look::Transparent));
-    d.Label30 = label(p, "Label30", 88, 64, dots(40), field, Look::Transparent);
-    d.Label67 = label(p, "Label67", 88, 80, dots(40), field, Look::Transparent);
-    d.Label34 = fixedLabel(p, "Label34", 96, 112, QString(), field, Look::Silver);
-    d.Label65 = fixedLabel(p, "Label65", 96, 144, QString(), field, Look::Silver);
+    d.customerNameLabel = literal(label(p, "Label33", 88, 0, dots(40), field, Look::Transparent));
+    d.customerNameEnLabel = literal(label(p, "Label23", 88, 16, dots(40), field, Look::Transparent));
+    d.customerAddressLabel = literal(label(p, "Label29", 88, 32, dots(40), field, Look::Transparent));
+    d.customerAddressEnLabel = literal(label(p, "Label26", 88, 48, dots(40), field, Look::Transparent));
+    d.customerPersonLabel = label(p, "Label30", 88, 64, dots(40), field, Look::Transparent);
+    d.customerPersonEnLabel = label(p, "Label67", 88, 80, dots(40), field, Look::Transparent);
+    d.customerVatNumberLabel = fixedLabel(p, "Label34", 96, 112, QString(), field, Look::Silver);
+    d.customerIdLabel = fixedLabel(p, "Label65", 96, 144, QString(), field, Look::Silver);
 }
 
-void buildSupplier(TDoc& d) {
-    d.Panel4 = panel(d.Panel1, "Panel4", 552, 112, arialPx(13));
-    QWidget* p = d.Panel4;
+void buildSupplier(DocumentPage& d) {
+    d.supplierBlock = panel(d.sheet, "Panel4", 552, 112, arialPx(13));
+    QWidget* p = d.supplierBlock;
     const QFont caption = arialPx(13, true);
     const QFont field = arialPx(13);
     d.Label45 = label(p, "Label45", 0, 0, QStringLiteral("ДОСТАВЧИК\nSUPPLIER"), caption);
@@ -130,73 +130,73 @@ void buildSupplier(TDoc& d) {
     d.Label69 = label(p, "Label69", 0, 136, QStringLiteral("ИН\nID"), caption);
     d.Label12 =
         label(p, "Label12", 0, 168, QStringLiteral("Местоиздаване\nPlace of publishment"), caption);
-    d.Label46 =
+    d.supplierNameLabel =
         literal(label(p, "Label46", 88, 0, QStringLiteral("(Фирма)"), field, Look::Transparent));
-    d.Label63 =
+    d.supplierNameLine2Label =
         literal(label(p, "Label63", 88, 16, QStringLiteral("(Фирма)"), field, Look::Transparent));
-    d.Label47 =
+    d.supplierAddressLabel =
         literal(label(p, "Label47", 88, 32, QStringLiteral("(Адреса)"), field, Look::Transparent));
-    d.Label54 =
+    d.supplierAddressLine2Label =
         literal(label(p, "Label54", 88, 48, QStringLiteral("(Адреса)"), field, Look::Transparent));
-    d.Label49 = label(p, "Label49", 88, 64, QStringLiteral("(МОЛ)"), field, Look::Transparent);
-    d.Label68 = label(p, "Label68", 88, 80, QStringLiteral("(МОЛ)"), field, Look::Transparent);
-    d.Label11 = fixedLabel(p, "Label11", 104, 104, QStringLiteral("(Идент.Ном.)"), caption,
+    d.supplierPersonLabel = label(p, "Label49", 88, 64, QStringLiteral("(МОЛ)"), field, Look::Transparent);
+    d.supplierPersonEnLabel = label(p, "Label68", 88, 80, QStringLiteral("(МОЛ)"), field, Look::Transparent);
+    d.supplierVatNumberLabel = fixedLabel(p, "Label11", 104, 104, QStringLiteral("(Идент.Ном.)"), caption,
                            Look::Transparent);
-    d.Label10 = fixedLabel(p, "Label10", 104, 144, QStringLiteral("(Идент.Ном.)"), caption,
+    d.supplierIdLabel = fixedLabel(p, "Label10", 104, 144, QStringLiteral("(Идент.Ном.)"), caption,
                            Look::Transparent);
-    d.Label16 = label(p, "Label16", 144, 169, dots(24), field, Look::Transparent);
-    d.Label70 = label(p, "Label70", 144, 185, dots(24), field, Look::Transparent);
+    d.placeOfIssueLabel = label(p, "Label16", 144, 169, dots(24), field, Look::Transparent);
+    d.placeOfIssueEnLabel = label(p, "Label70", 144, 185, dots(24), field, Look::Transparent);
 }
 
-void buildNote(TDoc& d) {
-    d.Panel2 = panel(d.Panel1, "Panel2", 56, 290, d.Panel1->font());
-    d.Label21 = label(d.Panel2, "Label21", 0, 0, QString(), d.Panel1->font());
-    d.Label22 = label(d.Panel2, "Label22", 0, 21,
+void buildNote(DocumentPage& d) {
+    d.noteBlock = panel(d.sheet, "Panel2", 56, 290, d.sheet->font());
+    d.noteKindLabel = label(d.noteBlock, "Label21", 0, 0, QString(), d.sheet->font());
+    d.noteReferenceLabel = label(d.noteBlock, "Label22", 0, 21,
                       QStringLiteral("от дата / from date: , към фактура № / to invoice No: "),
                       arialPx(13), Look::Silver);
-    d.Panel2->hide();
+    d.noteBlock->hide();
 }
 
-void buildArticles(TDoc& d) {
-    d.StringGrid2 = new PageGrid(d.Panel1, {51, 271, 53, 53, 91, 90, 89, 90}, 18, 2);
-    d.StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
-    d.StringGrid2->setFont(arialPx(13));
-    d.StringGrid2->setGeometry(32, 328, 800, 41);
-    d.Bevel1 = rule(d.Panel1, "Bevel1", {48, 376, 777, 2});
+void buildArticles(DocumentPage& d) {
+    d.articleGrid = new PageGrid(d.sheet, {51, 271, 53, 53, 91, 90, 89, 90}, 18, 2);
+    d.articleGrid->setObjectName(QStringLiteral("StringGrid2"));
+    d.articleGrid->setFont(arialPx(13));
+    d.articleGrid->setGeometry(32, 328, 800, 41);
+    d.ruleUnderArticles = rule(d.sheet, "Bevel1", {48, 376, 777, 2});
 }
 
-void buildTotals(TDoc& d) {
-    d.Panel6 = panel(d.Memo4, "Panel6", 504, 0, arialPx(13, true));
-    QWidget* p = d.Panel6;
+void buildTotals(DocumentPage& d) {
+    d.totalsBlock = panel(d.lowerBlock, "Panel6", 504, 0, arialPx(13, true));
+    QWidget* p = d.totalsBlock;
     const QFont f = arialPx(13, true);
     const QString zero = QStringLiteral("0");
     d.Label6 = label(p, "Label6", 2, 0, QStringLiteral("Данъчна основа\nTax basis"), f);
-    d.Label5 = label(p, "Label5", 186, 0, zero, f);
-    d.Label59 = label(p, "Label59", 186, 16, zero, f);
-    d.Label2 = label(p, "Label2", 2, 40,
+    d.netHomeLabel = label(p, "Label5", 186, 0, zero, f);
+    d.netForeignLabel = label(p, "Label59", 186, 16, zero, f);
+    d.vatCaptionLabel = label(p, "Label2", 2, 40,
                      QStringLiteral("Данъчна ставка %\nразмер на данъка\nVAT \nTotal VAT"), f);
-    d.Label7 = label(p, "Label7", 186, 48, zero, f);
-    d.Label60 = label(p, "Label60", 186, 80, zero, f);
+    d.vatHomeLabel = label(p, "Label7", 186, 48, zero, f);
+    d.vatForeignLabel = label(p, "Label60", 186, 80, zero, f);
     d.Bevel4 = rule(p, "Bevel4", {0, 108, 241, 2});
     d.Label4 = label(p, "Label4", 2, 112, QStringLiteral("Сума за плащане\nTotal amount"), f);
-    d.Label3 = label(p, "Label3", 186, 112, zero, f);
-    d.Label61 = label(p, "Label61", 186, 128, zero, f);
+    d.payableHomeLabel = label(p, "Label3", 186, 112, zero, f);
+    d.payableForeignLabel = label(p, "Label61", 186, 128, zero, f);
 }
 
-void buildLower(TDoc& d) {
-    d.Memo4 = panel(d.Panel1, "Memo4", 48, 384, arialPx(13));
-    QWidget* p = d.Memo4;
+void buildLower(DocumentPage& d) {
+    d.lowerBlock = panel(d.sheet, "Memo4", 48, 384, arialPx(13));
+    QWidget* p = d.lowerBlock;
     const QFont f = arialPx(13);
     const QFont bold = arialPx(13, true);
     d.Label36 = label(p, "Label36", 8, 0, QStringLiteral("Словом:\nin words:"), f);
-    d.Label18 = label(p, "Label18", 64, 0, dots(76), f, Look::Silver);
+    d.wordsLabel = label(p, "Label18", 64, 0, dots(76), f, Look::Silver);
     d.Bevel2 = rule(p, "Bevel2", {16, 36, 401, 2});
-    d.Label19 = label(p, "Label19", 64, 48, dots(76), f, Look::Silver);
+    d.groundLabel = label(p, "Label19", 64, 48, dots(76), f, Look::Silver);
     d.Label20 = label(p, "Label20", 48, 64,
                       QStringLiteral("/основание за неначисляване на ДДС и при нулева ставка/\n"
                                      "/reason for defiency in account of VAT and at zero-rating/"),
                       f);
-    d.Label55 = label(p, "Label55", 64, 104, dots(76), f, Look::Silver);
+    d.newVehicleLabel = label(p, "Label55", 64, 104, dots(76), f, Look::Silver);
     d.Label56 = label(
         p, "Label56", 24, 120,
         QStringLiteral("/обстоятелства, които определят стоката като ново превозно средство/\n"
@@ -204,82 +204,82 @@ void buildLower(TDoc& d) {
         arialPx(11));
     d.Label58 = label(p, "Label58", 0, 160,
                       QStringLiteral("Дата на данъчното събитие / Date of tax event"), f);
-    d.Label57 = label(p, "Label57", 288, 161, QStringLiteral("дд.мм.гггг"), f, Look::Silver);
+    d.taxEventDateLabel = label(p, "Label57", 288, 161, QStringLiteral("дд.мм.гггг"), f, Look::Silver);
     d.Label27 = label(p, "Label27", 0, 184, QStringLiteral("Дата на плащане / Date of payment"), f);
-    d.Label40 = label(p, "Label40", 288, 185, QStringLiteral("дд.мм.гггг"), f, Look::Silver);
+    d.paymentDateLabel = label(p, "Label40", 288, 185, QStringLiteral("дд.мм.гггг"), f, Look::Silver);
     d.Bevel6 = rule(p, "Bevel6", {0, 212, 377, 2});
     d.Label44 = label(p, "Label44", 8, 217, QStringLiteral("Плащане\nPayment"), bold);
-    d.Label37 = label(p, "Label37", 80, 225, dots(40), f, Look::Silver);
+    d.paymentWayLabel = label(p, "Label37", 80, 225, dots(40), f, Look::Silver);
     d.Label43 = label(p, "Label43", 8, 249, QStringLiteral("Банка\nBank"), bold);
-    d.Label38 = label(p, "Label38", 80, 257, dots(40), f, Look::Silver);
+    d.bankLabel = label(p, "Label38", 80, 257, dots(40), f, Look::Silver);
     d.Label42 = label(p, "Label42", 8, 289, QStringLiteral("IBAN"), bold);
-    d.Label39 = label(p, "Label39", 80, 289, dots(40), f, Look::Silver);
+    d.ibanLabel = label(p, "Label39", 80, 289, dots(40), f, Look::Silver);
     d.Label41 = label(p, "Label41", 8, 313, QStringLiteral("SWIFT/BIC"), bold);
-    d.Label53 = label(p, "Label53", 80, 313, dots(40), f, Look::Silver);
+    d.bicLabel = label(p, "Label53", 80, 313, dots(40), f, Look::Silver);
 
-    d.StringGrid1 = new PageGrid(p, {26, 146, 90}, 20, 5);
-    d.StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    d.StringGrid1->setFont(f);
-    d.StringGrid1->setFixedRows(2);
-    d.StringGrid1->setTakesTyping(true);
-    d.StringGrid1->setGeometry(480, 216, 270, 110);
-    d.StringGrid1->hide();
+    d.noteGrid = new PageGrid(p, {26, 146, 90}, 20, 5);
+    d.noteGrid->setObjectName(QStringLiteral("StringGrid1"));
+    d.noteGrid->setFont(f);
+    d.noteGrid->setFixedRows(2);
+    d.noteGrid->setTakesTyping(true);
+    d.noteGrid->setGeometry(480, 216, 270, 110);
+    d.noteGrid->hide();
 
     buildTotals(d);
-    d.Memo4->fit();
+    d.lowerBlock->fit();
 }
 
-void buildSignatures(TDoc& d) {
-    d.Bevel3 = rule(d.Panel1, "Bevel3", {56, 720, 737, 1});
-    d.Panel5 = panel(d.Panel1, "Panel5", 80, 730, arialPx(13));
-    QWidget* p = d.Panel5;
+void buildSignatures(DocumentPage& d) {
+    d.ruleAboveSignatures = rule(d.sheet, "Bevel3", {56, 720, 737, 1});
+    d.signatureBlock = panel(d.sheet, "Panel5", 80, 730, arialPx(13));
+    QWidget* p = d.signatureBlock;
     const QFont f = arialPx(13);
     const QFont bold = arialPx(13, true);
     const QString nameAndSignature =
         QStringLiteral("/име, фамилия и подпис/\n   /name and signature/");
     d.Label32 = label(p, "Label32", 0, 0, QStringLiteral("Получател\nRecipient"), bold);
-    d.Label35 = label(p, "Label35", 80, 0, dots(40), f);
-    d.Label71 = label(p, "Label71", 80, 16, dots(40), f);
+    d.recipientLabel = label(p, "Label35", 80, 0, dots(40), f);
+    d.recipientEnLabel = label(p, "Label71", 80, 16, dots(40), f);
     d.Label14 = label(p, "Label14", 80, 40, dots(40), f);
     d.Label62 = label(p, "Label62", 80, 56, nameAndSignature, f);
     d.Label51 = label(p, "Label51", 396, 0, QStringLiteral("Съставил\nIssuer"), bold);
-    d.Label52 = label(p, "Label52", 473, 0, dots(40), f);
-    d.Label72 = label(p, "Label72", 473, 16, dots(40), f);
+    d.issuerLabel = label(p, "Label52", 473, 0, dots(40), f);
+    d.issuerEnLabel = label(p, "Label72", 473, 16, dots(40), f);
     d.Label17 = label(p, "Label17", 469, 40, dots(40), f);
     d.Label13 = label(p, "Label13", 467, 56, nameAndSignature, f);
 }
 
-void buildFooter(TDoc& d) {
-    d.Label9 =
-        label(d.Panel1, "Label9", 72, 1144,
+void buildFooter(DocumentPage& d) {
+    d.footerLabel =
+        label(d.sheet, "Label9", 72, 1144,
               QStringLiteral("Printed from QUILLMAR 2007, ") + QStringLiteral(QM_MAKER_NAME) +
                   QStringLiteral(", ") + QStringLiteral(QM_MAKER_CONTACT),
               timesPx(11));
-    d.Image1 = new PagePicture(d.Panel1);
-    d.Image1->setObjectName(QStringLiteral("Image1"));
-    d.Image1->setGeometry(792, 1128, 42, 35);
-    d.Image1->hide();
+    d.capture = new PagePicture(d.sheet);
+    d.capture->setObjectName(QStringLiteral("Image1"));
+    d.capture->setGeometry(792, 1128, 42, 35);
+    d.capture->hide();
 }
 
 }  // namespace
 
-void DocPageLayout::build(TDoc& d, QWidget* canvas) {
-    d.SpeedButton1 = pictureButton(canvas, {872, 13, 128, 76}, QStringLiteral("Отпечатай"),
+void DocPageLayout::build(DocumentPage& d, QWidget* canvas) {
+    d.printButton = pictureButton(canvas, {872, 13, 128, 76}, QStringLiteral("Отпечатай"),
                                    PageButtonPictures::print());
-    d.SpeedButton3 = pictureButton(canvas, {872, 96, 128, 76}, QStringLiteral("Нова фактура"),
+    d.newInvoiceButton = pictureButton(canvas, {872, 96, 128, 76}, QStringLiteral("Нова фактура"),
                                    PageButtonPictures::newInvoice());
-    d.SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    d.SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
-    d.NO = new PageLabel(canvas, QStringLiteral("0"));
-    d.NO->setObjectName(QStringLiteral("NO"));
-    d.NO->move(888, 320);
-    d.NO->hide();
+    d.printButton->setObjectName(QStringLiteral("SpeedButton1"));
+    d.newInvoiceButton->setObjectName(QStringLiteral("SpeedButton3"));
+    d.numberLabel = new PageLabel(canvas, QStringLiteral("0"));
+    d.numberLabel->setObjectName(QStringLiteral("NO"));
+    d.numberLabel->move(888, 320);
+    d.numberLabel->hide();
 
-    d.Panel1 = new QWidget(canvas);
-    d.Panel1->setObjectName(QStringLiteral("Panel1"));
-    d.Panel1->setGeometry(8, 8, kSheetWidth, kSheetHeight);
-    d.Panel1->setFont(timesPx(16));
-    setBackground(d.Panel1, Qt::white);
+    d.sheet = new QWidget(canvas);
+    d.sheet->setObjectName(QStringLiteral("Panel1"));
+    d.sheet->setGeometry(8, 8, kSheetWidth, kSheetHeight);
+    d.sheet->setFont(timesPx(16));
+    setBackground(d.sheet, Qt::white);
 
     buildHeader(d);
     buildCustomer(d);
@@ -289,6 +289,6 @@ void DocPageLayout::build(TDoc& d, QWidget* canvas) {
     buildLower(d);
     buildSignatures(d);
     buildFooter(d);
-    for (ContentPanel* p : {d.Panel3, d.Panel4, d.Panel2, d.Panel6, d.Memo4, d.Panel5})
+    for (ContentPanel* p : {d.customerBlock, d.supplierBlock, d.noteBlock, d.totalsBlock, d.lowerBlock, d.signatureBlock})
         p->fit();
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 class QWidget;
-class TDoc;
+class DocumentPage;
 
 // Creates every control of the document page at its design place, size, font, colour and text.
 class DocPageLayout {
 public:
     // Puts the sheet and the buttons onto `canvas`, the window's scrolled area, and sets the
     // page's control members.
-    static void build(TDoc& doc, QWidget* canvas);
+    static void build(DocumentPage& doc, QWidget* canvas);
 
     // The sheet's size: A4 at the page's resolution.
     static constexpr int kSheetWidth = 859;

@@ -4,7 +4,7 @@
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
 #include "document/PageRule.h"
-#include "document/TDoc.h"
+#include "document/DocumentPage.h"
 
 namespace PageArrangement {
 namespace {
@@ -29,25 +29,25 @@ void centreUnder(QWidget* w, const QWidget* title) {
 
 }  // namespace
 
-void arrange(TDoc& d) {
-    setTop(d.Panel2, bottom(d.Panel3) + 2);
-    setTop(d.StringGrid2, std::max(bottom(d.Panel2), bottom(d.Panel4)) + 5);
-    setTop(d.Bevel1, bottom(d.StringGrid2) + 15);
-    setTop(d.Memo4, bottom(d.Bevel1) + 6);
-    setTop(d.Bevel3, bottom(d.Memo4) + 7);
-    setTop(d.Panel5, bottom(d.Bevel3) + 9);
+void arrange(DocumentPage& d) {
+    setTop(d.noteBlock, bottom(d.customerBlock) + 2);
+    setTop(d.articleGrid, std::max(bottom(d.noteBlock), bottom(d.supplierBlock)) + 5);
+    setTop(d.ruleUnderArticles, bottom(d.articleGrid) + 15);
+    setTop(d.lowerBlock, bottom(d.ruleUnderArticles) + 6);
+    setTop(d.ruleAboveSignatures, bottom(d.lowerBlock) + 7);
+    setTop(d.signatureBlock, bottom(d.ruleAboveSignatures) + 9);
 }
 
-void layOut(TDoc& d) {
-    centreUnder(d.Label8, d.Label1);
-    centreUnder(d.Label15, d.Label1);
+void layOut(DocumentPage& d) {
+    centreUnder(d.printMarkLabel, d.titleLabel);
+    centreUnder(d.numberLineLabel, d.titleLabel);
 
     const int left = d.Label6->x();
-    setLeft(d.Label2, left);
+    setLeft(d.vatCaptionLabel, left);
     setLeft(d.Label4, left);
-    setLeft(d.Label5, left + d.Label6->width() + 35);
-    const int right = d.Label5->x() + d.Label5->width();
-    for (PageLabel* amount : {d.Label7, d.Label3, d.Label59, d.Label60, d.Label61})
+    setLeft(d.netHomeLabel, left + d.Label6->width() + 35);
+    const int right = d.netHomeLabel->x() + d.netHomeLabel->width();
+    for (PageLabel* amount : {d.vatHomeLabel, d.payableHomeLabel, d.netForeignLabel, d.vatForeignLabel, d.payableForeignLabel})
         setLeft(amount, right - amount->width());
 }
 

@@ -20,7 +20,6 @@ QStringList partsOf(const QString& path) {
     return unified.split(u'/');
 }
 
-
 // Whether `path` lies inside `folder` once symbolic links are resolved, so that a link inside
 // the installation folder cannot carry a copy out of it. Both must exist.
 bool inside(const QString& path, const QString& canonicalFolder) {

@@ -1,22 +1,26 @@
 #include "install/LauncherArt.h"
-#include "install/TForm1.h"
+#include "install/LauncherWindow.h"
 #include "platform/InstallFolder.h"
 #include "platform/MainGuard.h"
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
 
+using Installer::LauncherWindow;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QtDialogs dialogs;
     Dialogs::install(&dialogs);
-    return runMainGuarded([&] {
-        QApplication::setApplicationName(QStringLiteral("Install"));
-        QApplication::setWindowIcon(LauncherArt::icon());
-        TForm1 form1(installFolder());
-        QObject::connect(&form1, &TForm1::exitRequested, &app, &QCoreApplication::quit);
-        form1.show();
-        QApplication::exec();
-        return 0;
-    }, 0);
+    return runMainGuarded(
+        [&] {
+            QApplication::setApplicationName(QStringLiteral("Install"));
+            QApplication::setWindowIcon(LauncherArt::icon());
+            LauncherWindow form1(installFolder());
+            QObject::connect(&form1, &LauncherWindow::exitRequested, &app, &QCoreApplication::quit);
+            form1.show();
+            QApplication::exec();
+            return 0;
+        },
+        0);
 }

@@ -3,19 +3,19 @@
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
 #include "document/PagePicture.h"
-#include "document/TDoc.h"
+#include "document/DocumentPage.h"
 #include "platform/Fonts.h"
 
 void DocPrintablePage::focusGrid() {
     doc_.build();
-    doc_.StringGrid2->setFocus();
+    doc_.articleGrid->setFocus();
 }
 
 void DocPrintablePage::whitenFillInLabels() {
-    for (PageLabel* label : {doc_.Label15, doc_.Label33, doc_.Label29, doc_.Label30, doc_.Label34,
-                             doc_.Label65, doc_.Label22, doc_.Label16, doc_.Label18, doc_.Label19,
-                             doc_.Label37, doc_.Label38, doc_.Label39, doc_.Label53, doc_.Label35,
-                             doc_.Label52, doc_.Label55, doc_.Label57, doc_.Label40})
+    for (PageLabel* label : {doc_.numberLineLabel, doc_.customerNameLabel, doc_.customerAddressLabel, doc_.customerPersonLabel, doc_.customerVatNumberLabel,
+                             doc_.customerIdLabel, doc_.noteReferenceLabel, doc_.placeOfIssueLabel, doc_.wordsLabel, doc_.groundLabel,
+                             doc_.paymentWayLabel, doc_.bankLabel, doc_.ibanLabel, doc_.bicLabel, doc_.recipientLabel,
+                             doc_.issuerLabel, doc_.newVehicleLabel, doc_.taxEventDateLabel, doc_.paymentDateLabel})
         setBackground(label, Qt::white);
 }
 
@@ -24,9 +24,9 @@ void DocPrintablePage::New() {
 }
 
 QWidget* DocPrintablePage::sheet() {
-    return doc_.Panel1;
+    return doc_.sheet;
 }
 
 void DocPrintablePage::keepCapture(const QImage& capture) {
-    doc_.Image1->setPicture(capture);
+    doc_.capture->setPicture(capture);
 }

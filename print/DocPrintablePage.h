@@ -2,12 +2,12 @@
 
 #include "print/PrintablePage.h"
 
-class TDoc;
+class DocumentPage;
 
 // The document page as printing sees it.
 class DocPrintablePage : public PrintablePage {
 public:
-    explicit DocPrintablePage(TDoc& doc) : doc_(doc) {}
+    explicit DocPrintablePage(DocumentPage& doc) : doc_(doc) {}
 
     void focusGrid() override;
     void whitenFillInLabels() override;
@@ -16,5 +16,5 @@ public:
     void keepCapture(const QImage& capture) override;
 
 private:
-    TDoc& doc_;
+    DocumentPage& doc_;
 };

@@ -1,7 +1,7 @@
 #include "print/IssuedDocumentViewer.h"
 
 #include "document/InvoiceRun.h"
-#include "document/TDoc.h"
+#include "document/DocumentPage.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 #include "platform/ReplaceFile.h"
@@ -46,7 +46,7 @@ void IssuedDocumentViewer::open(qint64 id) {
     }
     pdfFile_ = issued.pdfFile;
 
-    page_ = std::make_unique<TDoc>(run);
+    page_ = std::make_unique<DocumentPage>(run);
     page_->setReadOnly();
     // Given to the page once it is read-only, so that nothing re-marks its amounts.
     run.document() = d;
@@ -54,8 +54,8 @@ void IssuedDocumentViewer::open(qint64 id) {
     printable_ = std::make_unique<DocPrintablePage>(*page_);
     // The fields are white on paper: the page shows them as they were printed.
     printable_->whitenFillInLabels();
-    connect(page_.get(), &TDoc::printClicked, this, guarded([this] { printCopy(); }));
-    connect(page_.get(), &TDoc::savePdfClicked, this, guarded([this] { savePdf(); }));
+    connect(page_.get(), &DocumentPage::printClicked, this, guarded([this] { printCopy(); }));
+    connect(page_.get(), &DocumentPage::savePdfClicked, this, guarded([this] { savePdf(); }));
     page_->showComposed();
 }
 
@@ -83,6 +83,6 @@ void IssuedDocumentViewer::savePdf() {
     QFile stored(QDir(imageFolder_).filePath(pdfFile_));
     const QByteArray bytes = !pdfFile_.isEmpty() && stored.open(QIODevice::ReadOnly)
                                  ? stored.readAll()
-                                 : PrintStep::pdfBytes(page_->Panel1);
+                                 : PrintStep::pdfBytes(page_->sheet);
     replaceFile(*path, bytes);
 }

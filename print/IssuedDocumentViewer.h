@@ -7,7 +7,7 @@
 class DocPrintablePage;
 class InvoiceRun;
 class QPrinter;
-class TDoc;
+class DocumentPage;
 
 // A document of the record shown again as it was printed: a read-only page over a run of its
 // own whose document is the stored one, not one composed from today's registers. "Отпечатай
@@ -28,7 +28,7 @@ public:
     void open(qint64 id);
 
     // The page shown last; nothing before the first open.
-    TDoc* page() const { return page_.get(); }
+    DocumentPage* page() const { return page_.get(); }
     InvoiceRun* run() const { return run_.get(); }
 
     void printCopy();
@@ -39,7 +39,7 @@ private:
     QString imageFolder_;
     QString pdfFile_;
     std::unique_ptr<InvoiceRun> run_;
-    std::unique_ptr<TDoc> page_;
+    std::unique_ptr<DocumentPage> page_;
     std::unique_ptr<DocPrintablePage> printable_;
     std::unique_ptr<QPrinter> printer_;
 };

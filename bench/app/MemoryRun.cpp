@@ -8,9 +8,9 @@
 //                                      menu, a search typed letter by letter and emptied, and
 //                                      the grid paged to its last record
 #include "app/Program.h"
-#include "app/TMain.h"
+#include "app/MainMenu.h"
 #include "bench/support/BenchSupport.h"
-#include "registers/TForm4.h"
+#include "registers/RegisterBrowser.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -32,7 +32,7 @@ int usage() {
 
 void browseGoods(Program& program) {
     program.Main()->SpeedButton3->click();
-    TForm4* browser = program.Form4();
+    RegisterBrowser* browser = program.Form4();
     bench::waitUntilIdle(browser);
     const QString typed = QStringLiteral("болт м8");
     for (qsizetype n = 1; n <= typed.size(); ++n) {

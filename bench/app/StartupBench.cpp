@@ -8,14 +8,14 @@
 // milliseconds: the application object, then the window.
 #include "app/DocumentTaker.h"
 #include "app/Program.h"
-#include "app/TMain.h"
+#include "app/MainMenu.h"
 #include "bench/support/BenchSupport.h"
-#include "document/TDoc.h"
-#include "invoice/TForm1.h"
+#include "document/DocumentPage.h"
+#include "invoice/LineTableWindow.h"
 #include "print/DocPrintablePage.h"
 #include "document/InvoiceRun.h"
-#include "print/TPrintDlgNik.h"
-#include "registers/TForm4.h"
+#include "print/PrintDialog.h"
+#include "registers/RegisterBrowser.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -76,17 +76,17 @@ public:
             clock.restart();
         };
         run_ = std::make_unique<InvoiceRun>(folder.path());
-        menu_ = std::make_unique<TMain>(MenuActions{});
+        menu_ = std::make_unique<MainMenu>(MenuActions{});
         lap(laps.main);
-        lineTable_ = std::make_unique<TForm1>(folder.path(), run_->table(), run_->settings());
+        lineTable_ = std::make_unique<LineTableWindow>(folder.path(), run_->table(), run_->settings());
         lap(laps.form1);
         taker_ = std::make_unique<DocumentTaker>(*run_, *lineTable_);
-        browser_ = std::make_unique<TForm4>(folder.path(), *taker_);
+        browser_ = std::make_unique<RegisterBrowser>(folder.path(), *taker_);
         lap(laps.form4);
-        page_ = std::make_unique<TDoc>(*run_);
+        page_ = std::make_unique<DocumentPage>(*run_);
         lap(laps.doc);
         printable_ = std::make_unique<DocPrintablePage>(*page_);
-        dialog_ = std::make_unique<TPrintDlgNik>(*printable_, *run_, folder.installPath(),
+        dialog_ = std::make_unique<PrintDialog>(*printable_, *run_, folder.installPath(),
                                                  page_.get());
         lap(laps.printDlgNik);
         menu_->show();
@@ -106,13 +106,13 @@ public:
 
 private:
     std::unique_ptr<InvoiceRun> run_;
-    std::unique_ptr<TMain> menu_;
-    std::unique_ptr<TForm1> lineTable_;
+    std::unique_ptr<MainMenu> menu_;
+    std::unique_ptr<LineTableWindow> lineTable_;
     std::unique_ptr<DocumentTaker> taker_;
-    std::unique_ptr<TForm4> browser_;
-    std::unique_ptr<TDoc> page_;
+    std::unique_ptr<RegisterBrowser> browser_;
+    std::unique_ptr<DocumentPage> page_;
     std::unique_ptr<DocPrintablePage> printable_;
-    std::unique_ptr<TPrintDlgNik> dialog_;
+    std::unique_ptr<PrintDialog> dialog_;
 };
 
 void StartUpParts(benchmark::State& state) {

@@ -6,10 +6,10 @@
 #include "document/ComposeDocument.h"
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
-#include "document/TDoc.h"
+#include "document/DocumentPage.h"
 #include "invoice/LineTable.h"
-#include "invoice/TForm1.h"
-#include "registers/TForm4.h"
+#include "invoice/LineTableWindow.h"
+#include "registers/RegisterBrowser.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -25,7 +25,7 @@ class Document {
 public:
     Document() : program_(folder_.path(), folder_.installPath()) {
         bench::enterArticles(*program_.Form1(), kArticles);
-        TForm4* browser = program_.Form4();
+        RegisterBrowser* browser = program_.Form4();
         browser->OpenCustomers();
         browser->Table1.first();
         browser->SpeedButton2Click();
@@ -33,17 +33,17 @@ public:
         bench::drainEvents();
     }
     Program& program() { return program_; }
-    TDoc& page() { return *program_.Doc(); }
+    DocumentPage& page() { return *program_.Doc(); }
     void compose() {
         program_.compose();
         bench::waitUntilIdle(&page());
     }
     // Something a person would see went wrong: an error box, or a page without its articles.
     bool faulty() const {
-        const TDoc& doc = *program_.Doc();
+        const DocumentPage& doc = *program_.Doc();
         return !dialogs_.errors.isEmpty() || program_.Form1()->table().lineCounter != kArticles ||
-               doc.StringGrid2->rowCount() != kArticles + LineTable::kCaptionRows ||
-               doc.Label18->text().isEmpty();
+               doc.articleGrid->rowCount() != kArticles + LineTable::kCaptionRows ||
+               doc.wordsLabel->text().isEmpty();
     }
 
 private:
@@ -52,7 +52,7 @@ private:
     Program program_;
 };
 
-void hide(TDoc& page) {
+void hide(DocumentPage& page) {
     page.hide();
     bench::drainEvents();
 }

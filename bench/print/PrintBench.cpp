@@ -8,13 +8,13 @@
 #include "bench/support/BenchSupport.h"
 #include "document/ComposeDocument.h"
 #include "document/PageLabel.h"
-#include "document/TDoc.h"
-#include "invoice/TForm1.h"
+#include "document/DocumentPage.h"
+#include "invoice/LineTableWindow.h"
 #include "print/DocPrintablePage.h"
 #include "document/InvoiceRun.h"
 #include "print/PageImage.h"
 #include "print/PrintStep.h"
-#include "registers/TForm4.h"
+#include "registers/RegisterBrowser.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -42,7 +42,7 @@ public:
           printable_(*program_.Doc()),
           step_(printable_, program_.run(), printer_) {
         bench::enterArticles(*program_.Form1(), 25);
-        TForm4* browser = program_.Form4();
+        RegisterBrowser* browser = program_.Form4();
         browser->OpenCustomers();
         browser->Table1.first();
         browser->SpeedButton2Click();
@@ -56,7 +56,7 @@ public:
         c.depth = PageImage::Depth::Bits8;
         return c;
     }
-    TDoc& page() { return *program_.Doc(); }
+    DocumentPage& page() { return *program_.Doc(); }
     QWidget* sheet() { return printable_.sheet(); }
     QImage capture() {
         QImage image(sheet()->size(), QImage::Format_RGB32);

@@ -6,7 +6,7 @@
 #include "bench/support/BenchSupport.h"
 #include "document/InvoiceRun.h"
 #include "document/PageLabel.h"
-#include "document/TDoc.h"
+#include "document/DocumentPage.h"
 #include "print/DocumentRecord.h"
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
@@ -142,7 +142,7 @@ void OpenDocumentPage(benchmark::State& state) {
         bench::waitUntilIdle(viewer.page());
         id = (id + 7919) % kDocuments + 1;
     }
-    if (!viewer.page() || viewer.page()->NO->text().isEmpty())
+    if (!viewer.page() || viewer.page()->numberLabel->text().isEmpty())
         state.SkipWithError("no page shown");
 }
 BENCHMARK(OpenDocumentPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

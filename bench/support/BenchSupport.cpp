@@ -1,6 +1,6 @@
 #include "bench/support/BenchSupport.h"
 
-#include "invoice/TForm1.h"
+#include "invoice/LineTableWindow.h"
 #include "registers/SeedRegisters.h"
 
 #include <QAbstractEventDispatcher>
@@ -224,7 +224,7 @@ void addGoods(const QString& startDirectory, int count) {
     stock.run(QStringLiteral("COMMIT"));
 }
 
-void enterArticles(TForm1& form1, int count) {
+void enterArticles(LineTableWindow& form1, int count) {
     for (int i = 0; i < count; ++i) {
         ArticleEntry entry;
         entry.unitPrice = QStringLiteral("%1.%2").arg(3 + i * 7 % 90).arg(i * 13 % 100);

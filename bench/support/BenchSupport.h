@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 class QWidget;
-class TForm1;
+class LineTableWindow;
 
 namespace bench {
 
@@ -89,7 +89,7 @@ void addGoods(const QString& startDirectory, int count);
 
 // Enters `count` one-line articles on the line table screen through its entry line and its
 // hidden "Добави", as the goods take does.
-void enterArticles(TForm1& form1, int count);
+void enterArticles(LineTableWindow& form1, int count);
 
 // The text of the figure a benchmark reports beside its name, e.g. peak memory in megabytes.
 double peakResidentMegabytes();

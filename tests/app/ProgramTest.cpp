@@ -1,8 +1,8 @@
 #include "app/Program.h"
-#include "app/TMain.h"
-#include "invoice/TForm1.h"
+#include "app/MainMenu.h"
+#include "invoice/LineTableWindow.h"
 #include "registers/SeedRegisters.h"
-#include "registers/TForm4.h"
+#include "registers/RegisterBrowser.h"
 #include "support/Printers.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
@@ -57,7 +57,7 @@ TEST(Program, MenuHasItsTilesAtTheirPlaces) {
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
     Program program(start.path());
-    TMain* menu = program.Main();
+    MainMenu* menu = program.Main();
     EXPECT_EQ(menu->windowTitle(), "Quillmar 2007 - Меню");
     EXPECT_EQ(menu->size(), QSize(360, 600));
     EXPECT_EQ(menu->pos(), QPoint(0, 0));
@@ -90,7 +90,7 @@ TEST(Program, TableTileShowsTheLineTableScreen) {
     Program program(start.path());
     program.Main()->show();
     QTest::mouseClick(program.Main()->SpeedButton2, Qt::LeftButton);
-    TForm1* form1 = program.Form1();
+    LineTableWindow* form1 = program.Form1();
     ASSERT_TRUE(form1->isVisible());
     EXPECT_EQ(form1->StringGrid1->model()->rowCount(), 2);
     EXPECT_EQ(form1->StringGrid1->model()->index(0, 4).data().toString(),
@@ -196,7 +196,7 @@ TEST(Program, RegisterTilesOpenTheBrowserOnTheirRegister) {
     dialogs.expectInput(std::nullopt);
     Program program(start.path());
     program.Main()->show();
-    TMain* menu = program.Main();
+    MainMenu* menu = program.Main();
     const std::pair<QToolButton*, QString> tiles[] = {
         {menu->SpeedButton5, "Firm.db"},     {menu->SpeedButton6, "Details.db"},
         {menu->SpeedButton3, "stock.db"},    {menu->SpeedButton7, "customer.db"},

@@ -2,13 +2,13 @@
 // them: a clear message naming the file or the field, the file left exactly as it was, and the
 // program going on.
 
-#include "invoice/TForm1.h"
+#include "invoice/LineTableWindow.h"
 #include "platform/ErrorGuard.h"
 #include "app/DocumentTaker.h"
 #include "document/InvoiceRun.h"
 #include "print/NumberCommit.h"
 #include "registers/RegisterImage.h"
-#include "registers/TForm4.h"
+#include "registers/RegisterBrowser.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -45,9 +45,9 @@ protected:
         }
         dialogs.expectInput(std::nullopt);  // the line table screen asks for the VAT rate
         run_ = std::make_unique<InvoiceRun>(start.path());
-        form1 = std::make_unique<TForm1>(start.path(), run_->table(), run_->settings());
+        form1 = std::make_unique<LineTableWindow>(start.path(), run_->table(), run_->settings());
         taker = std::make_unique<DocumentTaker>(*run_, *form1);
-        form4 = std::make_unique<TForm4>(start.path(), *taker);
+        form4 = std::make_unique<RegisterBrowser>(start.path(), *taker);
     }
 
     ~BadRegisterFile() override {
@@ -103,9 +103,9 @@ protected:
     TempFolder start;
     ScriptedDialogs dialogs;
     std::unique_ptr<InvoiceRun> run_;
-    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<LineTableWindow> form1;
     std::unique_ptr<DocumentTaker> taker;
-    std::unique_ptr<TForm4> form4;
+    std::unique_ptr<RegisterBrowser> form4;
 };
 
 QByteArray randomBytes(int size) {

@@ -3,7 +3,7 @@
 
 #include "invoice/DocumentChoices.h"
 #include "invoice/DocumentSettings.h"
-#include "invoice/TForm1.h"
+#include "invoice/LineTableWindow.h"
 #include "platform/LineFile.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
@@ -32,7 +32,7 @@ protected:
         dialogs.expectInput(std::nullopt);
         if (rateRefused)
             dialogs.expectError();
-        form1 = std::make_unique<TForm1>(folder.path(), table, settings);
+        form1 = std::make_unique<LineTableWindow>(folder.path(), table, settings);
         EXPECT_TRUE(dialogs.allAnswered());
     }
 
@@ -47,7 +47,7 @@ protected:
     ScriptedDialogs dialogs;
     LineTable table;
     DocumentSettings settings;
-    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<LineTableWindow> form1;
 };
 
 // Bytes that are no text (the one byte Windows-1251 has no letter for, NULs, control
@@ -94,7 +94,7 @@ TEST_F(BadSettingsFile, AFileThatCannotBeReadStartsWithTheDefaultsAndSaysSo) {
     ASSERT_TRUE(QDir(folder.path()).mkdir(DocumentSettings::kFileName));
     dialogs.expectMessage();
     dialogs.expectInput(std::nullopt);
-    form1 = std::make_unique<TForm1>(folder.path(), table, settings);
+    form1 = std::make_unique<LineTableWindow>(folder.path(), table, settings);
     EXPECT_EQ(offeredRate(), u"20%");
     EXPECT_EQ(form1->documentType(), DocumentChoices::kInvoice);
     EXPECT_EQ(form1->ground(), DocumentChoices::kNoGround);

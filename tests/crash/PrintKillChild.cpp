@@ -10,7 +10,7 @@
 
 #include "document/ComposeDocument.h"
 #include "document/InvoiceRun.h"
-#include "document/TDoc.h"
+#include "document/DocumentPage.h"
 #include "invoice/DocumentChoices.h"
 #include "platform/Shell.h"
 #include "print/DocPrintablePage.h"
@@ -39,7 +39,7 @@ int print(const QString& start, std::int64_t k) {
     NoShell shell;
     InvoiceRun run(start);
     run.settings().setLine(DocumentSettings::DocumentType, DocumentChoices::kInvoice);
-    TDoc page(run);
+    DocumentPage page(run);
     DocPrintablePage printable(page);
     QPrinter printer;
     PrintStep step(printable, run, printer);

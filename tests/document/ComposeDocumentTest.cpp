@@ -5,11 +5,11 @@
 #include "document/PageLabel.h"
 #include "document/PagePicture.h"
 #include "document/PageRule.h"
-#include "document/TDoc.h"
-#include "invoice/TForm1.h"
+#include "document/DocumentPage.h"
+#include "invoice/LineTableWindow.h"
 #include "platform/ErrorGuard.h"
 #include "registers/StartFolder.h"
-#include "registers/TForm4.h"
+#include "registers/RegisterBrowser.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TodaySpan.h"
@@ -63,7 +63,7 @@ protected:
     // The tops of the lower block's controls, in their order.
     QList<int> lowerTops() const {
         QList<int> tops;
-        for (const QObject* o : doc->Memo4->children())
+        for (const QObject* o : doc->lowerBlock->children())
             if (auto* w = qobject_cast<const QWidget*>(o))
                 tops << w->y();
         return tops;
@@ -72,9 +72,9 @@ protected:
     StartFolder folder;
     ScriptedDialogs dialogs;
     std::unique_ptr<Program> program;
-    TForm1* form1;
-    TForm4* form4;
-    TDoc* doc;
+    LineTableWindow* form1;
+    RegisterBrowser* form4;
+    DocumentPage* doc;
 };
 
 TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
@@ -86,66 +86,66 @@ TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
 
     compose();
 
-    TDoc& d = *doc;
+    DocumentPage& d = *doc;
     EXPECT_TRUE(program->run().composed);
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(form4->isVisible());
-    EXPECT_EQ(d.Label1->text(), "ФАКТУРА / INVOICE");
-    EXPECT_EQ(d.Label1->x(), 859 / 2 - d.Label1->width() / 2);
-    EXPECT_EQ(d.Label5->text(), "37.50 BGL");
-    EXPECT_EQ(d.Label7->text(), "7.50 BGL");
-    EXPECT_EQ(d.Label3->text(), "45.00 BGL");
-    EXPECT_EQ(d.Label61->text(), "23.00 EUR");
-    EXPECT_EQ(d.Label2->text(), "Данъчна ставка 20%\nразмер на данъка\nVAT 20%\nTotal VAT");
-    EXPECT_EQ(d.Label18->text(), "четиридесет и пет BGL\ntwenty three EUR");
+    EXPECT_EQ(d.titleLabel->text(), "ФАКТУРА / INVOICE");
+    EXPECT_EQ(d.titleLabel->x(), 859 / 2 - d.titleLabel->width() / 2);
+    EXPECT_EQ(d.netHomeLabel->text(), "37.50 BGL");
+    EXPECT_EQ(d.vatHomeLabel->text(), "7.50 BGL");
+    EXPECT_EQ(d.payableHomeLabel->text(), "45.00 BGL");
+    EXPECT_EQ(d.payableForeignLabel->text(), "23.00 EUR");
+    EXPECT_EQ(d.vatCaptionLabel->text(), "Данъчна ставка 20%\nразмер на данъка\nVAT 20%\nTotal VAT");
+    EXPECT_EQ(d.wordsLabel->text(), "четиридесет и пет BGL\ntwenty three EUR");
 
     // The number follows the invoice counter; the register keeps its counter.
-    EXPECT_EQ(d.NO->text(), "0000000042");
+    EXPECT_EQ(d.numberLabel->text(), "0000000042");
     const QString numberLine = "№ 0000000042 / Дата(Date): ";
-    ASSERT_TRUE(d.Label15->text().startsWith(numberLine)) << d.Label15->text().toStdString();
-    const QString date = d.Label15->text().mid(numberLine.size());
+    ASSERT_TRUE(d.numberLineLabel->text().startsWith(numberLine)) << d.numberLineLabel->text().toStdString();
+    const QString date = d.numberLineLabel->text().mid(numberLine.size());
     EXPECT_TRUE(today.names(date));
-    EXPECT_EQ(d.Label57->text(), date);
-    EXPECT_EQ(d.Label40->text(), date);
+    EXPECT_EQ(d.taxEventDateLabel->text(), date);
+    EXPECT_EQ(d.paymentDateLabel->text(), date);
     EXPECT_EQ(folder.rows("Firm.db", "SELECT \"Фактура №\" FROM Firm"), QStringList{"0000000041"});
 
     // The own firm and the bank came through the browser's take.
-    EXPECT_EQ(d.Label46->text(), "Квилмар ООД");
-    EXPECT_EQ(d.Label47->text(), "София, ул. Шипка 1");
-    EXPECT_EQ(d.Label38->text(), "Банка ДСК");
-    EXPECT_EQ(d.Label39->text(), "BG80STSA93000012345678");
-    EXPECT_EQ(d.Label53->text(), "STSABGSF");
+    EXPECT_EQ(d.supplierNameLabel->text(), "Квилмар ООД");
+    EXPECT_EQ(d.supplierAddressLabel->text(), "София, ул. Шипка 1");
+    EXPECT_EQ(d.bankLabel->text(), "Банка ДСК");
+    EXPECT_EQ(d.ibanLabel->text(), "BG80STSA93000012345678");
+    EXPECT_EQ(d.bicLabel->text(), "STSABGSF");
 
     // The article table: captions fixed above the one article.
     const LineTable& table = form1->table();
-    ASSERT_EQ(d.StringGrid2->rowCount(), 3);
+    ASSERT_EQ(d.articleGrid->rowCount(), 3);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 8; ++column)
-            EXPECT_EQ(d.StringGrid2->cell(column, row), table.cell(row, column));
-    EXPECT_EQ(d.StringGrid2->fixedRows(), 2);
-    EXPECT_EQ(d.StringGrid2->height(), 3 * 19 + 3);
-    EXPECT_EQ(d.Bevel3->width(), d.Bevel1->width());
+            EXPECT_EQ(d.articleGrid->cell(column, row), table.cell(row, column));
+    EXPECT_EQ(d.articleGrid->fixedRows(), 2);
+    EXPECT_EQ(d.articleGrid->height(), 3 * 19 + 3);
+    EXPECT_EQ(d.ruleAboveSignatures->width(), d.ruleUnderArticles->width());
 
     // Room for the second line of words: everything under the words' top moved by 12.
     const QList<int> after = lowerTops();
     for (int i = 0; i < tops.size(); ++i)
         EXPECT_EQ(after[i], tops[i] + (tops[i] > 0 ? 12 : 0)) << i;
-    EXPECT_EQ(d.Memo4->y(), d.Bevel1->y() + d.Bevel1->height() + 6);
-    EXPECT_EQ(d.Panel5->y(), d.Bevel3->y() + d.Bevel3->height() + 9);
-    EXPECT_FALSE(d.Panel2->isVisible());
-    EXPECT_FALSE(d.StringGrid1->isVisible());
+    EXPECT_EQ(d.lowerBlock->y(), d.ruleUnderArticles->y() + d.ruleUnderArticles->height() + 6);
+    EXPECT_EQ(d.signatureBlock->y(), d.ruleAboveSignatures->y() + d.ruleAboveSignatures->height() + 9);
+    EXPECT_FALSE(d.noteBlock->isVisible());
+    EXPECT_FALSE(d.noteGrid->isVisible());
 }
 
 TEST_F(Compose, ComposingAgainProposesTheSameNumberAndMarksOnce) {
     addArticle("37.50");
     compose();
-    const int payment = doc->Label37->y();
+    const int payment = doc->paymentWayLabel->y();
     compose();
-    EXPECT_EQ(doc->NO->text(), "0000000042");
-    EXPECT_EQ(doc->Label3->text(), "45.00 BGL");
-    EXPECT_EQ(doc->Label61->text(), "23.00 EUR");
+    EXPECT_EQ(doc->numberLabel->text(), "0000000042");
+    EXPECT_EQ(doc->payableHomeLabel->text(), "45.00 BGL");
+    EXPECT_EQ(doc->payableForeignLabel->text(), "23.00 EUR");
     // Each composition that writes words makes room again.
-    EXPECT_EQ(doc->Label37->y(), payment + 12);
+    EXPECT_EQ(doc->paymentWayLabel->y(), payment + 12);
 }
 
 TEST_F(Compose, DocumentTypeChoosesTheCounter) {
@@ -157,26 +157,26 @@ TEST_F(Compose, DocumentTypeChoosesTheCounter) {
     for (const auto& [type, number] : cases) {
         form1->ComboBox2->setEditText(type);
         compose();
-        EXPECT_EQ(doc->NO->text(), number) << type.toStdString();
-        EXPECT_EQ(doc->Label1->text(), type);
+        EXPECT_EQ(doc->numberLabel->text(), number) << type.toStdString();
+        EXPECT_EQ(doc->titleLabel->text(), type);
     }
 }
 
 TEST_F(Compose, LongCounterIsNotShortened) {
     setFirm("12345678901", "0");
     compose();
-    EXPECT_EQ(doc->NO->text(), "12345678902");
+    EXPECT_EQ(doc->numberLabel->text(), "12345678902");
 }
 
 TEST_F(Compose, EmptyTableKeepsPlainCaptionsAndNoWords) {
     const QList<int> tops = lowerTops();
     compose();
-    EXPECT_EQ(doc->StringGrid2->rowCount(), 2);
-    EXPECT_EQ(doc->StringGrid2->fixedRows(), 0);
-    EXPECT_EQ(doc->StringGrid2->height(), 41);
-    EXPECT_EQ(doc->Label18->text(), QString(76, u'.'));
+    EXPECT_EQ(doc->articleGrid->rowCount(), 2);
+    EXPECT_EQ(doc->articleGrid->fixedRows(), 0);
+    EXPECT_EQ(doc->articleGrid->height(), 41);
+    EXPECT_EQ(doc->wordsLabel->text(), QString(76, u'.'));
     EXPECT_EQ(lowerTops(), tops);
-    EXPECT_EQ(doc->Label3->text(), "0 BGL");
+    EXPECT_EQ(doc->payableHomeLabel->text(), "0 BGL");
     EXPECT_TRUE(doc->isVisible());
 }
 
@@ -184,25 +184,25 @@ TEST_F(Compose, SevenRowsMakeTheTable136High) {
     for (int i = 0; i < 5; ++i)
         addArticle("10");
     compose();
-    EXPECT_EQ(doc->StringGrid2->rowCount(), 7);
-    EXPECT_EQ(doc->StringGrid2->fixedRows(), 2);
-    EXPECT_EQ(doc->StringGrid2->height(), 136);
-    EXPECT_EQ(doc->Bevel1->y(), doc->StringGrid2->y() + 136 + 15);
+    EXPECT_EQ(doc->articleGrid->rowCount(), 7);
+    EXPECT_EQ(doc->articleGrid->fixedRows(), 2);
+    EXPECT_EQ(doc->articleGrid->height(), 136);
+    EXPECT_EQ(doc->ruleUnderArticles->y(), doc->articleGrid->y() + 136 + 15);
 }
 
 TEST_F(Compose, NoteKindShowsTheNoteBlockWithItsCaptions) {
     form1->ComboBox1->setCurrentText(kCreditNote);
     compose();
-    EXPECT_TRUE(doc->Panel2->isVisible());
-    EXPECT_TRUE(doc->StringGrid1->isVisible());
-    EXPECT_EQ(doc->Label21->text(), kCreditNote);
-    const PageGrid* notes = doc->StringGrid1;
+    EXPECT_TRUE(doc->noteBlock->isVisible());
+    EXPECT_TRUE(doc->noteGrid->isVisible());
+    EXPECT_EQ(doc->noteKindLabel->text(), kCreditNote);
+    const PageGrid* notes = doc->noteGrid;
     EXPECT_EQ(QStringList({notes->cell(0, 0), notes->cell(1, 0), notes->cell(2, 0)}),
               QStringList({"№", "Кредит с/ка", "Сума"}));
     EXPECT_EQ(QStringList({notes->cell(0, 1), notes->cell(1, 1), notes->cell(2, 1)}),
               QStringList({"No", "Credit account", "Sum"}));
     // The shown note table is part of the lower block's extent.
-    EXPECT_GE(doc->Memo4->width(), notes->x() + notes->width());
+    EXPECT_GE(doc->lowerBlock->width(), notes->x() + notes->width());
 
     form1->ComboBox1->setCurrentText("Дебитно известие / Debit note");
     compose();
@@ -211,32 +211,32 @@ TEST_F(Compose, NoteKindShowsTheNoteBlockWithItsCaptions) {
 
     form1->ComboBox1->setCurrentText("");
     compose();
-    EXPECT_FALSE(doc->Panel2->isVisible());
-    EXPECT_FALSE(doc->StringGrid1->isVisible());
+    EXPECT_FALSE(doc->noteBlock->isVisible());
+    EXPECT_FALSE(doc->noteGrid->isVisible());
 }
 
 TEST_F(Compose, TypedNoteShowsTheNoteTableWithoutAnAccountCaption) {
     form1->ComboBox1->setCurrentText("Известие за корекция");
     compose();
-    EXPECT_TRUE(doc->StringGrid1->isVisible());
-    EXPECT_EQ(doc->StringGrid1->cell(0, 0), "№");
-    EXPECT_EQ(doc->StringGrid1->cell(1, 0), "");
-    EXPECT_EQ(doc->StringGrid1->cell(1, 1), "");
-    EXPECT_EQ(doc->StringGrid1->cell(2, 1), "Sum");
+    EXPECT_TRUE(doc->noteGrid->isVisible());
+    EXPECT_EQ(doc->noteGrid->cell(0, 0), "№");
+    EXPECT_EQ(doc->noteGrid->cell(1, 0), "");
+    EXPECT_EQ(doc->noteGrid->cell(1, 1), "");
+    EXPECT_EQ(doc->noteGrid->cell(2, 1), "Sum");
 }
 
 TEST_F(Compose, TotalBelowOneLevKeepsTheWordsItHad) {
     addArticle("37.50");
     compose();
-    const QString words = doc->Label18->text();
+    const QString words = doc->wordsLabel->text();
     const QList<int> tops = lowerTops();
     form1->Clear1Click();
     addArticle("0.40");
     ASSERT_EQ(form1->table().totals.grandLeva, "0.48");
     compose();
-    EXPECT_EQ(doc->Label18->text(), words);
+    EXPECT_EQ(doc->wordsLabel->text(), words);
     EXPECT_EQ(lowerTops(), tops);
-    EXPECT_EQ(doc->Label3->text(), "0.48 BGL");
+    EXPECT_EQ(doc->payableHomeLabel->text(), "0.48 BGL");
 }
 
 TEST_F(Compose, CreditNoteWithNegativeAmountsIsSpelled) {
@@ -245,8 +245,8 @@ TEST_F(Compose, CreditNoteWithNegativeAmountsIsSpelled) {
     ASSERT_TRUE(form1->table().totals.grandLeva.startsWith('-'));
     compose();
     EXPECT_TRUE(doc->isVisible());
-    EXPECT_TRUE(doc->Label18->text().startsWith("минус ")) << doc->Label18->text().toStdString();
-    EXPECT_TRUE(doc->Label18->text().contains("\nminus ")) << doc->Label18->text().toStdString();
+    EXPECT_TRUE(doc->wordsLabel->text().startsWith("минус ")) << doc->wordsLabel->text().toStdString();
+    EXPECT_TRUE(doc->wordsLabel->text().contains("\nminus ")) << doc->wordsLabel->text().toStdString();
 }
 
 TEST_F(Compose, CounterThatIsNoNumberStopsWithAClearMessage) {
@@ -258,11 +258,11 @@ TEST_F(Compose, CounterThatIsNoNumberStopsWithAClearMessage) {
     EXPECT_TRUE(dialogs.errors()[0].contains("\"Фактура №\"")) << dialogs.errors()[0].toStdString();
     // The steps before stay; the page is not shown and the browser is closed.
     EXPECT_TRUE(program->run().composed);
-    EXPECT_EQ(doc->Label3->text(), "45.00");
-    EXPECT_EQ(doc->StringGrid2->rowCount(), 3);
+    EXPECT_EQ(doc->payableHomeLabel->text(), "45.00");
+    EXPECT_EQ(doc->articleGrid->rowCount(), 3);
     EXPECT_FALSE(doc->isVisible());
     EXPECT_FALSE(form4->isVisible());
-    EXPECT_EQ(doc->Label15->text(), "№ 0000000001 / Дата(Date): дд.мм.гггг");
+    EXPECT_EQ(doc->numberLineLabel->text(), "№ 0000000001 / Дата(Date): дд.мм.гггг");
 }
 
 }  // namespace

@@ -40,13 +40,13 @@ struct Design {
 TEST_F(DocPage, WindowSheetAndButtons) {
     EXPECT_EQ(doc->windowTitle(), "Фактура");
     EXPECT_TRUE(doc->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(doc->Panel1->geometry(), QRect(8, 8, 859, 1168));
-    EXPECT_TRUE(doc->Panel1->autoFillBackground());
-    EXPECT_EQ(doc->Panel1->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(doc->sheet->geometry(), QRect(8, 8, 859, 1168));
+    EXPECT_TRUE(doc->sheet->autoFillBackground());
+    EXPECT_EQ(doc->sheet->palette().color(QPalette::Window), QColor(Qt::white));
 
     const std::tuple<QToolButton*, QRect, QString> buttons[] = {
-        {doc->SpeedButton1, {872, 13, 128, 76}, "Отпечатай"},
-        {doc->SpeedButton3, {872, 96, 128, 76}, "Нова фактура"},
+        {doc->printButton, {872, 13, 128, 76}, "Отпечатай"},
+        {doc->newInvoiceButton, {872, 96, 128, 76}, "Нова фактура"},
     };
     for (const auto& [button, place, text] : buttons) {
         EXPECT_EQ(button->geometry(), place);
@@ -54,144 +54,144 @@ TEST_F(DocPage, WindowSheetAndButtons) {
         EXPECT_FALSE(button->icon().isNull());
         EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         EXPECT_EQ(button->font().pixelSize(), 11);
-        EXPECT_FALSE(button->isAncestorOf(doc->Panel1));
+        EXPECT_FALSE(button->isAncestorOf(doc->sheet));
         EXPECT_TRUE(button->isVisible());
     }
-    EXPECT_NE(doc->SpeedButton1->icon().cacheKey(), doc->SpeedButton3->icon().cacheKey());
+    EXPECT_NE(doc->printButton->icon().cacheKey(), doc->newInvoiceButton->icon().cacheKey());
 
     // Beside the sheet and never printed: the number.
-    EXPECT_FALSE(doc->Panel1->isAncestorOf(doc->NO));
-    EXPECT_FALSE(doc->NO->isVisible());
-    EXPECT_EQ(doc->NO->text(), "0");
-    EXPECT_EQ(doc->NO->pos(), QPoint(888, 320));
+    EXPECT_FALSE(doc->sheet->isAncestorOf(doc->numberLabel));
+    EXPECT_FALSE(doc->numberLabel->isVisible());
+    EXPECT_EQ(doc->numberLabel->text(), "0");
+    EXPECT_EQ(doc->numberLabel->pos(), QPoint(888, 320));
 
-    EXPECT_EQ(doc->Image2->geometry(), QRect(600, 8, 233, 97));
-    EXPECT_TRUE(doc->Image2->picture().isNull());
-    EXPECT_EQ(doc->Image1->geometry(), QRect(792, 1128, 42, 35));
-    EXPECT_FALSE(doc->Image1->isVisible());
+    EXPECT_EQ(doc->logo->geometry(), QRect(600, 8, 233, 97));
+    EXPECT_TRUE(doc->logo->picture().isNull());
+    EXPECT_EQ(doc->capture->geometry(), QRect(792, 1128, 42, 35));
+    EXPECT_FALSE(doc->capture->isVisible());
 
-    EXPECT_EQ(doc->StringGrid2->geometry().topLeft(), QPoint(32, 324));
-    EXPECT_EQ(doc->StringGrid2->width(), 800);
-    EXPECT_EQ(doc->StringGrid2->columnCount(), 8);
-    EXPECT_EQ(doc->StringGrid2->rowCount(), 2);
-    EXPECT_EQ(doc->StringGrid2->fixedRows(), 0);
-    EXPECT_EQ(doc->StringGrid2->font().pixelSize(), 13);
-    EXPECT_EQ(doc->StringGrid1->parentWidget(), doc->Memo4);
-    EXPECT_EQ(doc->StringGrid1->geometry(), QRect(480, 216, 270, 110));
-    EXPECT_EQ(doc->StringGrid1->columnCount(), 3);
-    EXPECT_EQ(doc->StringGrid1->fixedRows(), 2);
-    EXPECT_FALSE(doc->StringGrid1->isVisible());
-    EXPECT_FALSE(doc->Panel2->isVisible());
+    EXPECT_EQ(doc->articleGrid->geometry().topLeft(), QPoint(32, 324));
+    EXPECT_EQ(doc->articleGrid->width(), 800);
+    EXPECT_EQ(doc->articleGrid->columnCount(), 8);
+    EXPECT_EQ(doc->articleGrid->rowCount(), 2);
+    EXPECT_EQ(doc->articleGrid->fixedRows(), 0);
+    EXPECT_EQ(doc->articleGrid->font().pixelSize(), 13);
+    EXPECT_EQ(doc->noteGrid->parentWidget(), doc->lowerBlock);
+    EXPECT_EQ(doc->noteGrid->geometry(), QRect(480, 216, 270, 110));
+    EXPECT_EQ(doc->noteGrid->columnCount(), 3);
+    EXPECT_EQ(doc->noteGrid->fixedRows(), 2);
+    EXPECT_FALSE(doc->noteGrid->isVisible());
+    EXPECT_FALSE(doc->noteBlock->isVisible());
     for (const auto& [rule, place] :
          std::initializer_list<std::pair<PageRule*, QRect>>{{doc->Bevel2, {16, 36, 401, 2}},
                                                             {doc->Bevel6, {0, 212, 377, 2}},
                                                             {doc->Bevel4, {0, 108, 241, 2}}})
         EXPECT_EQ(rule->geometry(), place);
-    EXPECT_EQ(doc->Bevel1->geometry().left(), 48);
-    EXPECT_EQ(doc->Bevel1->size(), QSize(777, 2));
-    EXPECT_EQ(doc->Bevel3->size(), QSize(737, 1));
+    EXPECT_EQ(doc->ruleUnderArticles->geometry().left(), 48);
+    EXPECT_EQ(doc->ruleUnderArticles->size(), QSize(777, 2));
+    EXPECT_EQ(doc->ruleAboveSignatures->size(), QSize(737, 1));
 }
 
 TEST_F(DocPage, EveryLabelHasItsDesignPlaceTextAndFont) {
-    TDoc& d = *doc;
+    DocumentPage& d = *doc;
     const QString arial = "Arial", times = "Times New Roman";
     const QString twoLineSignature = "/име, фамилия и подпис/\n   /name and signature/";
     const QPoint laidOut(-1, -1);
     const Design design[] = {
-        {d.Label1,
+        {d.titleLabel,
          "Label1",
-         d.Panel1,
+         d.sheet,
          {305, 16},
          "ФАКТУРА / INVOICE",
          arial,
          24,
          true,
          Back::Sheet},
-        {d.Label8, "Label8", d.Panel1, laidOut, "Оригинал / Original", arial, 21, true,
+        {d.printMarkLabel, "Label8", d.sheet, laidOut, "Оригинал / Original", arial, 21, true,
          Back::Sheet},
-        {d.Label15, "Label15", d.Panel1, laidOut, "№ 0000000001 / Дата(Date): дд.мм.гггг", arial,
+        {d.numberLineLabel, "Label15", d.sheet, laidOut, "№ 0000000001 / Дата(Date): дд.мм.гггг", arial,
          16, false, Back::Silver},
-        {d.Label24, "Label24", d.Panel3, {0, 0}, "КЛИЕНТ\nCustomer", arial, 13, true, Back::Sheet},
-        {d.Label28, "Label28", d.Panel3, {0, 32}, "Адрес\nAddress", arial, 13, true, Back::Sheet},
-        {d.Label31, "Label31", d.Panel3, {0, 64}, "МОЛ\nResp.Person", arial, 13, true, Back::Sheet},
+        {d.Label24, "Label24", d.customerBlock, {0, 0}, "КЛИЕНТ\nCustomer", arial, 13, true, Back::Sheet},
+        {d.Label28, "Label28", d.customerBlock, {0, 32}, "Адрес\nAddress", arial, 13, true, Back::Sheet},
+        {d.Label31, "Label31", d.customerBlock, {0, 64}, "МОЛ\nResp.Person", arial, 13, true, Back::Sheet},
         {d.Label25,
          "Label25",
-         d.Panel3,
+         d.customerBlock,
          {0, 104},
          "ИН по ЗДДС \nVAT",
          arial,
          13,
          true,
          Back::Sheet},
-        {d.Label66, "Label66", d.Panel3, {0, 136}, "ИН\nID", arial, 13, true, Back::Sheet},
-        {d.Label33, "Label33", d.Panel3, {88, 0}, k40Dots, arial, 13, false, Back::Sheet},
-        {d.Label23, "Label23", d.Panel3, {88, 16}, k40Dots, arial, 13, false, Back::Sheet},
-        {d.Label29, "Label29", d.Panel3, {88, 32}, k40Dots, arial, 13, false, Back::Sheet},
-        {d.Label26, "Label26", d.Panel3, {88, 48}, k40Dots, arial, 13, false, Back::Sheet},
-        {d.Label30, "Label30", d.Panel3, {88, 64}, k40Dots, arial, 13, false, Back::Sheet},
-        {d.Label67, "Label67", d.Panel3, {88, 80}, k40Dots, arial, 13, false, Back::Sheet},
-        {d.Label34, "Label34", d.Panel3, {96, 112}, "", arial, 13, false, Back::Silver},
-        {d.Label65, "Label65", d.Panel3, {96, 144}, "", arial, 13, false, Back::Silver},
+        {d.Label66, "Label66", d.customerBlock, {0, 136}, "ИН\nID", arial, 13, true, Back::Sheet},
+        {d.customerNameLabel, "Label33", d.customerBlock, {88, 0}, k40Dots, arial, 13, false, Back::Sheet},
+        {d.customerNameEnLabel, "Label23", d.customerBlock, {88, 16}, k40Dots, arial, 13, false, Back::Sheet},
+        {d.customerAddressLabel, "Label29", d.customerBlock, {88, 32}, k40Dots, arial, 13, false, Back::Sheet},
+        {d.customerAddressEnLabel, "Label26", d.customerBlock, {88, 48}, k40Dots, arial, 13, false, Back::Sheet},
+        {d.customerPersonLabel, "Label30", d.customerBlock, {88, 64}, k40Dots, arial, 13, false, Back::Sheet},
+        {d.customerPersonEnLabel, "Label67", d.customerBlock, {88, 80}, k40Dots, arial, 13, false, Back::Sheet},
+        {d.customerVatNumberLabel, "Label34", d.customerBlock, {96, 112}, "", arial, 13, false, Back::Silver},
+        {d.customerIdLabel, "Label65", d.customerBlock, {96, 144}, "", arial, 13, false, Back::Silver},
         {d.Label45,
          "Label45",
-         d.Panel4,
+         d.supplierBlock,
          {0, 0},
          "ДОСТАВЧИК\nSUPPLIER",
          arial,
          13,
          true,
          Back::Sheet},
-        {d.Label48, "Label48", d.Panel4, {0, 32}, "Адрес\nAddress", arial, 13, true, Back::Sheet},
-        {d.Label50, "Label50", d.Panel4, {0, 64}, "МОЛ\nResp.Person", arial, 13, true, Back::Sheet},
+        {d.Label48, "Label48", d.supplierBlock, {0, 32}, "Адрес\nAddress", arial, 13, true, Back::Sheet},
+        {d.Label50, "Label50", d.supplierBlock, {0, 64}, "МОЛ\nResp.Person", arial, 13, true, Back::Sheet},
         {d.Label64,
          "Label64",
-         d.Panel4,
+         d.supplierBlock,
          {0, 104},
          "ИН по ЗДДС BG\nVAT",
          arial,
          13,
          true,
          Back::Sheet},
-        {d.Label69, "Label69", d.Panel4, {0, 136}, "ИН\nID", arial, 13, true, Back::Sheet},
+        {d.Label69, "Label69", d.supplierBlock, {0, 136}, "ИН\nID", arial, 13, true, Back::Sheet},
         {d.Label12,
          "Label12",
-         d.Panel4,
+         d.supplierBlock,
          {0, 168},
          "Местоиздаване\nPlace of publishment",
          arial,
          13,
          true,
          Back::Sheet},
-        {d.Label46, "Label46", d.Panel4, {88, 0}, "(Фирма)", arial, 13, false, Back::Sheet},
-        {d.Label63, "Label63", d.Panel4, {88, 16}, "(Фирма)", arial, 13, false, Back::Sheet},
-        {d.Label47, "Label47", d.Panel4, {88, 32}, "(Адреса)", arial, 13, false, Back::Sheet},
-        {d.Label54, "Label54", d.Panel4, {88, 48}, "(Адреса)", arial, 13, false, Back::Sheet},
-        {d.Label49, "Label49", d.Panel4, {88, 64}, "(МОЛ)", arial, 13, false, Back::Sheet},
-        {d.Label68, "Label68", d.Panel4, {88, 80}, "(МОЛ)", arial, 13, false, Back::Sheet},
-        {d.Label11, "Label11", d.Panel4, {104, 104}, "(Идент.Ном.)", arial, 13, true, Back::Sheet},
-        {d.Label10, "Label10", d.Panel4, {104, 144}, "(Идент.Ном.)", arial, 13, true, Back::Sheet},
-        {d.Label16,
+        {d.supplierNameLabel, "Label46", d.supplierBlock, {88, 0}, "(Фирма)", arial, 13, false, Back::Sheet},
+        {d.supplierNameLine2Label, "Label63", d.supplierBlock, {88, 16}, "(Фирма)", arial, 13, false, Back::Sheet},
+        {d.supplierAddressLabel, "Label47", d.supplierBlock, {88, 32}, "(Адреса)", arial, 13, false, Back::Sheet},
+        {d.supplierAddressLine2Label, "Label54", d.supplierBlock, {88, 48}, "(Адреса)", arial, 13, false, Back::Sheet},
+        {d.supplierPersonLabel, "Label49", d.supplierBlock, {88, 64}, "(МОЛ)", arial, 13, false, Back::Sheet},
+        {d.supplierPersonEnLabel, "Label68", d.supplierBlock, {88, 80}, "(МОЛ)", arial, 13, false, Back::Sheet},
+        {d.supplierVatNumberLabel, "Label11", d.supplierBlock, {104, 104}, "(Идент.Ном.)", arial, 13, true, Back::Sheet},
+        {d.supplierIdLabel, "Label10", d.supplierBlock, {104, 144}, "(Идент.Ном.)", arial, 13, true, Back::Sheet},
+        {d.placeOfIssueLabel,
          "Label16",
-         d.Panel4,
+         d.supplierBlock,
          {144, 169},
          QString(24, u'.'),
          arial,
          13,
          false,
          Back::Sheet},
-        {d.Label70,
+        {d.placeOfIssueEnLabel,
          "Label70",
-         d.Panel4,
+         d.supplierBlock,
          {144, 185},
          QString(24, u'.'),
          arial,
          13,
          false,
          Back::Sheet},
-        {d.Label21, "Label21", d.Panel2, {0, 0}, "", times, 16, false, Back::Sheet},
-        {d.Label22,
+        {d.noteKindLabel, "Label21", d.noteBlock, {0, 0}, "", times, 16, false, Back::Sheet},
+        {d.noteReferenceLabel,
          "Label22",
-         d.Panel2,
+         d.noteBlock,
          {0, 21},
          "от дата / from date: , към фактура № / to invoice No: ",
          arial,
@@ -200,18 +200,18 @@ TEST_F(DocPage, EveryLabelHasItsDesignPlaceTextAndFont) {
          Back::Silver},
         {d.Label36,
          "Label36",
-         d.Memo4,
+         d.lowerBlock,
          {8, 0},
          "Словом:\nin words:",
          arial,
          13,
          false,
          Back::Sheet},
-        {d.Label18, "Label18", d.Memo4, {64, 0}, k76Dots, arial, 13, false, Back::Silver},
-        {d.Label19, "Label19", d.Memo4, {64, 48}, k76Dots, arial, 13, false, Back::Silver},
+        {d.wordsLabel, "Label18", d.lowerBlock, {64, 0}, k76Dots, arial, 13, false, Back::Silver},
+        {d.groundLabel, "Label19", d.lowerBlock, {64, 48}, k76Dots, arial, 13, false, Back::Silver},
         {d.Label20,
          "Label20",
-         d.Memo4,
+         d.lowerBlock,
          {48, 64},
          "/основание за неначисляване на ДДС и при нулева ставка/\n"
          "/reason for defiency in account of VAT and at zero-rating/",
@@ -219,10 +219,10 @@ TEST_F(DocPage, EveryLabelHasItsDesignPlaceTextAndFont) {
          13,
          false,
          Back::Sheet},
-        {d.Label55, "Label55", d.Memo4, {64, 104}, k76Dots, arial, 13, false, Back::Silver},
+        {d.newVehicleLabel, "Label55", d.lowerBlock, {64, 104}, k76Dots, arial, 13, false, Back::Silver},
         {d.Label56,
          "Label56",
-         d.Memo4,
+         d.lowerBlock,
          {24, 120},
          "/обстоятелства, които определят стоката като ново превозно средство/\n"
          "         /circumstances, that define the goods as new vehicle/",
@@ -232,102 +232,102 @@ TEST_F(DocPage, EveryLabelHasItsDesignPlaceTextAndFont) {
          Back::Sheet},
         {d.Label58,
          "Label58",
-         d.Memo4,
+         d.lowerBlock,
          {0, 160},
          "Дата на данъчното събитие / Date of tax event",
          arial,
          13,
          false,
          Back::Sheet},
-        {d.Label57, "Label57", d.Memo4, {288, 161}, "дд.мм.гггг", arial, 13, false, Back::Silver},
+        {d.taxEventDateLabel, "Label57", d.lowerBlock, {288, 161}, "дд.мм.гггг", arial, 13, false, Back::Silver},
         {d.Label27,
          "Label27",
-         d.Memo4,
+         d.lowerBlock,
          {0, 184},
          "Дата на плащане / Date of payment",
          arial,
          13,
          false,
          Back::Sheet},
-        {d.Label40, "Label40", d.Memo4, {288, 185}, "дд.мм.гггг", arial, 13, false, Back::Silver},
-        {d.Label44, "Label44", d.Memo4, {8, 217}, "Плащане\nPayment", arial, 13, true, Back::Sheet},
-        {d.Label37, "Label37", d.Memo4, {80, 225}, k40Dots, arial, 13, false, Back::Silver},
-        {d.Label43, "Label43", d.Memo4, {8, 249}, "Банка\nBank", arial, 13, true, Back::Sheet},
-        {d.Label38, "Label38", d.Memo4, {80, 257}, k40Dots, arial, 13, false, Back::Silver},
-        {d.Label42, "Label42", d.Memo4, {8, 289}, "IBAN", arial, 13, true, Back::Sheet},
-        {d.Label39, "Label39", d.Memo4, {80, 289}, k40Dots, arial, 13, false, Back::Silver},
-        {d.Label41, "Label41", d.Memo4, {8, 313}, "SWIFT/BIC", arial, 13, true, Back::Sheet},
-        {d.Label53, "Label53", d.Memo4, {80, 313}, k40Dots, arial, 13, false, Back::Silver},
+        {d.paymentDateLabel, "Label40", d.lowerBlock, {288, 185}, "дд.мм.гггг", arial, 13, false, Back::Silver},
+        {d.Label44, "Label44", d.lowerBlock, {8, 217}, "Плащане\nPayment", arial, 13, true, Back::Sheet},
+        {d.paymentWayLabel, "Label37", d.lowerBlock, {80, 225}, k40Dots, arial, 13, false, Back::Silver},
+        {d.Label43, "Label43", d.lowerBlock, {8, 249}, "Банка\nBank", arial, 13, true, Back::Sheet},
+        {d.bankLabel, "Label38", d.lowerBlock, {80, 257}, k40Dots, arial, 13, false, Back::Silver},
+        {d.Label42, "Label42", d.lowerBlock, {8, 289}, "IBAN", arial, 13, true, Back::Sheet},
+        {d.ibanLabel, "Label39", d.lowerBlock, {80, 289}, k40Dots, arial, 13, false, Back::Silver},
+        {d.Label41, "Label41", d.lowerBlock, {8, 313}, "SWIFT/BIC", arial, 13, true, Back::Sheet},
+        {d.bicLabel, "Label53", d.lowerBlock, {80, 313}, k40Dots, arial, 13, false, Back::Silver},
         {d.Label6,
          "Label6",
-         d.Panel6,
+         d.totalsBlock,
          {2, 0},
          "Данъчна основа\nTax basis",
          arial,
          13,
          true,
          Back::Sheet},
-        {d.Label5, "Label5", d.Panel6, laidOut, "0 BGL", arial, 13, true, Back::Sheet},
-        {d.Label59, "Label59", d.Panel6, laidOut, "0 EUR", arial, 13, true, Back::Sheet},
-        {d.Label2,
+        {d.netHomeLabel, "Label5", d.totalsBlock, laidOut, "0 BGL", arial, 13, true, Back::Sheet},
+        {d.netForeignLabel, "Label59", d.totalsBlock, laidOut, "0 EUR", arial, 13, true, Back::Sheet},
+        {d.vatCaptionLabel,
          "Label2",
-         d.Panel6,
+         d.totalsBlock,
          {2, 40},
          "Данъчна ставка %\nразмер на данъка\nVAT \nTotal VAT",
          arial,
          13,
          true,
          Back::Sheet},
-        {d.Label7, "Label7", d.Panel6, laidOut, "0 BGL", arial, 13, true, Back::Sheet},
-        {d.Label60, "Label60", d.Panel6, laidOut, "0 EUR", arial, 13, true, Back::Sheet},
+        {d.vatHomeLabel, "Label7", d.totalsBlock, laidOut, "0 BGL", arial, 13, true, Back::Sheet},
+        {d.vatForeignLabel, "Label60", d.totalsBlock, laidOut, "0 EUR", arial, 13, true, Back::Sheet},
         {d.Label4,
          "Label4",
-         d.Panel6,
+         d.totalsBlock,
          {2, 112},
          "Сума за плащане\nTotal amount",
          arial,
          13,
          true,
          Back::Sheet},
-        {d.Label3, "Label3", d.Panel6, laidOut, "0 BGL", arial, 13, true, Back::Sheet},
-        {d.Label61, "Label61", d.Panel6, laidOut, "0 EUR", arial, 13, true, Back::Sheet},
+        {d.payableHomeLabel, "Label3", d.totalsBlock, laidOut, "0 BGL", arial, 13, true, Back::Sheet},
+        {d.payableForeignLabel, "Label61", d.totalsBlock, laidOut, "0 EUR", arial, 13, true, Back::Sheet},
         {d.Label32,
          "Label32",
-         d.Panel5,
+         d.signatureBlock,
          {0, 0},
          "Получател\nRecipient",
          arial,
          13,
          true,
          Back::Sheet},
-        {d.Label35, "Label35", d.Panel5, {80, 0}, k40Dots, arial, 13, false, Back::Sheet},
-        {d.Label71, "Label71", d.Panel5, {80, 16}, k40Dots, arial, 13, false, Back::Sheet},
-        {d.Label14, "Label14", d.Panel5, {80, 40}, k40Dots, arial, 13, false, Back::Sheet},
-        {d.Label62, "Label62", d.Panel5, {80, 56}, twoLineSignature, arial, 13, false, Back::Sheet},
+        {d.recipientLabel, "Label35", d.signatureBlock, {80, 0}, k40Dots, arial, 13, false, Back::Sheet},
+        {d.recipientEnLabel, "Label71", d.signatureBlock, {80, 16}, k40Dots, arial, 13, false, Back::Sheet},
+        {d.Label14, "Label14", d.signatureBlock, {80, 40}, k40Dots, arial, 13, false, Back::Sheet},
+        {d.Label62, "Label62", d.signatureBlock, {80, 56}, twoLineSignature, arial, 13, false, Back::Sheet},
         {d.Label51,
          "Label51",
-         d.Panel5,
+         d.signatureBlock,
          {396, 0},
          "Съставил\nIssuer",
          arial,
          13,
          true,
          Back::Sheet},
-        {d.Label52, "Label52", d.Panel5, {473, 0}, k40Dots, arial, 13, false, Back::Sheet},
-        {d.Label72, "Label72", d.Panel5, {473, 16}, k40Dots, arial, 13, false, Back::Sheet},
-        {d.Label17, "Label17", d.Panel5, {469, 40}, k40Dots, arial, 13, false, Back::Sheet},
+        {d.issuerLabel, "Label52", d.signatureBlock, {473, 0}, k40Dots, arial, 13, false, Back::Sheet},
+        {d.issuerEnLabel, "Label72", d.signatureBlock, {473, 16}, k40Dots, arial, 13, false, Back::Sheet},
+        {d.Label17, "Label17", d.signatureBlock, {469, 40}, k40Dots, arial, 13, false, Back::Sheet},
         {d.Label13,
          "Label13",
-         d.Panel5,
+         d.signatureBlock,
          {467, 56},
          twoLineSignature,
          arial,
          13,
          false,
          Back::Sheet},
-        {d.Label9,
+        {d.footerLabel,
          "Label9",
-         d.Panel1,
+         d.sheet,
          {72, 1144},
          "Printed from QUILLMAR 2007, " QM_MAKER_NAME ", " QM_MAKER_CONTACT,
          times,
@@ -354,7 +354,7 @@ TEST_F(DocPage, EveryLabelHasItsDesignPlaceTextAndFont) {
         }
     }
     // The fixed boxes keep their size whatever they hold.
-    for (PageLabel* fixed : {d.Label34, d.Label65, d.Label11, d.Label10}) {
+    for (PageLabel* fixed : {d.customerVatNumberLabel, d.customerIdLabel, d.supplierVatNumberLabel, d.supplierIdLabel}) {
         EXPECT_EQ(fixed->size(), QSize(113, 16));
         fixed->setText("BG1234567890123456789");
         EXPECT_EQ(fixed->size(), QSize(113, 16));
@@ -362,52 +362,52 @@ TEST_F(DocPage, EveryLabelHasItsDesignPlaceTextAndFont) {
 }
 
 TEST_F(DocPage, FooterNamesTheMaker) {
-    EXPECT_TRUE(doc->Label9->text().startsWith("Printed from QUILLMAR 2007, " QM_MAKER_NAME));
-    EXPECT_TRUE(doc->Label9->text().endsWith(QM_MAKER_CONTACT));
-    EXPECT_EQ(doc->Label9->lineCount(), 1);
+    EXPECT_TRUE(doc->footerLabel->text().startsWith("Printed from QUILLMAR 2007, " QM_MAKER_NAME));
+    EXPECT_TRUE(doc->footerLabel->text().endsWith(QM_MAKER_CONTACT));
+    EXPECT_EQ(doc->footerLabel->lineCount(), 1);
 }
 
 TEST_F(DocPage, FreshPageArrangesItsBlocks) {
     // One line of Arial 13 is 16 pixels, so the blocks have their design heights.
-    EXPECT_EQ(doc->Panel3->geometry(), QRect(56, 112, doc->Panel3->width(), 168));
-    EXPECT_EQ(doc->Panel4->geometry(), QRect(552, 112, doc->Panel4->width(), 201));
-    EXPECT_EQ(doc->Panel2->size().height(), 37);
-    EXPECT_EQ(doc->Panel5->height(), 88);
-    EXPECT_EQ(doc->Memo4->height(), 329);
-    EXPECT_EQ(doc->Panel6->height(), 144);
+    EXPECT_EQ(doc->customerBlock->geometry(), QRect(56, 112, doc->customerBlock->width(), 168));
+    EXPECT_EQ(doc->supplierBlock->geometry(), QRect(552, 112, doc->supplierBlock->width(), 201));
+    EXPECT_EQ(doc->noteBlock->size().height(), 37);
+    EXPECT_EQ(doc->signatureBlock->height(), 88);
+    EXPECT_EQ(doc->lowerBlock->height(), 329);
+    EXPECT_EQ(doc->totalsBlock->height(), 144);
 
     // The hidden note block ends at 319, under the supplier block's 313: the table starts at 324.
-    EXPECT_EQ(doc->Panel2->y(), 282);
-    EXPECT_EQ(doc->StringGrid2->y(), 324);
-    EXPECT_EQ(doc->StringGrid2->height(), 41);
-    EXPECT_EQ(doc->Bevel1->y(), 324 + 41 + 15);
-    EXPECT_EQ(doc->Memo4->y(), doc->Bevel1->y() + 2 + 6);
-    EXPECT_EQ(doc->Bevel3->y(), bottomOf(doc->Memo4) + 7);
-    EXPECT_EQ(doc->Panel5->y(), bottomOf(doc->Bevel3) + 9);
+    EXPECT_EQ(doc->noteBlock->y(), 282);
+    EXPECT_EQ(doc->articleGrid->y(), 324);
+    EXPECT_EQ(doc->articleGrid->height(), 41);
+    EXPECT_EQ(doc->ruleUnderArticles->y(), 324 + 41 + 15);
+    EXPECT_EQ(doc->lowerBlock->y(), doc->ruleUnderArticles->y() + 2 + 6);
+    EXPECT_EQ(doc->ruleAboveSignatures->y(), bottomOf(doc->lowerBlock) + 7);
+    EXPECT_EQ(doc->signatureBlock->y(), bottomOf(doc->ruleAboveSignatures) + 9);
     // The header and the footer keep their places.
-    EXPECT_EQ(doc->Label1->pos(), QPoint(305, 16));
-    EXPECT_EQ(doc->Label9->pos(), QPoint(72, 1144));
+    EXPECT_EQ(doc->titleLabel->pos(), QPoint(305, 16));
+    EXPECT_EQ(doc->footerLabel->pos(), QPoint(72, 1144));
 }
 
 TEST_F(DocPage, SupplierBlockLowerThanTheNoteBlockDecidesTheTableTop) {
     doc->Label12->setText("Местоиздаване\nPlace of publishment\n\n\n");
-    ASSERT_GT(bottomOf(doc->Panel4), bottomOf(doc->Panel2));
+    ASSERT_GT(bottomOf(doc->supplierBlock), bottomOf(doc->noteBlock));
     doc->ResizedExecute();
-    EXPECT_EQ(doc->StringGrid2->y(), bottomOf(doc->Panel4) + 5);
+    EXPECT_EQ(doc->articleGrid->y(), bottomOf(doc->supplierBlock) + 5);
 }
 
 TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
-    TDoc& d = *doc;
+    DocumentPage& d = *doc;
     auto check = [&d] {
-        for (PageLabel* leva : {d.Label5, d.Label7, d.Label3})
+        for (PageLabel* leva : {d.netHomeLabel, d.vatHomeLabel, d.payableHomeLabel})
             EXPECT_EQ(leva->text(), "0 BGL");
-        for (PageLabel* foreign : {d.Label59, d.Label60, d.Label61})
+        for (PageLabel* foreign : {d.netForeignLabel, d.vatForeignLabel, d.payableForeignLabel})
             EXPECT_EQ(foreign->text(), "0 EUR");
-        EXPECT_EQ(d.Label5->x(), d.Label6->x() + d.Label6->width() + 35);
-        const int right = d.Label5->x() + d.Label5->width();
-        for (PageLabel* amount : {d.Label7, d.Label3, d.Label59, d.Label60, d.Label61})
+        EXPECT_EQ(d.netHomeLabel->x(), d.Label6->x() + d.Label6->width() + 35);
+        const int right = d.netHomeLabel->x() + d.netHomeLabel->width();
+        for (PageLabel* amount : {d.vatHomeLabel, d.payableHomeLabel, d.netForeignLabel, d.vatForeignLabel, d.payableForeignLabel})
             EXPECT_EQ(amount->x() + amount->width(), right) << amount->text().toStdString();
-        EXPECT_EQ(d.Label2->x(), d.Label6->x());
+        EXPECT_EQ(d.vatCaptionLabel->x(), d.Label6->x());
         EXPECT_EQ(d.Label4->x(), d.Label6->x());
     };
     check();
@@ -418,32 +418,32 @@ TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
     run->document().setText(DocumentField::NetHome, "1234567.89 BGL");
     run->document().setText(DocumentField::PayableForeign, "5.00");
     d.NewExecute();
-    EXPECT_EQ(d.Label61->text(), "5.00 EUR");
-    const int right = d.Label5->x() + d.Label5->width();
-    EXPECT_EQ(d.Label61->x() + d.Label61->width(), right);
-    EXPECT_EQ(d.Label3->x() + d.Label3->width(), right);
-    EXPECT_GE(d.Panel6->width(), right);
+    EXPECT_EQ(d.payableForeignLabel->text(), "5.00 EUR");
+    const int right = d.netHomeLabel->x() + d.netHomeLabel->width();
+    EXPECT_EQ(d.payableForeignLabel->x() + d.payableForeignLabel->width(), right);
+    EXPECT_EQ(d.payableHomeLabel->x() + d.payableHomeLabel->width(), right);
+    EXPECT_GE(d.totalsBlock->width(), right);
 }
 
 TEST_F(DocPage, NewCentresTheMarkAndTheNumberLineUnderTheTitle) {
-    TDoc& d = *doc;
+    DocumentPage& d = *doc;
     run->document().setText(DocumentField::Title, "ПРОФОРМА ФАКТУРА / PROFORMA INVOICE");
-    d.Label1->move(100, 16);
+    d.titleLabel->move(100, 16);
     run->document().setText(DocumentField::NumberLine, "№ 0000000042 / Дата(Date): 14.03.2007");
     d.NewExecute();
-    for (PageLabel* l : {d.Label8, d.Label15})
-        EXPECT_EQ(l->x(), 100 + (d.Label1->width() - l->width()) / 2);
-    EXPECT_EQ(d.Label1->x(), 100);
+    for (PageLabel* l : {d.printMarkLabel, d.numberLineLabel})
+        EXPECT_EQ(l->x(), 100 + (d.titleLabel->width() - l->width()) / 2);
+    EXPECT_EQ(d.titleLabel->x(), 100);
 }
 
 TEST_F(DocPage, OnlyTheNameAndAddressLinesShowTheAmpersand) {
-    TDoc& d = *doc;
+    DocumentPage& d = *doc;
     for (PageLabel* literal :
-         {d.Label33, d.Label23, d.Label29, d.Label26, d.Label46, d.Label63, d.Label47, d.Label54}) {
+         {d.customerNameLabel, d.customerNameEnLabel, d.customerAddressLabel, d.customerAddressEnLabel, d.supplierNameLabel, d.supplierNameLine2Label, d.supplierAddressLabel, d.supplierAddressLine2Label}) {
         literal->setText("Р&Д && син");
         EXPECT_EQ(literal->shownText(), "Р&Д && син");
     }
-    for (PageLabel* marked : {d.Label30, d.Label67, d.Label49, d.Label38, d.Label35, d.Label1}) {
+    for (PageLabel* marked : {d.customerPersonLabel, d.customerPersonEnLabel, d.supplierPersonLabel, d.bankLabel, d.recipientLabel, d.titleLabel}) {
         marked->setText("Р&Д && син&");
         EXPECT_EQ(marked->shownText(), "РД & син");
     }
@@ -451,23 +451,23 @@ TEST_F(DocPage, OnlyTheNameAndAddressLinesShowTheAmpersand) {
     run->document().setText(DocumentField::CustomerPerson, "A&B");
     run->document().setText(DocumentField::CustomerName, "AB");
     run->announceDocument();
-    EXPECT_EQ(d.Label30->width(), d.Label33->width());
+    EXPECT_EQ(d.customerPersonLabel->width(), d.customerNameLabel->width());
 }
 
 TEST_F(DocPage, TheLineTableListsShowOnThePageAtEveryChange) {
     QComboBox* type = form1->ComboBox2;
     type->clearEditText();
     typeText(type->lineEdit(), "ФА");
-    EXPECT_EQ(doc->Label1->text(), "ФА");
+    EXPECT_EQ(doc->titleLabel->text(), "ФА");
     typeText(type->lineEdit(), "К");
-    EXPECT_EQ(doc->Label1->text(), "ФАК");
+    EXPECT_EQ(doc->titleLabel->text(), "ФАК");
 
     form1->ComboBox1->setCurrentIndex(1);
-    EXPECT_EQ(doc->Label21->text(), "Кредитно известие / Credit note");
+    EXPECT_EQ(doc->noteKindLabel->text(), "Кредитно известие / Credit note");
     form1->ComboBox1->setCurrentIndex(0);
-    EXPECT_EQ(doc->Label21->text(), "");
+    EXPECT_EQ(doc->noteKindLabel->text(), "");
     form1->ComboBox4->setCurrentIndex(2);
-    EXPECT_EQ(doc->Label19->text(), "чл. 113, ал. 9");
+    EXPECT_EQ(doc->groundLabel->text(), "чл. 113, ал. 9");
 }
 
 TEST(DocPageStart, ListsReadFromTheSettingsAreNoChange) {
@@ -483,9 +483,9 @@ TEST(DocPageStart, ListsReadFromTheSettingsAreNoChange) {
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
     InvoiceRun run(start.path());
-    TForm1 form1(start.path(), run.table(), run.settings());
+    LineTableWindow form1(start.path(), run.table(), run.settings());
     Program::followLists(form1, run);
-    TDoc doc(run);
+    DocumentPage doc(run);
     doc.build();
     // The lists took the file's lines...
     EXPECT_EQ(form1.findChild<QComboBox*>("ComboBox2")->currentText(),
@@ -494,13 +494,13 @@ TEST(DocPageStart, ListsReadFromTheSettingsAreNoChange) {
               "Дебитно известие / Debit note");
     EXPECT_EQ(form1.findChild<QComboBox*>("ComboBox4")->currentText(), "чл. 22, ал. 2");
     // ...and the page did not hear of it.
-    EXPECT_EQ(doc.Label1->text(), "ФАКТУРА / INVOICE");
-    EXPECT_EQ(doc.Label21->text(), "");
-    EXPECT_EQ(doc.Label19->text(), QString(76, u'.'));
+    EXPECT_EQ(doc.titleLabel->text(), "ФАКТУРА / INVOICE");
+    EXPECT_EQ(doc.noteKindLabel->text(), "");
+    EXPECT_EQ(doc.groundLabel->text(), QString(76, u'.'));
 }
 
 TEST_F(DocPage, ArticleTableNeverSelectsOrEdits) {
-    PageGrid* grid = doc->StringGrid2;
+    PageGrid* grid = doc->articleGrid;
     grid->setCell(1, 1, "Description");
     const QRect cell = grid->visualRect(grid->model()->index(1, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
@@ -513,7 +513,7 @@ TEST_F(DocPage, ArticleTableNeverSelectsOrEdits) {
 }
 
 TEST_F(DocPage, NoteTableTakesTypingBelowItsCaptions) {
-    PageGrid* grid = doc->StringGrid1;
+    PageGrid* grid = doc->noteGrid;
     grid->show();
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(1, 1)) & Qt::ItemIsEditable);
     const QModelIndex typed = grid->model()->index(2, 2);
@@ -539,17 +539,17 @@ TEST_F(DocPage, RendersTheDocumentsFieldsNumberAndLogo) {
     logo.save(&buffer, "PNG");
     d.logo = png;
     run->announceDocument();
-    EXPECT_EQ(doc->Label46->shownText(), "Квилмар & Син ООД");
-    EXPECT_EQ(doc->NO->text(), "0000000042");
-    EXPECT_EQ(doc->Image2->picture().convertToFormat(QImage::Format_RGB32), logo);
+    EXPECT_EQ(doc->supplierNameLabel->shownText(), "Квилмар & Син ООД");
+    EXPECT_EQ(doc->numberLabel->text(), "0000000042");
+    EXPECT_EQ(doc->logo->picture().convertToFormat(QImage::Format_RGB32), logo);
 
     d.logo.clear();
     run->announceDocument();
-    EXPECT_TRUE(doc->Image2->picture().isNull());
+    EXPECT_TRUE(doc->logo->picture().isNull());
 }
 
 TEST_F(DocPage, TypedNoteCellsBelongToTheDocument) {
-    doc->StringGrid1->setCell(1, 3, "411");
+    doc->noteGrid->setCell(1, 3, "411");
     EXPECT_EQ(run->document().noteCell(1, 3), "411");
 }
 
@@ -570,10 +570,10 @@ TEST_F(DocPage, LogoLetsThePageShowThroughItsBackground) {
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "PNG");
     run->setLogo(png);
-    EXPECT_EQ(doc->Image2->picture().convertToFormat(QImage::Format_RGB32), logo);
+    EXPECT_EQ(doc->logo->picture().convertToFormat(QImage::Format_RGB32), logo);
 
     // 40 × 20 drawn into 233 × 97 with its proportions kept: 194 × 97, from x = 19.
-    const QImage page = doc->Panel1->grab(doc->Image2->geometry()).toImage();
+    const QImage page = doc->sheet->grab(doc->logo->geometry()).toImage();
     const QPoint corner(19 + 8, 8);
     const QPoint middle(233 / 2, 97 / 2);
     EXPECT_EQ(QColor(page.pixel(corner)).name(), QColor(Qt::white).name());
@@ -581,9 +581,9 @@ TEST_F(DocPage, LogoLetsThePageShowThroughItsBackground) {
 }
 
 TEST_F(DocPage, ButtonsAndClosingReachThePrintDialog) {
-    QSignalSpy print(doc.get(), &TDoc::printClicked);
-    QSignalSpy closed(doc.get(), &TDoc::pageClosed);
-    QTest::mouseClick(doc->SpeedButton1, Qt::LeftButton);
+    QSignalSpy print(doc.get(), &DocumentPage::printClicked);
+    QSignalSpy closed(doc.get(), &DocumentPage::pageClosed);
+    QTest::mouseClick(doc->printButton, Qt::LeftButton);
     EXPECT_EQ(print.count(), 1);
     EXPECT_TRUE(doc->close());
     EXPECT_EQ(closed.count(), 1);

@@ -35,9 +35,9 @@ QList<int> topsOf(const QWidget* panel) {
     return tops;
 }
 
-QList<int> blockTops(const TDoc& d) {
-    return {d.Panel2->y(), d.StringGrid2->y(), d.Bevel1->y(),
-            d.Memo4->y(),  d.Bevel3->y(),      d.Panel5->y()};
+QList<int> blockTops(const DocumentPage& d) {
+    return {d.noteBlock->y(), d.articleGrid->y(), d.ruleUnderArticles->y(),
+            d.lowerBlock->y(),  d.ruleAboveSignatures->y(),      d.signatureBlock->y()};
 }
 
 QList<int> shifted(QList<int> tops, int by) {
@@ -47,10 +47,10 @@ QList<int> shifted(QList<int> tops, int by) {
 }
 
 TEST_F(FieldEditing, PlainFieldsOfferTheirTextAndTakeTheAnswer) {
-    TDoc& d = *doc;
+    DocumentPage& d = *doc;
     const std::initializer_list<PageLabel*> plain = {
-        d.Label34, d.Label65, d.Label16, d.Label70, d.Label57, d.Label40, d.Label37,
-        d.Label38, d.Label39, d.Label53, d.Label35, d.Label71, d.Label52, d.Label72};
+        d.customerVatNumberLabel, d.customerIdLabel, d.placeOfIssueLabel, d.placeOfIssueEnLabel, d.taxEventDateLabel, d.paymentDateLabel, d.paymentWayLabel,
+        d.bankLabel, d.ibanLabel, d.bicLabel, d.recipientLabel, d.recipientEnLabel, d.issuerLabel, d.issuerEnLabel};
     int n = 0;
     for (PageLabel* field : plain) {
         const QString before = field->text();
@@ -65,114 +65,114 @@ TEST_F(FieldEditing, PlainFieldsOfferTheirTextAndTakeTheAnswer) {
     }
     // Cancel leaves the field as it was.
     dialogs.expectInput(std::nullopt);
-    click(d.Label37);
-    EXPECT_EQ(d.Label37->text(), "Отговор 7");
+    click(d.paymentWayLabel);
+    EXPECT_EQ(d.paymentWayLabel->text(), "Отговор 7");
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
 TEST_F(FieldEditing, WideCustomerLineBreaksAtItsMiddleAndEverythingBelowFollows) {
-    TDoc& d = *doc;
+    DocumentPage& d = *doc;
     ASSERT_EQ(kWideName.size(), 30);
-    ASSERT_EQ(lineWidth(d.Label33, kWideName), 220);
-    const QList<int> panelTops = topsOf(d.Panel3);
+    ASSERT_EQ(lineWidth(d.customerNameLabel, kWideName), 220);
+    const QList<int> panelTops = topsOf(d.customerBlock);
     const QList<int> blocks = blockTops(d);
 
     dialogs.expectInput(kWideName);
-    click(d.Label33);
-    EXPECT_EQ(d.Label33->text(), "Рекламна къща П\nрима ЕООД Варна");
+    click(d.customerNameLabel);
+    EXPECT_EQ(d.customerNameLabel->text(), "Рекламна къща П\nрима ЕООД Варна");
     // The second line sits in the room made for it, clear of the line under it.
-    EXPECT_EQ(d.Label33->height(), 16 + 12);
-    EXPECT_EQ(d.Label23->y(), bottomOf(d.Label33));
+    EXPECT_EQ(d.customerNameLabel->height(), 16 + 12);
+    EXPECT_EQ(d.customerNameEnLabel->y(), bottomOf(d.customerNameLabel));
 
     // Every control under the field's top moved by 12, the others stayed.
-    const QList<int> after = topsOf(d.Panel3);
+    const QList<int> after = topsOf(d.customerBlock);
     for (int i = 0; i < panelTops.size(); ++i)
         EXPECT_EQ(after[i], panelTops[i] + (panelTops[i] > 0 ? 12 : 0)) << i;
-    EXPECT_EQ(d.Panel3->height(), 168 + 12);
+    EXPECT_EQ(d.customerBlock->height(), 168 + 12);
     EXPECT_EQ(blockTops(d), shifted(blocks, 12));
 }
 
 TEST_F(FieldEditing, LineExactlyAtTheLimitStaysWhole) {
-    ASSERT_EQ(lineWidth(doc->Label23, kNameAtTheLimit), 206);
-    const QList<int> tops = topsOf(doc->Panel3);
+    ASSERT_EQ(lineWidth(doc->customerNameEnLabel, kNameAtTheLimit), 206);
+    const QList<int> tops = topsOf(doc->customerBlock);
     dialogs.expectInput(kNameAtTheLimit);
-    click(doc->Label23);
-    EXPECT_EQ(doc->Label23->text(), kNameAtTheLimit);
-    EXPECT_EQ(topsOf(doc->Panel3), tops);
-    EXPECT_EQ(doc->Panel3->height(), 168);
+    click(doc->customerNameEnLabel);
+    EXPECT_EQ(doc->customerNameEnLabel->text(), kNameAtTheLimit);
+    EXPECT_EQ(topsOf(doc->customerBlock), tops);
+    EXPECT_EQ(doc->customerBlock->height(), 168);
 }
 
 TEST_F(FieldEditing, StillTooWideLineBreaksAgainEvenWhenCancelled) {
-    TDoc& d = *doc;
+    DocumentPage& d = *doc;
     const QString longest = QString(30, u'Ш') + QString(30, u'Щ');
-    const int below = d.Label29->y();
+    const int below = d.customerAddressLabel->y();
     dialogs.expectInput(longest);
-    click(d.Label23);
-    const QString once = d.Label23->text();
+    click(d.customerNameEnLabel);
+    const QString once = d.customerNameEnLabel->text();
     EXPECT_EQ(once, QString(30, u'Ш') + "\n" + QString(30, u'Щ'));
-    EXPECT_EQ(d.Label29->y(), below + 12);
+    EXPECT_EQ(d.customerAddressLabel->y(), below + 12);
 
     // Its last line is still too wide: a cancelled click breaks the whole text at its middle.
     // The text is 61 characters with the first break, so the new one falls after 30, just
     // before the old one.
     dialogs.expectInput(std::nullopt);
-    click(d.Label23);
-    EXPECT_EQ(d.Label23->text(), QString(30, u'Ш') + "\n\n" + QString(30, u'Щ'));
-    EXPECT_EQ(d.Label29->y(), below + 24);
+    click(d.customerNameEnLabel);
+    EXPECT_EQ(d.customerNameEnLabel->text(), QString(30, u'Ш') + "\n\n" + QString(30, u'Щ'));
+    EXPECT_EQ(d.customerAddressLabel->y(), below + 24);
 }
 
 TEST_F(FieldEditing, CustomerBlockThreeLinesTallerMovesEveryBlockBelowAlike) {
-    TDoc& d = *doc;
+    DocumentPage& d = *doc;
     const QList<int> blocks = blockTops(d);
-    for (PageLabel* line : {d.Label33, d.Label29, d.Label30}) {
+    for (PageLabel* line : {d.customerNameLabel, d.customerAddressLabel, d.customerPersonLabel}) {
         dialogs.expectInput(kWideName);
         click(line);
     }
-    EXPECT_EQ(d.Panel3->height(), 168 + 36);
-    EXPECT_EQ(d.Panel2->y(), bottomOf(d.Panel3) + 2);
+    EXPECT_EQ(d.customerBlock->height(), 168 + 36);
+    EXPECT_EQ(d.noteBlock->y(), bottomOf(d.customerBlock) + 2);
     EXPECT_EQ(blockTops(d), shifted(blocks, 36));
     // The supplier block, the header and the footer stay.
-    EXPECT_EQ(d.Panel4->y(), 112);
-    EXPECT_EQ(d.Label9->y(), 1144);
+    EXPECT_EQ(d.supplierBlock->y(), 112);
+    EXPECT_EQ(d.footerLabel->y(), 1144);
 }
 
 TEST_F(FieldEditing, LowerBlockFieldsWrapAtTheirOwnLimit) {
-    TDoc& d = *doc;
-    const QList<int> tops = topsOf(d.Memo4);
-    const int memoHeight = d.Memo4->height();
-    const int signatures = d.Panel5->y();
+    DocumentPage& d = *doc;
+    const QList<int> tops = topsOf(d.lowerBlock);
+    const int memoHeight = d.lowerBlock->height();
+    const int signatures = d.signatureBlock->y();
     // Wider than the customer block's limit, within the lower block's.
     const QString ground = "чл. 113, ал. 9 - за нерегистрирани лица";
-    ASSERT_GT(lineWidth(d.Label19, ground), 206);
-    ASSERT_LE(lineWidth(d.Label19, ground), 308);
+    ASSERT_GT(lineWidth(d.groundLabel, ground), 206);
+    ASSERT_LE(lineWidth(d.groundLabel, ground), 308);
     dialogs.expectInput(ground);
-    click(d.Label19);
-    EXPECT_EQ(d.Label19->text(), ground);
-    EXPECT_EQ(topsOf(d.Memo4), tops);
+    click(d.groundLabel);
+    EXPECT_EQ(d.groundLabel->text(), ground);
+    EXPECT_EQ(topsOf(d.lowerBlock), tops);
 
     const QString longer = ground + ", регистрирани на основание чл. 99";
-    ASSERT_GT(lineWidth(d.Label19, longer), 308);
+    ASSERT_GT(lineWidth(d.groundLabel, longer), 308);
     dialogs.expectInput(longer);
-    click(d.Label19);
+    click(d.groundLabel);
     // 73 characters: the first 36 stay on the first line, the break falls inside a word.
     ASSERT_EQ(longer.size(), 73);
-    EXPECT_EQ(d.Label19->text(),
+    EXPECT_EQ(d.groundLabel->text(),
               "чл. 113, ал. 9 - за нерегистрирани л\n"
               "ица, регистрирани на основание чл. 99");
-    const QList<int> after = topsOf(d.Memo4);
+    const QList<int> after = topsOf(d.lowerBlock);
     for (int i = 0; i < tops.size(); ++i)
         EXPECT_EQ(after[i], tops[i] + (tops[i] > 48 ? 12 : 0)) << i;
-    EXPECT_EQ(d.Panel6->y(), 0);
-    EXPECT_EQ(d.Memo4->height(), memoHeight + 12);
-    EXPECT_EQ(d.Panel5->y(), signatures + 12);
+    EXPECT_EQ(d.totalsBlock->y(), 0);
+    EXPECT_EQ(d.lowerBlock->height(), memoHeight + 12);
+    EXPECT_EQ(d.signatureBlock->y(), signatures + 12);
 }
 
 TEST_F(FieldEditing, NumberLineTakesNumberAndDate) {
     dialogs.expectInput("42");
     dialogs.expectInput("14.03.2007");
-    click(doc->Label15);
-    EXPECT_EQ(doc->Label15->text(), "№ 0000000042 / Дата(Date): 14.03.2007");
-    EXPECT_EQ(doc->NO->text(), "0000000042");
+    click(doc->numberLineLabel);
+    EXPECT_EQ(doc->numberLineLabel->text(), "№ 0000000042 / Дата(Date): 14.03.2007");
+    EXPECT_EQ(doc->numberLabel->text(), "0000000042");
     const auto& shown = dialogs.shown();
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[shown.size() - 2].title, "№ ");
@@ -185,24 +185,24 @@ TEST_F(FieldEditing, NumberLineTakesNumberAndDate) {
     // Both dialogs cancelled: empty values, the number all zeros.
     dialogs.expectInput(std::nullopt);
     dialogs.expectInput(std::nullopt);
-    click(doc->Label15);
-    EXPECT_EQ(doc->Label15->text(), "№ 0000000000 / Дата(Date): ");
-    EXPECT_EQ(doc->NO->text(), "0000000000");
+    click(doc->numberLineLabel);
+    EXPECT_EQ(doc->numberLineLabel->text(), "№ 0000000000 / Дата(Date): ");
+    EXPECT_EQ(doc->numberLabel->text(), "0000000000");
 
     // A longer number is taken as it is.
     dialogs.expectInput("123456789012");
     dialogs.expectInput("1.4.2007");
-    click(doc->Label15);
-    EXPECT_EQ(doc->NO->text(), "123456789012");
-    EXPECT_EQ(doc->Label15->text(), "№ 123456789012 / Дата(Date): 1.4.2007");
+    click(doc->numberLineLabel);
+    EXPECT_EQ(doc->numberLabel->text(), "123456789012");
+    EXPECT_EQ(doc->numberLineLabel->text(), "№ 123456789012 / Дата(Date): 1.4.2007");
 }
 
 TEST_F(FieldEditing, NoteReferenceTakesDateAndInvoiceNumber) {
     run->document().number = "0000000042";
     dialogs.expectInput("14.03.2007");
     dialogs.expectInput("0000000041");
-    click(doc->Label22);
-    EXPECT_EQ(doc->Label22->text(),
+    click(doc->noteReferenceLabel);
+    EXPECT_EQ(doc->noteReferenceLabel->text(),
               "от дата / from date: 14.03.2007, към фактура № / to invoice No: 0000000041");
     EXPECT_EQ(dialogs.shown()[dialogs.shown().size() - 2].title, "от дата / from date: ");
     EXPECT_EQ(dialogs.shown().back().title, ", към фактура № / to invoice No: ");
@@ -210,10 +210,10 @@ TEST_F(FieldEditing, NoteReferenceTakesDateAndInvoiceNumber) {
     // The date is the first value, so a short one is filled with zeros too.
     dialogs.expectInput("1.3.2007");
     dialogs.expectInput("0000000041");
-    click(doc->Label22);
-    EXPECT_EQ(doc->Label22->text(),
+    click(doc->noteReferenceLabel);
+    EXPECT_EQ(doc->noteReferenceLabel->text(),
               "от дата / from date: 001.3.2007, към фактура № / to invoice No: 0000000041");
-    EXPECT_EQ(doc->NO->text(), "0000000042");
+    EXPECT_EQ(doc->numberLabel->text(), "0000000042");
 }
 
 }  // namespace

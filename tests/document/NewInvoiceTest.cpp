@@ -1,7 +1,7 @@
 // "Нова фактура" ends the event loop of the whole program, so it runs in a program of its own.
 #include "app/Program.h"
-#include "app/TMain.h"
-#include "document/TDoc.h"
+#include "app/MainMenu.h"
+#include "document/DocumentPage.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -28,7 +28,7 @@ TEST(NewInvoice, StartsThisProgramAgainAndEndsTheRunWithoutStoringSettings) {
         program.Main()->show();
         program.Doc()->show();
         QTimer::singleShot(0, [&] {
-            QTest::mouseClick(program.Doc()->SpeedButton3, Qt::LeftButton);
+            QTest::mouseClick(program.Doc()->newInvoiceButton, Qt::LeftButton);
             shell.log << "clicked";
         });
         QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // never reached

@@ -2,8 +2,8 @@
 
 #include "app/Program.h"
 #include "document/InvoiceRun.h"
-#include "document/TDoc.h"
-#include "invoice/TForm1.h"
+#include "document/DocumentPage.h"
+#include "invoice/LineTableWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -17,18 +17,18 @@ protected:
         dialogs.expectInput(std::nullopt);
         run = std::make_unique<InvoiceRun>(start.path());
         // Before the euro, so that a new start folder keeps the lev these cases are written in.
-        form1 = std::make_unique<TForm1>(start.path(), run->table(), run->settings(),
+        form1 = std::make_unique<LineTableWindow>(start.path(), run->table(), run->settings(),
                                          QDate(2025, 12, 31));
         Program::followLists(*form1, *run);
-        doc = std::make_unique<TDoc>(*run);
+        doc = std::make_unique<DocumentPage>(*run);
         doc->show();
     }
 
     TempFolder start;
     ScriptedDialogs dialogs;
     std::unique_ptr<InvoiceRun> run;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TDoc> doc;
+    std::unique_ptr<LineTableWindow> form1;
+    std::unique_ptr<DocumentPage> doc;
 };
 
 // Types any text, Cyrillic included, one key event per character.

@@ -1,6 +1,6 @@
 #include "install/ClickLabel.h"
-#include "install/TForm1.h"
-#include "install/TForm2.h"
+#include "install/LauncherWindow.h"
+#include "install/AgreementDialog.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScopedCurrentFolder.h"
@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+
+using Installer::AgreementDialog;
+using Installer::LauncherWindow;
 
 namespace {
 
@@ -44,7 +47,7 @@ protected:
 };
 
 TEST_F(Agreement, ShowsTheAgreementAndItsTwoButtons) {
-    TForm2 form(folder(), medium.path(), nullptr);
+    AgreementDialog form(folder(), medium.path(), nullptr);
     EXPECT_EQ(form.windowTitle(), "Лицензно споразумение");
     EXPECT_EQ(form.size(), QSize(539, 444));
     EXPECT_EQ(form.RichEdit1->geometry(), QRect(8, 8, 521, 393));
@@ -78,7 +81,7 @@ TEST_F(Agreement, AgreeingInstallsFromTheCurrentFolderHidesAndStartsTheSetup) {
     const ScopedCurrentFolder onTheMedium(medium.path());
     ASSERT_TRUE(onTheMedium.entered());
 
-    TForm1 launcher(folder());  // no medium folder: the current one at the moment of agreeing
+    LauncherWindow launcher(folder());  // no medium folder: the current one at the moment of agreeing
     launcher.show();
     QTest::mouseClick(launcher.Label1, Qt::LeftButton);
     QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
@@ -104,7 +107,7 @@ TEST_F(Agreement, AgreeingInstallsFromTheCurrentFolderHidesAndStartsTheSetup) {
 }
 
 TEST_F(Agreement, AnUnreadableListStopsBeforeAnythingIsCreated) {
-    TForm1 launcher(folder(), medium.path());
+    LauncherWindow launcher(folder(), medium.path());
     launcher.show();
     QTest::mouseClick(launcher.Label1, Qt::LeftButton);
     dialogs.expectError();
@@ -119,7 +122,7 @@ TEST_F(Agreement, AnUnreadableListStopsBeforeAnythingIsCreated) {
 
 TEST_F(Agreement, DecliningInstallsNothing) {
     medium.write("install.txt", "Quillmar2007\\DB\r\n");
-    TForm1 launcher(folder(), medium.path());
+    LauncherWindow launcher(folder(), medium.path());
     launcher.show();
     QTest::mouseClick(launcher.Label1, Qt::LeftButton);
     QTest::mouseClick(launcher.form2()->SpeedButton2, Qt::LeftButton);

@@ -1,8 +1,8 @@
 #include "support/RecordingShell.h"
 #include "install/ClickLabel.h"
 #include "install/LauncherArt.h"
-#include "install/TForm1.h"
-#include "install/TForm2.h"
+#include "install/LauncherWindow.h"
+#include "install/AgreementDialog.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -11,12 +11,15 @@
 #include <QTest>
 #include <QToolButton>
 
+using Installer::AgreementDialog;
+using Installer::LauncherWindow;
+
 namespace {
 
 class Launcher : public ::testing::Test {
 protected:
     Launcher() : form(install.path(), medium.path()) {
-        QObject::connect(&form, &TForm1::exitRequested, [this] { shell.log << "exit"; });
+        QObject::connect(&form, &LauncherWindow::exitRequested, [this] { shell.log << "exit"; });
         form.show();
     }
 
@@ -31,7 +34,7 @@ protected:
     RecordingShell shell;
     TempFolder install;
     TempFolder medium;
-    TForm1 form;
+    LauncherWindow form;
 };
 
 TEST_F(Launcher, ShowsItsPicturesAndTextsWhereTheyBelong) {
@@ -103,8 +106,8 @@ TEST_F(Launcher, EventsPressTheirPicturesAndAskTheShell) {
         SCOPED_TRACE(std::string(c.control) + (c.action == LeftClick    ? " left click"
                                                : c.action == RightClick ? " right click"
                                                                         : " left press"));
-        TForm1 fresh(install.path(), medium.path());
-        QObject::connect(&fresh, &TForm1::exitRequested, [this] { shell.log << "exit"; });
+        LauncherWindow fresh(install.path(), medium.path());
+        QObject::connect(&fresh, &LauncherWindow::exitRequested, [this] { shell.log << "exit"; });
         fresh.show();
         shell.log.clear();
         auto* control = fresh.findChild<ClickLabel*>(c.control);

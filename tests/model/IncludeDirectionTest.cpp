@@ -56,7 +56,7 @@ QStringList includesOf(const QString& path) {
 // The sources a folder's build file hands to the model library and to the screens.
 struct Sources {
     QSet<QString> model;    // "document/Document" (no extension)
-    QSet<QString> screens;  // "document/TDoc"
+    QSet<QString> screens;  // "document/DocumentPage"
 };
 
 Sources sources() {
@@ -105,7 +105,7 @@ TEST(IncludeDirection, FoldersIncludeOnlyTheFoldersBelowThem) {
 TEST(IncludeDirection, TheModelLibraryIncludesNoScreenAndNoWidget) {
     const Sources s = sources();
     ASSERT_TRUE(s.model.contains("document/Document")) << "the build files were not read";
-    ASSERT_TRUE(s.screens.contains("document/TDoc"));
+    ASSERT_TRUE(s.screens.contains("document/DocumentPage"));
     QStringList wrong;
     for (const QString& unit : s.model) {
         for (const QString& ext : {".cpp", ".h"}) {

@@ -5,7 +5,7 @@
 #include "registers/StartFolder.h"
 #include "print/PrintStep.h"
 #include "print/PrintablePage.h"
-#include "print/TPrintDlgNik.h"
+#include "print/PrintDialog.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -265,7 +265,7 @@ TEST_F(PrintStepTest, AnotherDocumentsStoredPicturesAreNeverReplaced) {
 TEST_F(PrintStepTest, DialogPrintsAtTheChosenDepthAndPlacesItself) {
     QWidget pageWindow;
     pageWindow.setGeometry(100, 50, 1000, 800);
-    TPrintDlgNik dialog(page, run, context.imageFolder, &pageWindow);
+    PrintDialog dialog(page, run, context.imageFolder, &pageWindow);
     EXPECT_EQ(dialog.windowTitle(), "Принтер");
     EXPECT_EQ(dialog.size(), QSize(225, 193));
     EXPECT_EQ(dialog.SpeedButton1->geometry(), QRect(7, 5, 210, 76));

@@ -6,7 +6,7 @@
 #include <QTest>
 
 void RecordedPage::follow(InvoiceRun& run) {
-    names_ = std::make_unique<TDoc>(run);
+    names_ = std::make_unique<DocumentPage>(run);
     names_->build();
     QObject::connect(&run, &InvoiceRun::fieldWritten, names_.get(),
                      [this](DocumentField field, const QString& text) {
@@ -22,10 +22,10 @@ BrowserFixture::BrowserFixture() {
     dialogs.expectInput(std::nullopt);  // the line table screen asks for the VAT rate
     run = std::make_unique<InvoiceRun>(folder.path());
     // Before the euro, so that a new start folder keeps the lev these cases are written in.
-    form1 = std::make_unique<TForm1>(folder.path(), run->table(), run->settings(),
+    form1 = std::make_unique<LineTableWindow>(folder.path(), run->table(), run->settings(),
                                      QDate(2025, 12, 31));
     taker = std::make_unique<DocumentTaker>(*run, *form1);
-    form4 = std::make_unique<TForm4>(folder.path(), *taker);
+    form4 = std::make_unique<RegisterBrowser>(folder.path(), *taker);
     page.follow(*run);
     tester = std::make_unique<QAbstractItemModelTester>(
         form4->DataSource1, QAbstractItemModelTester::FailureReportingMode::Fatal);

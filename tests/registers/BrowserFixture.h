@@ -3,9 +3,9 @@
 #include "StartFolder.h"
 #include "app/DocumentTaker.h"
 #include "document/InvoiceRun.h"
-#include "document/TDoc.h"
-#include "invoice/TForm1.h"
-#include "registers/TForm4.h"
+#include "document/DocumentPage.h"
+#include "invoice/LineTableWindow.h"
+#include "registers/RegisterBrowser.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ public:
     int logoWrites = 0;
 
 private:
-    std::unique_ptr<TDoc> names_;
+    std::unique_ptr<DocumentPage> names_;
 };
 
 // A start folder with the medium's registers, the line table screen and the browser wired to
@@ -42,9 +42,9 @@ protected:
     StartFolder folder;
     ScriptedDialogs dialogs;
     std::unique_ptr<InvoiceRun> run;
-    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<LineTableWindow> form1;
     std::unique_ptr<DocumentTaker> taker;
-    std::unique_ptr<TForm4> form4;
+    std::unique_ptr<RegisterBrowser> form4;
     std::unique_ptr<QAbstractItemModelTester> tester;
     RecordedPage page;
 };

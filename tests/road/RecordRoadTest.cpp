@@ -4,18 +4,18 @@
 // the first one reopened is the page that was printed.
 
 #include "app/Program.h"
-#include "app/TMain.h"
+#include "app/MainMenu.h"
 #include "document/PageLabel.h"
-#include "document/TDoc.h"
-#include "invoice/TForm1.h"
+#include "document/DocumentPage.h"
+#include "invoice/LineTableWindow.h"
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
 #include "print/IssuedDocumentsWindow.h"
 #include "print/PrintStep.h"
-#include "print/TPrintDlgNik.h"
+#include "print/PrintDialog.h"
 #include "registers/RegisterTable.h"
 #include "registers/SeedRegisters.h"
-#include "registers/TForm4.h"
+#include "registers/RegisterBrowser.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -83,7 +83,7 @@ protected:
     QString stored(const QString& name) const {
         return QDir(install.path()).filePath("DB/" + name);
     }
-    TDoc* doc() const { return program->Doc(); }
+    DocumentPage* doc() const { return program->Doc(); }
 
     void take(QToolButton* tile, int row) {
         QTest::mouseClick(tile, Qt::LeftButton);
@@ -97,8 +97,8 @@ protected:
         ASSERT_TRUE(doc()->isVisible());
     }
     void print(bool copy) {
-        QTest::mouseClick(doc()->SpeedButton1, Qt::LeftButton);
-        TPrintDlgNik* dialog = program->PrintDlgNik();
+        QTest::mouseClick(doc()->printButton, Qt::LeftButton);
+        PrintDialog* dialog = program->PrintDlgNik();
         dialogs.expectPrint(std::nullopt);
         QTest::mouseClick(copy ? dialog->SpeedButton2 : dialog->SpeedButton1, Qt::LeftButton);
         ASSERT_TRUE(dialogs.allAnswered());
@@ -130,14 +130,14 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
     take(program->Main()->SpeedButton3, 0);
     compose();
     print(false);  // 42
-    const QString firstCustomer = doc()->Label33->text();
+    const QString firstCustomer = doc()->customerNameLabel->text();
 
     // A typo seen after the print: composed again, the way of payment typed anew, printed again
     // under the next number.
     compose();
-    EXPECT_EQ(doc()->NO->text(), "0000000043");
+    EXPECT_EQ(doc()->numberLabel->text(), "0000000043");
     dialogs.expectInput("По банков път / Bank transfer");
-    QTest::mouseClick(doc()->Label37, Qt::LeftButton);
+    QTest::mouseClick(doc()->paymentWayLabel, Qt::LeftButton);
     print(false);  // 43
     print(true);   // its copy: nothing new in the record
 
@@ -147,7 +147,7 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
     compose();
     dialogs.expectInput("02.03.2026");
     dialogs.expectInput("42");
-    QTest::mouseClick(doc()->Label22, Qt::LeftButton);
+    QTest::mouseClick(doc()->noteReferenceLabel, Qt::LeftButton);
     print(false);  // 44, no warning: 42 is in the record
     EXPECT_TRUE(dialogs.questions().isEmpty());
 
@@ -209,36 +209,36 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
     // The first invoice reopened: its page drawn from the record is the page that was printed.
     window->Grid->setCurrentIndex(list.index(2, 0));
     QTest::keyClick(window->Grid, Qt::Key_Return);
-    TDoc* page = window->viewer().page();
+    DocumentPage* page = window->viewer().page();
     ASSERT_TRUE(page && page->isVisible());
     EXPECT_TRUE(page->isReadOnly());
-    EXPECT_EQ(page->NO->text(), "0000000042");
-    EXPECT_EQ(page->Label8->text(), "Оригинал / Original");
+    EXPECT_EQ(page->numberLabel->text(), "0000000042");
+    EXPECT_EQ(page->printMarkLabel->text(), "Оригинал / Original");
     // White fields, as on paper.
-    EXPECT_EQ(page->Label15->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(page->numberLineLabel->palette().color(QPalette::Window), QColor(Qt::white));
     const QString reopened = out.file("reopened.pdf");
     {
         QFile f(reopened);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(PrintStep::pdfBytes(page->Panel1));
+        f.write(PrintStep::pdfBytes(page->sheet));
     }
     const QString printedText = pdfText(stored("EInvFirm1_0000000042_.pdf"));
     EXPECT_TRUE(printedText.contains("0000000042")) << printedText.toStdString();
     EXPECT_EQ(pdfText(reopened), printedText);
     // A click on a field changes nothing.
-    QTest::mouseClick(page->Label33, Qt::LeftButton);
+    QTest::mouseClick(page->customerNameLabel, Qt::LeftButton);
 
     // "Запиши PDF": the stored PDF where the person chooses.
     dialogs.expectSaveFile(out.file("chosen.pdf"));
-    QTest::mouseClick(page->SpeedButton3, Qt::LeftButton);
+    QTest::mouseClick(page->newInvoiceButton, Qt::LeftButton);
     EXPECT_EQ(out.read("chosen.pdf"), install.read("DB/EInvFirm1_0000000042_.pdf"));
 
     // "Отпечатай копие": a copy stored and printed; the counter and the record stay.
     dialogs.expectPrint(std::nullopt);
-    QTest::mouseClick(page->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(page->printButton, Qt::LeftButton);
     EXPECT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(" | ").toStdString();
     EXPECT_TRUE(QFile::exists(stored("EInvFirm1_0000000042_copy.bmp")));
-    EXPECT_EQ(page->Label8->text(), "Копие / Copy");
+    EXPECT_EQ(page->printMarkLabel->text(), "Копие / Copy");
     EXPECT_EQ(query("documents.db", "SELECT count(*) FROM documents"), QStringList{"3"});
     EXPECT_EQ(query("Firm.db", "SELECT \"Фактура №\" FROM Firm LIMIT 1"),
               QStringList{"0000000044"});
@@ -252,9 +252,9 @@ TEST_F(RecordRoad, NoteCitingAnUnknownInvoiceAsksBeforePrinting) {
     compose();
     dialogs.expectInput("02.03.2026");
     dialogs.expectInput("17");
-    QTest::mouseClick(doc()->Label22, Qt::LeftButton);
+    QTest::mouseClick(doc()->noteReferenceLabel, Qt::LeftButton);
 
-    QTest::mouseClick(doc()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(doc()->printButton, Qt::LeftButton);
     dialogs.expectQuestion(false);
     QTest::mouseClick(program->PrintDlgNik()->SpeedButton1, Qt::LeftButton);
     EXPECT_TRUE(dialogs.questions().value(0).contains("0000000017"));

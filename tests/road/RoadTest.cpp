@@ -4,17 +4,17 @@
 // amounts are worked out by hand in the comments beside them.
 
 #include "app/Program.h"
-#include "app/TMain.h"
+#include "app/MainMenu.h"
 #include "document/ContentPanel.h"
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
-#include "document/TDoc.h"
-#include "invoice/TForm1.h"
+#include "document/DocumentPage.h"
+#include "invoice/LineTableWindow.h"
 #include "platform/LineFile.h"
-#include "print/TPrintDlgNik.h"
+#include "print/PrintDialog.h"
 #include "registers/RegisterTable.h"
 #include "registers/SeedRegisters.h"
-#include "registers/TForm4.h"
+#include "registers/RegisterBrowser.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -271,7 +271,7 @@ protected:
     QString stored(const QString& name) const {
         return QDir(install.path()).filePath("DB/" + name);
     }
-    TDoc* doc() const { return program->Doc(); }
+    DocumentPage* doc() const { return program->Doc(); }
     QString page(const char* label) const {
         doc()->build();  // a field may be read before the page was first shown
         return doc()->findChild<PageLabel*>(QLatin1String(label))->text();
@@ -288,7 +288,7 @@ protected:
     // A register tile, a click on a row of the register it opened, then "Добави".
     void take(QToolButton* tile, int row) {
         QTest::mouseClick(tile, Qt::LeftButton);
-        TForm4* browser = program->Form4();
+        RegisterBrowser* browser = program->Form4();
         ASSERT_TRUE(browser->isVisible());
         QTableView* grid = browser->DBGrid1;
         const QRect cell = grid->visualRect(grid->model()->index(row, 0));
@@ -305,8 +305,8 @@ protected:
         if (!euro)
             start.write("Emem.txt", LineFile::encode({"20%", kInvoice, "", kNoGround}));
         startRun("20");
-        TMain* menu = program->Main();
-        TForm1* form1 = program->Form1();
+        MainMenu* menu = program->Main();
+        LineTableWindow* form1 = program->Form1();
         if (euro) {
             QTest::mouseClick(menu->SpeedButton2, Qt::LeftButton);
             form1->ComboBox5->setCurrentText("EUR");
@@ -405,12 +405,12 @@ protected:
         for (const auto& [label, text] : labels)
             EXPECT_EQ(page(label), text) << label;
 
-        EXPECT_TRUE(doc()->Panel2->isVisible());
-        EXPECT_TRUE(doc()->StringGrid1->isVisible());
-        EXPECT_EQ(doc()->StringGrid1->cell(1, 0), "Кредит с/ка");
-        EXPECT_EQ(doc()->StringGrid1->cell(1, 1), "Credit account");
+        EXPECT_TRUE(doc()->noteBlock->isVisible());
+        EXPECT_TRUE(doc()->noteGrid->isVisible());
+        EXPECT_EQ(doc()->noteGrid->cell(1, 0), "Кредит с/ка");
+        EXPECT_EQ(doc()->noteGrid->cell(1, 1), "Credit account");
 
-        PageGrid* grid = doc()->StringGrid2;
+        PageGrid* grid = doc()->articleGrid;
         QList<QStringList> rows;
         for (int r = 0; r < grid->rowCount(); ++r) {
             QStringList cells;
@@ -426,19 +426,19 @@ protected:
     // The number line and two fields filled in place: a long English customer name that breaks
     // in two and pushes the blocks below down, and the way of payment.
     void fillInFields(const QString& typedNumber) {
-        const int tableTop = doc()->StringGrid2->y();
+        const int tableTop = doc()->articleGrid->y();
         dialogs.expectInput("Alfa Trade International Distribution Ltd");
-        QTest::mouseClick(doc()->Label23, Qt::LeftButton);
+        QTest::mouseClick(doc()->customerNameEnLabel, Qt::LeftButton);
         EXPECT_EQ(page("Label23"), "Alfa Trade Internati\nonal Distribution Ltd");
-        EXPECT_EQ(doc()->StringGrid2->y(), tableTop + 12);
+        EXPECT_EQ(doc()->articleGrid->y(), tableTop + 12);
 
         dialogs.expectInput("По банков път / Bank transfer");
-        QTest::mouseClick(doc()->Label37, Qt::LeftButton);
+        QTest::mouseClick(doc()->paymentWayLabel, Qt::LeftButton);
         EXPECT_EQ(page("Label37"), "По банков път / Bank transfer");
 
         dialogs.expectInput(typedNumber);
         dialogs.expectInput("20.03.2026");
-        QTest::mouseClick(doc()->Label15, Qt::LeftButton);
+        QTest::mouseClick(doc()->numberLineLabel, Qt::LeftButton);
         ASSERT_TRUE(dialogs.allAnswered());
         const auto& shown = dialogs.shown();
         EXPECT_EQ(shown[shown.size() - 2].title, "№ ");
@@ -448,8 +448,8 @@ protected:
     // "Отпечатай" on the page, then the original through a confirmed print dialog into a PDF
     // and a copy whose print dialog is cancelled.
     void printOriginalAndCopy(int colourDepth) {
-        QTest::mouseClick(doc()->SpeedButton1, Qt::LeftButton);
-        TPrintDlgNik* printDialog = program->PrintDlgNik();
+        QTest::mouseClick(doc()->printButton, Qt::LeftButton);
+        PrintDialog* printDialog = program->PrintDlgNik();
         ASSERT_TRUE(printDialog->isVisible());
         printDialog->ComboBox1->setCurrentIndex(colourDepth);
         // An invoice of these roads carries a credit note block that cites no invoice: the
@@ -573,7 +573,7 @@ TEST_F(Road, EuroDocumentWithLevaAtTheFixedRate) {
     checkComposedPage(kFirmA, kEuroAndLeva, kInvoice, "0000000042");
 
     // Every leva amount on the page is the euro amount beside it at the fixed rate.
-    PageGrid* grid = doc()->StringGrid2;
+    PageGrid* grid = doc()->articleGrid;
     for (int row = 2; row < grid->rowCount(); ++row) {
         if (grid->cell(4, row).isEmpty())
             continue;
@@ -603,8 +603,8 @@ TEST_F(Road, EuroDocumentWithLevaAtTheFixedRate) {
     EXPECT_EQ(program->Form1()->ComboBox5->currentText(), "EUR");
     EXPECT_EQ(page("Label5"), "0 EUR");
     EXPECT_EQ(page("Label59"), "0 BGN");
-    EXPECT_EQ(doc()->StringGrid2->cell(4, 0), "Ед. цена EUR");
-    EXPECT_EQ(doc()->StringGrid2->cell(7, 1), "Total BGN");
+    EXPECT_EQ(doc()->articleGrid->cell(4, 0), "Ед. цена EUR");
+    EXPECT_EQ(doc()->articleGrid->cell(7, 1), "Total BGN");
 }
 
 // The settings file decides the home currency of a run: four lines are the lev exactly as
@@ -653,7 +653,7 @@ TEST_F(Road, SettingsFileDecidesTheHomeCurrency) {
         QTest::mouseClick(program->Main()->SpeedButton4, Qt::LeftButton);
         ASSERT_TRUE(doc()->isVisible());
 
-        PageGrid* grid = doc()->StringGrid2;
+        PageGrid* grid = doc()->articleGrid;
         QStringList captions, article;
         for (int column = 4; column < 8; ++column) {
             captions << grid->cell(column, 0);

@@ -1,12 +1,15 @@
 // The installer's two windows as a person sees them: the launcher, and the agreement over it,
 // saved as PNG files in the folder given as the first argument.
 #include "Camera.h"
-#include "install/TForm1.h"
-#include "install/TForm2.h"
+#include "install/LauncherWindow.h"
+#include "install/AgreementDialog.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+
+using Installer::AgreementDialog;
+using Installer::LauncherWindow;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -19,7 +22,7 @@ int main(int argc, char** argv) {
     Person person(camera);
     QuietShell shell;
     QTemporaryDir installFolder, medium;
-    TForm1 launcher(installFolder.path(), medium.path());
+    LauncherWindow launcher(installFolder.path(), medium.path());
     launcher.show();
     camera.window(&launcher, QStringLiteral("22-launcher.png"));
     launcher.Label1Click();

@@ -6,17 +6,17 @@
 // printed original. Exits with 1 when a file could not be saved or an error box came up.
 #include "Camera.h"
 #include "app/Program.h"
-#include "app/TMain.h"
+#include "app/MainMenu.h"
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
-#include "document/TDoc.h"
-#include "invoice/TForm1.h"
+#include "document/DocumentPage.h"
+#include "invoice/LineTableWindow.h"
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
 #include "print/IssuedDocumentsWindow.h"
-#include "print/TPrintDlgNik.h"
+#include "print/PrintDialog.h"
 #include "registers/SeedRegisters.h"
-#include "registers/TForm4.h"
+#include "registers/RegisterBrowser.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -75,7 +75,7 @@ void addRecords(RegisterTable& table, const QList<Fields>& records) {
     }
 }
 
-void fillRegisters(TForm4& form4) {
+void fillRegisters(RegisterBrowser& form4) {
     RegisterTable& t = form4.Table1;
     // The medium's one empty own firm becomes the second; the first, with its logo, goes before.
     form4.OpenFirmProfile();
@@ -170,7 +170,7 @@ void fillRegisters(TForm4& form4) {
 }
 
 // Takes the register's record `row` (0 the first) with the browser's "Добави".
-void take(TForm4& form4, int row) {
+void take(RegisterBrowser& form4, int row) {
     form4.Table1.first();
     for (int i = 0; i < row; ++i)
         form4.Table1.setRecNo(form4.Table1.recNo() + 1);
@@ -196,10 +196,10 @@ int main(int argc, char** argv) {
 
         person.next(QStringLiteral("01-vat-question.png"));
         Program program(start.path(), install.path());
-        TMain* menu = program.Main();
-        TForm1* form1 = program.Form1();
-        TForm4* form4 = program.Form4();
-        TDoc* doc = program.Doc();
+        MainMenu* menu = program.Main();
+        LineTableWindow* form1 = program.Form1();
+        RegisterBrowser* form4 = program.Form4();
+        DocumentPage* doc = program.Doc();
         menu->show();
         camera.window(menu, QStringLiteral("02-menu.png"));
 
@@ -251,11 +251,11 @@ int main(int argc, char** argv) {
         menu->SpeedButton4->click();
         doc->showNormal();
         doc->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-        doc->StringGrid1->setCell(0, 2, QStringLiteral("1"));
-        doc->StringGrid1->setCell(1, 2, QStringLiteral("411"));
-        doc->StringGrid1->setCell(2, 2, QStringLiteral("105.00"));
+        doc->noteGrid->setCell(0, 2, QStringLiteral("1"));
+        doc->noteGrid->setCell(1, 2, QStringLiteral("411"));
+        doc->noteGrid->setCell(2, 2, QStringLiteral("105.00"));
         camera.window(doc, QStringLiteral("13-page.png"));
-        QWidget* sheet = doc->Panel1;
+        QWidget* sheet = doc->sheet;
         const int half = sheet->height() / 2;
         camera.part(sheet, QRect(0, 0, sheet->width(), half), QStringLiteral("14-sheet-top.png"));
         camera.part(sheet, QRect(0, half, sheet->width(), sheet->height() - half),
@@ -265,20 +265,20 @@ int main(int argc, char** argv) {
         // pushes the block down; the invoice a credit note corrects; a VAT ground.
         person.next(QStringLiteral("16-field-question.png"),
                     QStringLiteral("Строителна къща Орел и Синове Пловдив ООД"));
-        doc->Label33Click(DocumentField::CustomerName);
+        doc->editCustomerLine(DocumentField::CustomerName);
         person.next(QString(), QStringLiteral("01.12.2026"));
         person.next(QString(), QStringLiteral("0000000040"));
-        doc->Label22Click();
+        doc->editNoteReference();
         person.next(
             QString(),
             QStringLiteral("чл. 113, ал. 9 - за доставките на нерегистрирани по закона лица"));
-        doc->Label18Click(DocumentField::Ground);
+        doc->editLowerBlockLine(DocumentField::Ground);
         camera.part(sheet, QRect(0, 0, sheet->width(), half),
                     QStringLiteral("17-sheet-edited.png"));
 
         // "Отпечатай": the print dialog at the top right of the page; an original printed.
-        doc->SpeedButton1->click();
-        TPrintDlgNik* printDialog = program.PrintDlgNik();
+        doc->printButton->click();
+        PrintDialog* printDialog = program.PrintDlgNik();
         camera.window(printDialog, QStringLiteral("18-print-dialog.png"));
         camera.screen(QStringLiteral("19-print-dialog-over-page.png"));
         printDialog->SpeedButton1->click();
@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
         // A second document composed and printed; the record of issued documents from the
         // ninth tile, then the first document reopened from it as it was printed.
         menu->SpeedButton4->click();
-        doc->SpeedButton1->click();
+        doc->printButton->click();
         printDialog->SpeedButton1->click();
         printDialog->close();
         doc->hide();
@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
         camera.window(issued, QStringLiteral("23-issued-documents-search.png"));
         issued->Search->clear();
         issued->openRow(issued->list().rowCount() - 1);
-        TDoc* reopened = issued->viewer().page();
+        DocumentPage* reopened = issued->viewer().page();
         reopened->showNormal();
         reopened->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         camera.window(reopened, QStringLiteral("24-issued-document-reopened.png"));

@@ -3,7 +3,7 @@
 #include "app/Program.h"
 #include "document/PageLabel.h"
 #include "invoice/DocumentSettings.h"
-#include "document/TDoc.h"
+#include "document/DocumentPage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -127,7 +127,7 @@ bool UserPath::clickRow(QAbstractItemView* view, const QString& caption, const Q
 
 QString UserPath::pageText(const QString& name) {
     // The page makes its fields when it is first shown; a field is read here before that.
-    if (auto* page = qobject_cast<TDoc*>(window(QStringLiteral("Doc"))))
+    if (auto* page = qobject_cast<DocumentPage*>(window(QStringLiteral("Doc"))))
         page->build();
     const auto* field = control<PageLabel>(QStringLiteral("Doc"), name);
     return field ? field->text() : QStringLiteral("<no field %1>").arg(name);

@@ -1,4 +1,4 @@
-#include "registers/TForm4.h"
+#include "registers/RegisterBrowser.h"
 
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
@@ -70,20 +70,20 @@ QLabel* label(QWidget* parent, const QString& text, int pixels, bool bold = fals
 
 }  // namespace
 
-TForm4::TForm4(const QString& startDirectory, RecordTaker& taker, QWidget* parent)
+RegisterBrowser::RegisterBrowser(const QString& startDirectory, RecordTaker& taker, QWidget* parent)
     : QWidget(parent), startDirectory_(startDirectory), taker_(taker) {
     setObjectName(QStringLiteral("Form4"));
     createControls();
 }
 
-TForm4::~TForm4() {
+RegisterBrowser::~RegisterBrowser() {
     // The grid and its model read the table; they go before it does.
     Table1.blockSignals(true);
     delete DBGrid1;
     delete DataSource1;
 }
 
-void TForm4::createControls() {
+void RegisterBrowser::createControls() {
     setWindowTitle(Registers::info(Registers::Id::Customers).caption);
     setFont(arialPx(11));
     setAutoFillBackground(true);
@@ -101,7 +101,7 @@ void TForm4::createControls() {
     nameControls();
 }
 
-void TForm4::createSearchLine() {
+void RegisterBrowser::createSearchLine() {
     DBNavigator1 = new RegisterNavigator(this);
     place(DBNavigator1, Place::navigator, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
@@ -124,7 +124,7 @@ void TForm4::createSearchLine() {
     place(ComboBox1, Place::section, Qt::TopEdge | Qt::RightEdge);
 }
 
-void TForm4::createGrid() {
+void RegisterBrowser::createGrid() {
     DataSource1 = new RegisterTableModel(Table1, this);
     DBGrid1 = new QTableView(this);
     DBGrid1->setModel(DataSource1);
@@ -149,7 +149,7 @@ void TForm4::createGrid() {
 }
 
 // The goods' description and the own firm's logo, shown only for their registers.
-void TForm4::createRecordExtras() {
+void RegisterBrowser::createRecordExtras() {
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DBMemo1->hide();
@@ -172,7 +172,7 @@ void TForm4::createRecordExtras() {
     LabelLogo->hide();
 }
 
-void TForm4::createButtons() {
+void RegisterBrowser::createButtons() {
     cbUseFilter = new QCheckBox(QStringLiteral("Филтър"), this);
     cbUseFilter->setChecked(true);
     place(cbUseFilter, Place::filter);
@@ -189,7 +189,7 @@ void TForm4::createButtons() {
     place(SpeedButton1, Place::exit, Qt::RightEdge);
 }
 
-void TForm4::connectControls() {
+void RegisterBrowser::connectControls() {
     connect(DBNavigator1, &RegisterNavigator::firstClicked, this,
             guarded([this] { Table1.first(); }));
     connect(DBNavigator1, &RegisterNavigator::lastClicked, this,
@@ -207,10 +207,10 @@ void TForm4::connectControls() {
     connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
     connect(DBMemo1, &QPlainTextEdit::textChanged, this, guarded([this] { memoEdited(); }));
 
-    connect(&Table1, &RegisterTable::afterClose, this, &TForm4::Table1AfterClose);
-    connect(&Table1, &RegisterTable::aboutToChangeRows, this, &TForm4::commitOpenEditor);
-    connect(&Table1, &RegisterTable::rowsReset, this, &TForm4::followTable);
-    connect(&Table1, &RegisterTable::currentMoved, this, &TForm4::followTable);
+    connect(&Table1, &RegisterTable::afterClose, this, &RegisterBrowser::Table1AfterClose);
+    connect(&Table1, &RegisterTable::aboutToChangeRows, this, &RegisterBrowser::commitOpenEditor);
+    connect(&Table1, &RegisterTable::rowsReset, this, &RegisterBrowser::followTable);
+    connect(&Table1, &RegisterTable::currentMoved, this, &RegisterBrowser::followTable);
     connect(&Table1, &RegisterTable::currentEdited, this, [this] {
         showMemo();
         showImage();
@@ -223,7 +223,7 @@ void TForm4::connectControls() {
 }
 
 // The design's names, by which the controls are found from outside the screen.
-void TForm4::nameControls() {
+void RegisterBrowser::nameControls() {
     // clang-format off
     const std::pair<QObject*, const char*> names[] = {
         {DBNavigator1, "DBNavigator1"}, {Label1, "Label1"}, {Edit1, "Edit1"}, {Label2, "Label2"},
@@ -236,7 +236,7 @@ void TForm4::nameControls() {
         control->setObjectName(QLatin1String(name));
 }
 
-void TForm4::place(QWidget* widget, const QRect& design, Qt::Edges edges) {
+void RegisterBrowser::place(QWidget* widget, const QRect& design, Qt::Edges edges) {
     for (Anchored& a : anchored_) {
         if (a.widget == widget) {
             a.design = design;
@@ -251,7 +251,7 @@ void TForm4::place(QWidget* widget, const QRect& design, Qt::Edges edges) {
 
 // A control anchored to both opposite edges stretches with the window, one anchored to a single
 // edge keeps its distance to it, and one anchored to neither keeps its relative place.
-void TForm4::applyAnchors() {
+void RegisterBrowser::applyAnchors() {
     const int dw = width() - kDesignWidth;
     const int dh = height() - kDesignHeight;
     for (const Anchored& a : std::as_const(anchored_)) {
@@ -274,37 +274,37 @@ void TForm4::applyAnchors() {
     }
 }
 
-void TForm4::resizeEvent(QResizeEvent* event) {
+void RegisterBrowser::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     applyAnchors();
 }
 
-void TForm4::setGridPlace(int top, int height) {
+void RegisterBrowser::setGridPlace(int top, int height) {
     place(DBGrid1, {8, top, 681, height},
           Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 }
 
-void TForm4::OpenCustomers() {
+void RegisterBrowser::OpenCustomers() {
     openRegister(Registers::Id::Customers);
 }
 
-void TForm4::OpenGoods() {
+void RegisterBrowser::OpenGoods() {
     openRegister(Registers::Id::Goods);
 }
 
-void TForm4::OpenBankDetails() {
+void RegisterBrowser::OpenBankDetails() {
     openRegister(Registers::Id::BankDetails);
 }
 
-void TForm4::OpenFirmProfile() {
+void RegisterBrowser::OpenFirmProfile() {
     openRegister(Registers::Id::FirmProfile);
 }
 
-void TForm4::OpenCurrencies() {
+void RegisterBrowser::OpenCurrencies() {
     openRegister(Registers::Id::Currencies);
 }
 
-void TForm4::openRegister(Registers::Id id) {
+void RegisterBrowser::openRegister(Registers::Id id) {
     const Registers::Info& r = Registers::info(id);
     Table1.close();
     openId_.reset();
@@ -348,41 +348,41 @@ void TForm4::openRegister(Registers::Id id) {
     showBrowser();
 }
 
-void TForm4::showBrowser() {
+void RegisterBrowser::showBrowser() {
     if (isHidden())
         show();
     raise();
     activateWindow();
 }
 
-void TForm4::fillSections() {
+void RegisterBrowser::fillSections() {
     const QSignalBlocker quiet(ComboBox1);
     ComboBox1->clear();
     ComboBox1->addItems(Table1.fieldNames());
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
 }
 
-void TForm4::showEvent(QShowEvent* event) {
+void RegisterBrowser::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
         runGuarded([this] { FormShow(); });
 }
 
-void TForm4::changeEvent(QEvent* event) {
+void RegisterBrowser::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         runGuarded([this] { FormActivate(); });
 }
 
-void TForm4::FormShow() {
+void RegisterBrowser::FormShow() {
     fillSections();
 }
 
-void TForm4::FormActivate() {
+void RegisterBrowser::FormActivate() {
     Table1.refresh();
 }
 
-void TForm4::ComboBox1Change() {
+void RegisterBrowser::ComboBox1Change() {
     const QString section = ComboBox1->currentText();
     Table1.moveFieldFirst(section);
     Table1.readForSearch(section);
@@ -398,11 +398,11 @@ void TForm4::ComboBox1Change() {
     Edit1->setText(QString());
 }
 
-void TForm4::Edit1Change() {
+void RegisterBrowser::Edit1Change() {
     SearchRegister(Table1, ComboBox1->currentText(), Edit1->text(), cbUseFilter->isChecked());
 }
 
-void TForm4::Table1AfterClose() {
+void RegisterBrowser::Table1AfterClose() {
     setGridPlace(kGridTop, kGridHeight);
     memoField_.clear();
     {
@@ -418,7 +418,7 @@ void TForm4::Table1AfterClose() {
     LabelOpisanie->hide();
 }
 
-void TForm4::DBImage1Click() {
+void RegisterBrowser::DBImage1Click() {
     const std::optional<QString> file = Dialogs::current().openPicture(QString());
     if (!file)
         return;
@@ -427,23 +427,23 @@ void TForm4::DBImage1Click() {
     Table1.post();
 }
 
-void TForm4::SpeedButton1Click() {
+void RegisterBrowser::SpeedButton1Click() {
     close();
 }
 
-void TForm4::SpeedButton2Click() {
+void RegisterBrowser::SpeedButton2Click() {
     // "Добави" takes no focus, so a cell still being edited would not be stored before the take.
     commitOpenEditor();
     if (openId_)
         taker_.take(*openId_, Table1, DBMemo1->toPlainText());
 }
 
-void TForm4::commitOpenEditor() {
+void RegisterBrowser::commitOpenEditor() {
     delegate_->commitOpenEditor();
 }
 
 // The grid shows the table's current record as its current row.
-void TForm4::followTable() {
+void RegisterBrowser::followTable() {
     following_ = true;
     const int row = Table1.currentRow();
     if (row >= 0 && DataSource1->columnCount() > 0) {
@@ -458,7 +458,7 @@ void TForm4::followTable() {
 }
 
 // Moving the grid's cursor to another row saves the record it leaves.
-void TForm4::gridRowChosen(int row) {
+void RegisterBrowser::gridRowChosen(int row) {
     try {
         Table1.moveToRow(row);
     } catch (...) {
@@ -469,7 +469,7 @@ void TForm4::gridRowChosen(int row) {
         followTable();
 }
 
-void TForm4::showMemo() {
+void RegisterBrowser::showMemo() {
     if (memoField_.isEmpty() || !Table1.isOpen())
         return;
     const QString text = Table1.text(memoField_);
@@ -480,7 +480,7 @@ void TForm4::showMemo() {
     showingMemo_ = false;
 }
 
-void TForm4::memoEdited() {
+void RegisterBrowser::memoEdited() {
     if (showingMemo_ || memoField_.isEmpty() || !Table1.isOpen())
         return;
     const QString text = DBMemo1->toPlainText();
@@ -488,7 +488,7 @@ void TForm4::memoEdited() {
         Table1.setText(memoField_, text);
 }
 
-void TForm4::showImage() {
+void RegisterBrowser::showImage() {
     if (imageField_.isEmpty() || !Table1.isOpen())
         return;
     DBImage1->setPicture(Table1.picture(imageField_));
@@ -496,7 +496,7 @@ void TForm4::showImage() {
 
 // Escape in the grid (outside a cell being edited, whose editor takes its own Escape) drops the
 // changes of the record being edited.
-bool TForm4::eventFilter(QObject* watched, QEvent* event) {
+bool RegisterBrowser::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
         Table1.state() != RegisterTable::State::Browse) {

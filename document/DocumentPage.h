@@ -15,14 +15,14 @@ class QScrollArea;
 class QToolButton;
 class InvoiceRun;
 
-// The document page: one A4 sheet, Panel1, that shows the run's document as it will be
+// The document page: one A4 sheet, sheet, that shows the run's document as it will be
 // printed, with the "Отпечатай" and "Нова фактура" buttons beside it. The page renders the
 // document whenever it changes; a click on a field edits the document's field.
-class TDoc : public QWidget {
+class DocumentPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TDoc(InvoiceRun& run, QWidget* parent = nullptr);
+    explicit DocumentPage(InvoiceRun& run, QWidget* parent = nullptr);
 
     InvoiceRun& run() const { return run_; }
 
@@ -47,61 +47,61 @@ public:
     bool isReadOnly() const { return readOnly_; }
 
     // Beside the sheet.
-    QToolButton* SpeedButton1{};  // "Отпечатай"
-    QToolButton* SpeedButton3{};  // "Нова фактура"
-    PageLabel* NO{};              // hidden: the document number as text
+    QToolButton* printButton{};  // "Отпечатай"
+    QToolButton* newInvoiceButton{};  // "Нова фактура"
+    PageLabel* numberLabel{};              // hidden: the document number as text
 
     // The white A4 sheet that is printed.
-    QWidget* Panel1{};
+    QWidget* sheet{};
 
     // Header: title, print mark, number and date line, logo.
-    PageLabel *Label1{}, *Label8{}, *Label15{};
-    PagePicture* Image2{};
+    PageLabel *titleLabel{}, *printMarkLabel{}, *numberLineLabel{};
+    PagePicture* logo{};
 
     // Customer block: captions, then name, address and person lines (Bulgarian, English), VAT
     // and identification numbers.
-    ContentPanel* Panel3{};
+    ContentPanel* customerBlock{};
     PageLabel *Label24{}, *Label28{}, *Label31{}, *Label25{}, *Label66{};
-    PageLabel *Label33{}, *Label23{}, *Label29{}, *Label26{}, *Label30{}, *Label67{}, *Label34{}, *Label65{};
+    PageLabel *customerNameLabel{}, *customerNameEnLabel{}, *customerAddressLabel{}, *customerAddressEnLabel{}, *customerPersonLabel{}, *customerPersonEnLabel{}, *customerVatNumberLabel{}, *customerIdLabel{};
 
     // Supplier block: captions, the own firm's lines, the place of issue.
-    ContentPanel* Panel4{};
+    ContentPanel* supplierBlock{};
     PageLabel *Label45{}, *Label48{}, *Label50{}, *Label64{}, *Label69{}, *Label12{};
-    PageLabel *Label46{}, *Label63{}, *Label47{}, *Label54{}, *Label49{}, *Label68{}, *Label11{}, *Label10{};
-    PageLabel *Label16{}, *Label70{};
+    PageLabel *supplierNameLabel{}, *supplierNameLine2Label{}, *supplierAddressLabel{}, *supplierAddressLine2Label{}, *supplierPersonLabel{}, *supplierPersonEnLabel{}, *supplierVatNumberLabel{}, *supplierIdLabel{};
+    PageLabel *placeOfIssueLabel{}, *placeOfIssueEnLabel{};
 
     // Note block: the note kind and the reference to the corrected invoice.
-    ContentPanel* Panel2{};
-    PageLabel *Label21{}, *Label22{};
+    ContentPanel* noteBlock{};
+    PageLabel *noteKindLabel{}, *noteReferenceLabel{};
 
     // The article table and the rule under it.
-    PageGrid* StringGrid2{};
-    PageRule* Bevel1{};
+    PageGrid* articleGrid{};
+    PageRule* ruleUnderArticles{};
 
     // Lower block: words, VAT ground, new-vehicle circumstances, dates, payment and bank rows,
     // the note table and the totals.
-    ContentPanel* Memo4{};
-    PageLabel *Label36{}, *Label18{}, *Label19{}, *Label20{}, *Label55{}, *Label56{};
-    PageLabel *Label58{}, *Label57{}, *Label27{}, *Label40{};
-    PageLabel *Label44{}, *Label37{}, *Label43{}, *Label38{}, *Label42{}, *Label39{}, *Label41{}, *Label53{};
+    ContentPanel* lowerBlock{};
+    PageLabel *Label36{}, *wordsLabel{}, *groundLabel{}, *Label20{}, *newVehicleLabel{}, *Label56{};
+    PageLabel *Label58{}, *taxEventDateLabel{}, *Label27{}, *paymentDateLabel{};
+    PageLabel *Label44{}, *paymentWayLabel{}, *Label43{}, *bankLabel{}, *Label42{}, *ibanLabel{}, *Label41{}, *bicLabel{};
     PageRule *Bevel2{}, *Bevel6{};
-    PageGrid* StringGrid1{};
+    PageGrid* noteGrid{};
 
     // Totals block: tax basis, VAT, amount payable, each in leva and in the foreign currency.
-    ContentPanel* Panel6{};
-    PageLabel *Label6{}, *Label5{}, *Label59{}, *Label2{}, *Label7{}, *Label60{}, *Label4{}, *Label3{}, *Label61{};
+    ContentPanel* totalsBlock{};
+    PageLabel *Label6{}, *netHomeLabel{}, *netForeignLabel{}, *vatCaptionLabel{}, *vatHomeLabel{}, *vatForeignLabel{}, *Label4{}, *payableHomeLabel{}, *payableForeignLabel{};
     PageRule* Bevel4{};
 
-    PageRule* Bevel3{};
+    PageRule* ruleAboveSignatures{};
 
     // Signature block: recipient and issuer lines, signature lines and their captions.
-    ContentPanel* Panel5{};
-    PageLabel *Label32{}, *Label35{}, *Label71{}, *Label14{}, *Label62{};
-    PageLabel *Label51{}, *Label52{}, *Label72{}, *Label17{}, *Label13{};
+    ContentPanel* signatureBlock{};
+    PageLabel *Label32{}, *recipientLabel{}, *recipientEnLabel{}, *Label14{}, *Label62{};
+    PageLabel *Label51{}, *issuerLabel{}, *issuerEnLabel{}, *Label17{}, *Label13{};
 
     // Footer, and the hidden picture that holds the captured page.
-    PageLabel* Label9{};
-    PagePicture* Image1{};
+    PageLabel* footerLabel{};
+    PagePicture* capture{};
 
     // Handlers and actions.
     void FormCreate();
@@ -109,13 +109,13 @@ public:
     void Memo4Resize();
     void ResizedExecute();
     void NewExecute();
-    void SpeedButton1Click();
-    void SpeedButton3Click();
-    void Label33Click(DocumentField field);
-    void Label18Click(DocumentField field);
-    void Label34Click(DocumentField field);
-    void Label15Click();
-    void Label22Click();
+    void printClickedOnPage();
+    void startNewInvoice();
+    void editCustomerLine(DocumentField field);
+    void editLowerBlockLine(DocumentField field);
+    void editPlainField(DocumentField field);
+    void editNumberLine();
+    void editNoteReference();
 
 signals:
     // "Отпечатай" was pressed: the print dialog shows itself.

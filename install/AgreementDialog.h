@@ -6,15 +6,17 @@
 class QTextEdit;
 class QToolButton;
 
+namespace Installer {
+
 // The agreement screen: the end-user agreement, and the installation when the person agrees.
 // Created hidden with the launcher and shown over it without blocking it; either button hides
 // it again, so it can be used more than once in a run.
-class TForm2 : public QDialog {
+class AgreementDialog : public QDialog {
     Q_OBJECT
 public:
     // `mediumFolder` holds "install.txt" and the setup program; when empty, the current folder
     // at the moment of agreeing.
-    TForm2(const QString& installFolder, const QString& mediumFolder, QWidget* parent);
+    AgreementDialog(const QString& installFolder, const QString& mediumFolder, QWidget* parent);
 
     QTextEdit* RichEdit1;
     QToolButton* SpeedButton1;
@@ -33,3 +35,5 @@ private:
     QString mediumFolder_;
     bool shownBefore_ = false;
 };
+
+}  // namespace Installer

@@ -5,18 +5,21 @@
 
 class ClickLabel;
 class QLabel;
-class TForm2;
+
+namespace Installer {
+
+class AgreementDialog;
 
 // The launcher: a borderless picture window with four picture buttons (install, the maker's
 // web site, the maker's products, exit). It creates the agreement screen Form2 and keeps it.
-class TForm1 : public QWidget {
+class LauncherWindow : public QWidget {
     Q_OBJECT
 public:
     // `installFolder` is the folder "Изход" opens and Form2 fills; `mediumFolder` is handed to
     // Form2 (empty: the current folder at the moment of agreeing).
-    explicit TForm1(const QString& installFolder, const QString& mediumFolder = QString());
+    explicit LauncherWindow(const QString& installFolder, const QString& mediumFolder = QString());
 
-    TForm2* form2() const { return form2_; }
+    AgreementDialog* form2() const { return form2_; }
 
     QLabel* Image1;  // the background
     QLabel* Label2;  // the welcome text
@@ -51,6 +54,8 @@ private:
     void press(QLabel* image);
 
     QString installFolder_;
-    TForm2* form2_;
+    AgreementDialog* form2_;
     bool shownBefore_ = false;
 };
+
+}  // namespace Installer

@@ -8,11 +8,11 @@ class QToolButton;
 
 // The main menu: nine picture tiles, each starting one operation of the program. Closing it
 // stores the document settings and ends the run.
-class TMain : public QWidget {
+class MainMenu : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TMain(MenuActions actions, QWidget* parent = nullptr);
+    explicit MainMenu(MenuActions actions, QWidget* parent = nullptr);
 
     QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5,
         *SpeedButton6, *SpeedButton7, *SpeedButton9;

@@ -1,4 +1,4 @@
-#include "invoice/TForm1.h"
+#include "invoice/LineTableWindow.h"
 
 #include "invoice/DocumentChoices.h"
 #include "platform/AppError.h"
@@ -64,11 +64,11 @@ QComboBox* choiceList(QWidget* parent, int x, int y, const QStringList& items) {
 
 }  // namespace
 
-TForm1::TForm1(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
+LineTableWindow::LineTableWindow(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
                QWidget* parent)
-    : TForm1(startDirectory, table, settings, QDate::currentDate(), parent) {}
+    : LineTableWindow(startDirectory, table, settings, QDate::currentDate(), parent) {}
 
-TForm1::TForm1(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
+LineTableWindow::LineTableWindow(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
                const QDate& today, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -85,7 +85,7 @@ TForm1::TForm1(const QString& startDirectory, LineTable& table, DocumentSettings
     startUp(today);
 }
 
-void TForm1::createControls() {
+void LineTableWindow::createControls() {
     createGrid();
     createTotals();
     createChoiceLists();
@@ -96,13 +96,13 @@ void TForm1::createControls() {
     setTabOrder(ComboBox1, ComboBox4);
     setTabOrder(ComboBox4, ComboBox5);
 
-    connect(&table_, &LineTable::stateChanged, this, &TForm1::showTable);
-    connect(&table_, &QAbstractItemModel::rowsInserted, this, &TForm1::showTable);
+    connect(&table_, &LineTable::stateChanged, this, &LineTableWindow::showTable);
+    connect(&table_, &QAbstractItemModel::rowsInserted, this, &LineTableWindow::showTable);
     nameControls();
 }
 
 // The article grid and its right-click menu.
-void TForm1::createGrid() {
+void LineTableWindow::createGrid() {
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(8, 8, 801, 361);
@@ -134,7 +134,7 @@ void TForm1::createGrid() {
 }
 
 // The "Таблица" button and the totals under the grid.
-void TForm1::createTotals() {
+void LineTableWindow::createTotals() {
     SpeedButton4 = new QToolButton(this);
     SpeedButton4->setText(QStringLiteral("Таблица"));
     SpeedButton4->setAutoRaise(true);
@@ -156,7 +156,7 @@ void TForm1::createTotals() {
 }
 
 // The document choices and the document's currency, with the grounds' "?".
-void TForm1::createChoiceLists() {
+void LineTableWindow::createChoiceLists() {
     Label15 = label(this, 480, 388, QStringLiteral("Документ"));
     Label16 = label(this, 480, 414, QStringLiteral("Известие"));
     Label17 = label(this, 480, 438, QStringLiteral("Основания"));
@@ -179,16 +179,16 @@ void TForm1::createChoiceLists() {
 }
 
 // The entry line: the hidden fields through which the goods take adds an article.
-void TForm1::createEntryLine() {
+void LineTableWindow::createEntryLine() {
     // The entry line lies over the top of the grid and is never shown.
-    ComboBox3 = entryEdit(this, {8, 6, 65, 19}, ArticleEntry::kPartNumberPlaceholder);
-    ComboBox3->setMaxLength(6);
-    Stock = new QPlainTextEdit(ArticleEntry::kDescriptionPlaceholder, this);
-    Stock->setGeometry(80, 6, 537, 43);
-    Stock->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Stock->setFrameShape(QFrame::NoFrame);
-    entryLook(Stock);
-    Stock->hide();
+    partNumberEdit = entryEdit(this, {8, 6, 65, 19}, ArticleEntry::kPartNumberPlaceholder);
+    partNumberEdit->setMaxLength(6);
+    descriptionEdit = new QPlainTextEdit(ArticleEntry::kDescriptionPlaceholder, this);
+    descriptionEdit->setGeometry(80, 6, 537, 43);
+    descriptionEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    descriptionEdit->setFrameShape(QFrame::NoFrame);
+    entryLook(descriptionEdit);
+    descriptionEdit->hide();
     Edit4 = entryEdit(this, {624, 6, 49, 19}, ArticleEntry::kMeasurePlaceholder);
     Edit3 = entryEdit(this, {680, 6, 49, 19}, ArticleEntry::kQuantityPlaceholder);
     Edit1 = entryEdit(this, {736, 6, 73, 19}, ArticleEntry::kUnitPricePlaceholder);
@@ -198,7 +198,7 @@ void TForm1::createEntryLine() {
     SpeedButton1->setGeometry(120, 28, 689, 22);
     SpeedButton1->hide();
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    for (QLineEdit* edit : {ComboBox3, Edit4, Edit3, Edit1}) {
+    for (QLineEdit* edit : {partNumberEdit, Edit4, Edit3, Edit1}) {
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::returnPressed, this, guarded([this] { SpeedButton1Click(); }));
     }
@@ -209,7 +209,7 @@ void TForm1::createEntryLine() {
 }
 
 // Labels that hold the last article's values without showing them.
-void TForm1::createHiddenValues() {
+void LineTableWindow::createHiddenValues() {
     // Labels that hold values without showing them.
     Label10 = new QLabel(this);
     Label9 = new QLabel(this);
@@ -224,7 +224,7 @@ void TForm1::createHiddenValues() {
 }
 
 // The design's names, by which the controls are found from outside the screen.
-void TForm1::nameControls() {
+void LineTableWindow::nameControls() {
     // The design's names, by which the controls are found from outside the screen.
     // clang-format off
     const std::pair<QObject*, const char*> names[] = {
@@ -234,16 +234,16 @@ void TForm1::nameControls() {
         {Label7, "Label7"}, {Label8, "Label8"}, {Label9, "Label9"}, {Label10, "Label10"},
         {Label11, "Label11"}, {Label12, "Label12"}, {Label13, "Label13"}, {Label14, "Label14"},
         {Label15, "Label15"}, {Label16, "Label16"}, {Label17, "Label17"}, {Label18, "Label18"},
-        {ComboBox1, "ComboBox1"}, {ComboBox2, "ComboBox2"}, {ComboBox3, "ComboBox3"},
+        {ComboBox1, "ComboBox1"}, {ComboBox2, "ComboBox2"}, {partNumberEdit, "ComboBox3"},
         {ComboBox4, "ComboBox4"}, {ComboBox5, "ComboBox5"}, {Edit1, "Edit1"}, {Edit3, "Edit3"},
-        {Edit4, "Edit4"}, {Stock, "Stock"}, {PopupMenu1, "PopupMenu1"}, {N1, "N1"},
+        {Edit4, "Edit4"}, {descriptionEdit, "Stock"}, {PopupMenu1, "PopupMenu1"}, {N1, "N1"},
         {Clear1, "Clear1"}};
     // clang-format on
     for (const auto& [control, name] : names)
         control->setObjectName(QLatin1String(name));
 }
 
-void TForm1::startUp(const QDate& today) {
+void LineTableWindow::startUp(const QDate& today) {
     try {
         settings_ = DocumentSettings::load(startDirectory_, today);
     } catch (const AppError& e) {
@@ -283,7 +283,7 @@ void TForm1::startUp(const QDate& today) {
     showTable();
 }
 
-void TForm1::listChanged(DocumentSettings::Line line, const QString& text) {
+void LineTableWindow::listChanged(DocumentSettings::Line line, const QString& text) {
     settings_.setLine(line, text);
     switch (line) {
         case DocumentSettings::DocumentType:
@@ -300,7 +300,7 @@ void TForm1::listChanged(DocumentSettings::Line line, const QString& text) {
     }
 }
 
-void TForm1::showTable() {
+void LineTableWindow::showTable() {
     const LineTable::Totals& t = table_.totals;
     Label7->setText(t.netLeva);
     Label3->setText(t.vatLeva);
@@ -330,37 +330,37 @@ void TForm1::showTable() {
         StringGrid1->setRowHeight(r, kRowHeight);
 }
 
-ArticleEntry TForm1::entry() const {
+ArticleEntry LineTableWindow::entry() const {
     ArticleEntry e;
-    e.partNumber = ComboBox3->text();
-    e.description = Stock->toPlainText();
+    e.partNumber = partNumberEdit->text();
+    e.description = descriptionEdit->toPlainText();
     e.measure = Edit4->text();
     e.quantity = Edit3->text();
     e.unitPrice = Edit1->text();
     return e;
 }
 
-void TForm1::setEntry(const ArticleEntry& e) {
-    ComboBox3->setText(e.partNumber);
-    Stock->setPlainText(e.description);
+void LineTableWindow::setEntry(const ArticleEntry& e) {
+    partNumberEdit->setText(e.partNumber);
+    descriptionEdit->setPlainText(e.description);
     Edit4->setText(e.measure);
     Edit3->setText(e.quantity);
     Edit1->setText(e.unitPrice);
 }
 
-QString TForm1::documentType() const {
+QString LineTableWindow::documentType() const {
     return ComboBox2->currentText();
 }
 
-QString TForm1::noteType() const {
+QString LineTableWindow::noteType() const {
     return ComboBox1->currentText();
 }
 
-QString TForm1::homeCurrency() const {
+QString LineTableWindow::homeCurrency() const {
     return table_.homeCurrency.code;
 }
 
-void TForm1::homeCurrencyChosen(const QString& code) {
+void LineTableWindow::homeCurrencyChosen(const QString& code) {
     try {
         table_.setHomeCurrency(HomeCurrency::fromCode(code));
     } catch (const AppError& e) {
@@ -374,11 +374,11 @@ void TForm1::homeCurrencyChosen(const QString& code) {
     emit homeCurrencyChanged(code);
 }
 
-QString TForm1::ground() const {
+QString LineTableWindow::ground() const {
     return ComboBox4->currentText();
 }
 
-void TForm1::SpeedButton1Click() {
+void LineTableWindow::SpeedButton1Click() {
     ArticleEntry e = entry();
     const QStringList messages = AddArticle(table_, e);
     setEntry(e);
@@ -386,23 +386,23 @@ void TForm1::SpeedButton1Click() {
         Dialogs::current().message(m);
 }
 
-void TForm1::SpeedButton2Click() {
+void LineTableWindow::SpeedButton2Click() {
     Dialogs::current().message(DocumentChoices::groundsMessage());
 }
 
-void TForm1::SpeedButton4Click() {
+void LineTableWindow::SpeedButton4Click() {
     PopupMenu1->popup(QCursor::pos());
 }
 
-void TForm1::N1Click() {
+void LineTableWindow::N1Click() {
     AddEmptyRow(table_);
 }
 
-void TForm1::Clear1Click() {
+void LineTableWindow::Clear1Click() {
     ClearAll(table_);
 }
 
-void TForm1::entryTextChanged(QLineEdit* edit, EntryRules::Field field) {
+void LineTableWindow::entryTextChanged(QLineEdit* edit, EntryRules::Field field) {
     if (applyingRule_)
         return;
     const EntryRules::AfterChange after = EntryRules::afterChange(field, edit->text());
@@ -416,7 +416,7 @@ void TForm1::entryTextChanged(QLineEdit* edit, EntryRules::Field field) {
         Dialogs::current().message(after.message);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool LineTableWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit)
         return QWidget::eventFilter(watched, event);

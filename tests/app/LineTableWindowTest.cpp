@@ -1,5 +1,5 @@
 #include "invoice/DocumentChoices.h"
-#include "invoice/TForm1.h"
+#include "invoice/LineTableWindow.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -25,12 +25,12 @@ void typeText(QWidget* widget, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-class TForm1Test : public ::testing::Test {
+class LineTableWindowTest : public ::testing::Test {
 protected:
-    TForm1Test() {
+    LineTableWindowTest() {
         dialogs.expectInput(std::nullopt);
         // Before the euro: a new start folder keeps the lev, in which these cases are written.
-        form = std::make_unique<TForm1>(start.path(), table, settings, QDate(2025, 12, 31));
+        form = std::make_unique<LineTableWindow>(start.path(), table, settings, QDate(2025, 12, 31));
         form->show();
     }
 
@@ -51,10 +51,10 @@ protected:
     ScriptedDialogs dialogs;
     LineTable table;
     DocumentSettings settings;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<LineTableWindow> form;
 };
 
-TEST_F(TForm1Test, WindowAndControlsSitAtTheirPlaces) {
+TEST_F(LineTableWindowTest, WindowAndControlsSitAtTheirPlaces) {
     EXPECT_EQ(form->windowTitle(), "Таблица");
     EXPECT_EQ(form->size(), QSize(818, 473));
     EXPECT_EQ(form->StringGrid1->geometry(), QRect(8, 8, 801, 361));
@@ -66,20 +66,20 @@ TEST_F(TForm1Test, WindowAndControlsSitAtTheirPlaces) {
     EXPECT_EQ(form->ComboBox2->width(), 257);
     EXPECT_EQ(form->SpeedButton2->geometry(), QRect(368, 428, 31, 30));
     for (QWidget* hidden : std::initializer_list<QWidget*>{form->Edit1, form->Edit3, form->Edit4,
-                                                           form->ComboBox3, form->SpeedButton1})
+                                                           form->partNumberEdit, form->SpeedButton1})
         EXPECT_FALSE(hidden->isVisible());
     EXPECT_EQ(form->ComboBox2->currentText(), "ФАКТУРА / INVOICE");
     EXPECT_EQ(form->ComboBox1->currentText(), "");
     EXPECT_EQ(form->ComboBox4->currentText(), QString(76, u'.'));
 }
 
-TEST_F(TForm1Test, EmptyRowOnAFreshTableStaysDisabled) {
+TEST_F(LineTableWindowTest, EmptyRowOnAFreshTableStaysDisabled) {
     form->N1->trigger();
     EXPECT_EQ(form->StringGrid1->model()->rowCount(), 3);
     EXPECT_FALSE(form->StringGrid1->isEnabled());
 }
 
-TEST_F(TForm1Test, AfterTheFirstArticleCellsEditWithoutRecomputing) {
+TEST_F(LineTableWindowTest, AfterTheFirstArticleCellsEditWithoutRecomputing) {
     addArticle("12.5", "3");
     ASSERT_TRUE(form->StringGrid1->isEnabled());
     EXPECT_EQ(form->Label7->text(), "37.50");
@@ -104,7 +104,7 @@ TEST_F(TForm1Test, AfterTheFirstArticleCellsEditWithoutRecomputing) {
     EXPECT_EQ(form->Label5->text(), "45.00");
 }
 
-TEST_F(TForm1Test, ClearAllKeepsTheGridEnabled) {
+TEST_F(LineTableWindowTest, ClearAllKeepsTheGridEnabled) {
     addArticle("1", "1");
     form->Clear1->trigger();
     EXPECT_EQ(form->StringGrid1->model()->rowCount(), 2);
@@ -112,14 +112,14 @@ TEST_F(TForm1Test, ClearAllKeepsTheGridEnabled) {
     EXPECT_EQ(form->Label5->text(), "0");
 }
 
-TEST_F(TForm1Test, TotalsPanelGrowsWithItsLabels) {
+TEST_F(LineTableWindowTest, TotalsPanelGrowsWithItsLabels) {
     addArticle("123456789.99", "1000");
     EXPECT_GT(form->Panel1->width(), 144);
     EXPECT_GE(form->Panel1->geometry().right(),
               form->Panel1->mapTo(form.get(), QPoint(form->Label5->geometry().right(), 0)).x());
 }
 
-TEST_F(TForm1Test, EntryLineTakesEnterClicksAndTypingRules) {
+TEST_F(LineTableWindowTest, EntryLineTakesEnterClicksAndTypingRules) {
     // A click empties the field; the rules stop what may not be typed.
     QTest::mouseClick(form->Edit3, Qt::LeftButton);
     EXPECT_EQ(form->Edit3->text(), "");
@@ -153,9 +153,9 @@ TEST_F(TForm1Test, EntryLineTakesEnterClicksAndTypingRules) {
                                                       "Попълнете коректно СТОЙНОСТТА на стоката"}));
 }
 
-TEST_F(TForm1Test, ListChangesAreStoredAndAnnouncedAtEveryKeystroke) {
-    QSignalSpy title(form.get(), &TForm1::documentTypeChanged);
-    QSignalSpy note(form.get(), &TForm1::noteTypeChanged);
+TEST_F(LineTableWindowTest, ListChangesAreStoredAndAnnouncedAtEveryKeystroke) {
+    QSignalSpy title(form.get(), &LineTableWindow::documentTypeChanged);
+    QSignalSpy note(form.get(), &LineTableWindow::noteTypeChanged);
     form->ComboBox2->lineEdit()->clear();
     typeText(form->ComboBox2->lineEdit(), "ФАКТУРА");
     ASSERT_GE(title.size(), 7);
@@ -179,21 +179,21 @@ void typeIntoFocus(const QString& text) {
                             Qt::NoModifier);
 }
 
-TEST_F(TForm1Test, TypedListTextIsKeptAsTypedWithoutCompletion) {
+TEST_F(LineTableWindowTest, TypedListTextIsKeptAsTypedWithoutCompletion) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     const struct {
         QComboBox* list;
-        void (TForm1::*announced)(const QString&);
+        void (LineTableWindow::*announced)(const QString&);
         DocumentSettings::Line line;
         QString typed;
     } cases[] = {
-        {form->ComboBox2, &TForm1::documentTypeChanged, DocumentSettings::DocumentType, "ФАКТУРА"},
+        {form->ComboBox2, &LineTableWindow::documentTypeChanged, DocumentSettings::DocumentType, "ФАКТУРА"},
         // Differs from an item only in letter case: Enter must not swap in the item.
-        {form->ComboBox2, &TForm1::documentTypeChanged, DocumentSettings::DocumentType,
+        {form->ComboBox2, &LineTableWindow::documentTypeChanged, DocumentSettings::DocumentType,
          "фактура / invoice"},
-        {form->ComboBox1, &TForm1::noteTypeChanged, DocumentSettings::NoteType, "Кредитно"},
-        {form->ComboBox4, &TForm1::groundChanged, DocumentSettings::Ground, "чл. 2"},
+        {form->ComboBox1, &LineTableWindow::noteTypeChanged, DocumentSettings::NoteType, "Кредитно"},
+        {form->ComboBox4, &LineTableWindow::groundChanged, DocumentSettings::Ground, "чл. 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -216,8 +216,8 @@ TEST_F(TForm1Test, TypedListTextIsKeptAsTypedWithoutCompletion) {
     }
 }
 
-TEST_F(TForm1Test, DocumentCurrencyChangesOnlyOnAnEmptyTable) {
-    QSignalSpy announced(form.get(), &TForm1::homeCurrencyChanged);
+TEST_F(LineTableWindowTest, DocumentCurrencyChangesOnlyOnAnEmptyTable) {
+    QSignalSpy announced(form.get(), &LineTableWindow::homeCurrencyChanged);
     EXPECT_EQ(form->ComboBox5->currentText(), "BGL");
     form->ComboBox5->setCurrentText("EUR");
     EXPECT_EQ(cell(0, 5), "Ед. цена BGN");
@@ -235,7 +235,7 @@ TEST_F(TForm1Test, DocumentCurrencyChangesOnlyOnAnEmptyTable) {
 }
 
 // Tab walks the lists and the grid only; the flat buttons are reached with the mouse.
-TEST_F(TForm1Test, TabReachesOnlyTheGridAndTheLists) {
+TEST_F(LineTableWindowTest, TabReachesOnlyTheGridAndTheLists) {
     addArticle("1", "1");  // the grid takes the focus once it is enabled
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -255,9 +255,9 @@ TEST_F(TForm1Test, TabReachesOnlyTheGridAndTheLists) {
 }
 
 // The hidden entry line keeps its look: borderless, bold white Arial 13 on the desktop colour.
-TEST_F(TForm1Test, EntryLineIsBoldWhiteOnTheDesktopColour) {
+TEST_F(LineTableWindowTest, EntryLineIsBoldWhiteOnTheDesktopColour) {
     const QColor desktop(58, 110, 165);
-    for (QWidget* field : std::initializer_list<QWidget*>{form->ComboBox3, form->Stock, form->Edit4,
+    for (QWidget* field : std::initializer_list<QWidget*>{form->partNumberEdit, form->descriptionEdit, form->Edit4,
                                                           form->Edit3, form->Edit1}) {
         SCOPED_TRACE(field->geometry().x());
         EXPECT_EQ(field->palette().color(QPalette::Base).name(), desktop.name());
@@ -270,7 +270,7 @@ TEST_F(TForm1Test, EntryLineIsBoldWhiteOnTheDesktopColour) {
     }
 }
 
-TEST(TForm1NewStart, DocumentCurrencyOfANewStartFolderFollowsTheDate) {
+TEST(LineTableWindowNewStart, DocumentCurrencyOfANewStartFolderFollowsTheDate) {
     const struct {
         QDate today;
         QString home, foreign;
@@ -281,7 +281,7 @@ TEST(TForm1NewStart, DocumentCurrencyOfANewStartFolderFollowsTheDate) {
         dialogs.expectInput(std::nullopt);
         LineTable table;
         DocumentSettings settings;
-        TForm1 form(start.path(), table, settings, c.today);
+        LineTableWindow form(start.path(), table, settings, c.today);
         EXPECT_EQ(form.ComboBox5->currentText(), c.home);
         EXPECT_EQ(form.homeCurrency(), c.home);
         const QAbstractItemModel& grid = *form.StringGrid1->model();
@@ -291,7 +291,7 @@ TEST(TForm1NewStart, DocumentCurrencyOfANewStartFolderFollowsTheDate) {
     }
 }
 
-TEST_F(TForm1Test, QuestionMarkShowsTheSameGroundsWhateverIsChosen) {
+TEST_F(LineTableWindowTest, QuestionMarkShowsTheSameGroundsWhateverIsChosen) {
     for (int item : {0, 5, 12}) {
         form->ComboBox4->setCurrentIndex(item);
         dialogs.expectMessage();

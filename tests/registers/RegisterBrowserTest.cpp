@@ -23,7 +23,7 @@ namespace {
 
 const QString kFirm = QStringLiteral("Фирма");
 
-class TForm4Test : public BrowserFixture {
+class RegisterBrowserTest : public BrowserFixture {
 protected:
     void addCustomers() {
         folder.addCustomer(QStringLiteral("Явор"), QStringLiteral("111"), QStringLiteral("Русе"));
@@ -43,7 +43,7 @@ protected:
     QRect gridPlace() const { return form4->DBGrid1->geometry(); }
 };
 
-TEST_F(TForm4Test, ControlsSitAtTheirPlacesAndFollowTheirAnchors) {
+TEST_F(RegisterBrowserTest, ControlsSitAtTheirPlacesAndFollowTheirAnchors) {
     EXPECT_EQ(form4->size(), QSize(699, 396));
     EXPECT_EQ(form4->DBNavigator1->geometry(), QRect(8, 8, 680, 25));
     EXPECT_EQ(form4->Edit1->geometry(), QRect(56, 36, 297, 24));
@@ -76,7 +76,7 @@ TEST_F(TForm4Test, ControlsSitAtTheirPlacesAndFollowTheirAnchors) {
     EXPECT_EQ(form4->SpeedButton1->geometry().left(), 702);
 }
 
-TEST_F(TForm4Test, RegistersAreFoundUnderTheStartFolderWhateverTheCurrentFolder) {
+TEST_F(RegisterBrowserTest, RegistersAreFoundUnderTheStartFolderWhateverTheCurrentFolder) {
     addCustomers();
     TempFolder elsewhere;
     {
@@ -91,7 +91,7 @@ TEST_F(TForm4Test, RegistersAreFoundUnderTheStartFolderWhateverTheCurrentFolder)
     EXPECT_EQ(form4->ComboBox1->count(), 8);
 }
 
-TEST_F(TForm4Test, ARegisterThatCannotBeOpenedIsReportedAndTheBrowserStaysHidden) {
+TEST_F(RegisterBrowserTest, ARegisterThatCannotBeOpenedIsReportedAndTheBrowserStaysHidden) {
     QFile::remove(folder.dbFile(QStringLiteral("stock.db")));
     dialogs.expectError();
     EXPECT_FALSE(runGuarded([&] { form4->OpenGoods(); }));
@@ -103,7 +103,7 @@ TEST_F(TForm4Test, ARegisterThatCannotBeOpenedIsReportedAndTheBrowserStaysHidden
     EXPECT_EQ(gridPlace(), QRect(8, 120, 681, 241));
 }
 
-TEST_F(TForm4Test, EachRegisterSetsItsLayoutAndTheNextOneResetsIt) {
+TEST_F(RegisterBrowserTest, EachRegisterSetsItsLayoutAndTheNextOneResetsIt) {
     folder.addGoods(QStringLiteral("1"), QStringLiteral("Болт\nM6"), QStringLiteral("бр."),
                     QStringLiteral("3"), QStringLiteral("1"));
     form4->OpenGoods();
@@ -133,7 +133,7 @@ TEST_F(TForm4Test, EachRegisterSetsItsLayoutAndTheNextOneResetsIt) {
     EXPECT_EQ(form4->ComboBox1->count(), 2);
 }
 
-TEST_F(TForm4Test, ARememberedRecordPastTheEndLeavesTheFirstRecord) {
+TEST_F(RegisterBrowserTest, ARememberedRecordPastTheEndLeavesTheFirstRecord) {
     run->firmRecNo = 5;
     form4->OpenFirmProfile();
     EXPECT_EQ(form4->Table1.recNo(), 1);
@@ -148,7 +148,7 @@ TEST_F(TForm4Test, ARememberedRecordPastTheEndLeavesTheFirstRecord) {
     EXPECT_EQ(form4->Table1.recNo(), 1);
 }
 
-TEST_F(TForm4Test, SectionChangeMovesTheColumnEmptiesTheSearchAndPlacesTheFocus) {
+TEST_F(RegisterBrowserTest, SectionChangeMovesTheColumnEmptiesTheSearchAndPlacesTheFocus) {
     addCustomers();
     form4->OpenCustomers();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form4.get()));
@@ -170,7 +170,7 @@ TEST_F(TForm4Test, SectionChangeMovesTheColumnEmptiesTheSearchAndPlacesTheFocus)
     EXPECT_EQ(form4->DataSource1->headerData(0, Qt::Horizontal).toString(), u"Адрес");
 }
 
-TEST_F(TForm4Test, TypingNarrowsTheGridAndAnotherRegisterStartsAfresh) {
+TEST_F(RegisterBrowserTest, TypingNarrowsTheGridAndAnotherRegisterStartsAfresh) {
     addCustomers();
     form4->OpenCustomers();
     typeText(form4->Edit1, QStringLiteral("ИВ"));
@@ -197,7 +197,7 @@ TEST_F(TForm4Test, TypingNarrowsTheGridAndAnotherRegisterStartsAfresh) {
     EXPECT_EQ(form4->Table1.recNo(), 1);
 }
 
-TEST_F(TForm4Test, ExitHidesTheBrowserAndTheRegisterStaysOpen) {
+TEST_F(RegisterBrowserTest, ExitHidesTheBrowserAndTheRegisterStaysOpen) {
     addCustomers();
     form4->OpenCustomers();
     form4->Table1.setRecNo(4);
@@ -211,7 +211,7 @@ TEST_F(TForm4Test, ExitHidesTheBrowserAndTheRegisterStaysOpen) {
     EXPECT_EQ(form4->Table1.recNo(), 1);
 }
 
-TEST_F(TForm4Test, GridEditsAreCheckedAndSavedWhenTheCursorLeavesTheRow) {
+TEST_F(RegisterBrowserTest, GridEditsAreCheckedAndSavedWhenTheCursorLeavesTheRow) {
     folder.addGoods(QStringLiteral("1"), QStringLiteral("Болт"), QStringLiteral("бр."),
                     QStringLiteral("3"), QStringLiteral("1"));
     folder.addGoods(QStringLiteral("2"), QStringLiteral("Гайка"), QStringLiteral("бр."),
@@ -254,7 +254,7 @@ TEST_F(TForm4Test, GridEditsAreCheckedAndSavedWhenTheCursorLeavesTheRow) {
     EXPECT_EQ(form4->DBMemo1->toPlainText(), u"Болт");
 }
 
-TEST_F(TForm4Test, NavigatorAddsAndDeletesWithoutAsking) {
+TEST_F(RegisterBrowserTest, NavigatorAddsAndDeletesWithoutAsking) {
     addCustomers();
     form4->OpenCustomers();
     form4->Table1.setRecNo(2);
@@ -270,7 +270,7 @@ TEST_F(TForm4Test, NavigatorAddsAndDeletesWithoutAsking) {
     EXPECT_EQ(form4->Table1.recordCount(), 5);
 }
 
-class LogoTest : public TForm4Test {
+class LogoTest : public RegisterBrowserTest {
 protected:
     QString writePicture(const QString& name, const char* format) {
         QImage image(30, 12, QImage::Format_RGB32);
@@ -334,7 +334,7 @@ namespace {
 
 // An editor opened on a cell and typed into, not yet committed: as a person leaves it when the
 // next click goes to a button that takes no focus.
-QLineEdit* typeIntoOpenCell(TForm4& browser, int row, int column, const QString& text) {
+QLineEdit* typeIntoOpenCell(RegisterBrowser& browser, int row, int column, const QString& text) {
     const QModelIndex index = browser.DataSource1->index(row, column);
     browser.DBGrid1->setCurrentIndex(index);
     browser.DBGrid1->edit(index);
@@ -349,7 +349,7 @@ QLineEdit* typeIntoOpenCell(TForm4& browser, int row, int column, const QString&
     return editor;
 }
 
-int columnOf(const TForm4& browser, const QString& field) {
+int columnOf(const RegisterBrowser& browser, const QString& field) {
     for (int column = 0; column < browser.Table1.fieldCount(); ++column)
         if (browser.Table1.fieldAt(column).name == field)
             return column;
@@ -358,7 +358,7 @@ int columnOf(const TForm4& browser, const QString& field) {
 
 }  // namespace
 
-TEST_F(TForm4Test, TakeStoresAndTakesWhatIsStillTypedInAnOpenCell) {
+TEST_F(RegisterBrowserTest, TakeStoresAndTakesWhatIsStillTypedInAnOpenCell) {
     folder.addCustomer(QStringLiteral("Klient EOOD"), QStringLiteral("111"), QStringLiteral("Ruse"));
     form4->OpenCustomers();
     const int firm = columnOf(*form4, QStringLiteral("Фирма"));
@@ -372,7 +372,7 @@ TEST_F(TForm4Test, TakeStoresAndTakesWhatIsStillTypedInAnOpenCell) {
               QStringList{u"Nov Klient AD"_qs});
 }
 
-TEST_F(TForm4Test, RowsChangingUnderAnOpenCellKeepWhatWasTyped) {
+TEST_F(RegisterBrowserTest, RowsChangingUnderAnOpenCellKeepWhatWasTyped) {
     addCustomers();
     form4->OpenCustomers();
     const int address = columnOf(*form4, QStringLiteral("Адрес"));

@@ -1,4 +1,4 @@
-#include "install/TForm2.h"
+#include "install/AgreementDialog.h"
 
 #include "install/AgreementText.h"
 #include "install/InstallList.h"
@@ -42,7 +42,10 @@ QToolButton* speedButton(QWidget* parent, const QString& name, const QString& ca
 
 }  // namespace
 
-TForm2::TForm2(const QString& installFolder, const QString& mediumFolder, QWidget* parent)
+namespace Installer {
+
+AgreementDialog::AgreementDialog(const QString& installFolder, const QString& mediumFolder,
+                                 QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       installFolder_(installFolder),
@@ -68,18 +71,18 @@ TForm2::TForm2(const QString& installFolder, const QString& mediumFolder, QWidge
     connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
 }
 
-void TForm2::SpeedButton1Click() {
+void AgreementDialog::SpeedButton1Click() {
     const QString medium = mediumFolder_.isEmpty() ? QDir::currentPath() : mediumFolder_;
     InstallList::install(InstallList::read(medium), medium, installFolder_);
     close();
     Shell::current().startProgram(QDir(medium).absoluteFilePath(kSetupProgram), {});
 }
 
-void TForm2::SpeedButton2Click() {
+void AgreementDialog::SpeedButton2Click() {
     close();
 }
 
-void TForm2::showEvent(QShowEvent* event) {
+void AgreementDialog::showEvent(QShowEvent* event) {
     if (!shownBefore_) {
         shownBefore_ = true;
         if (const QScreen* desktop = screen())
@@ -87,3 +90,5 @@ void TForm2::showEvent(QShowEvent* event) {
     }
     QDialog::showEvent(event);
 }
+
+}  // namespace Installer

@@ -1,9 +1,9 @@
-#include "install/TForm1.h"
+#include "install/LauncherWindow.h"
 #include "platform/Fonts.h"
 
+#include "install/AgreementDialog.h"
 #include "install/ClickLabel.h"
 #include "install/LauncherArt.h"
-#include "install/TForm2.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Shell.h"
 
@@ -44,7 +44,9 @@ Label* text(QWidget* parent, const QString& name, const QString& caption, QPoint
 
 }  // namespace
 
-TForm1::TForm1(const QString& installFolder, const QString& mediumFolder)
+namespace Installer {
+
+LauncherWindow::LauncherWindow(const QString& installFolder, const QString& mediumFolder)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), installFolder_(installFolder) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Install"));
@@ -95,59 +97,59 @@ TForm1::TForm1(const QString& installFolder, const QString& mediumFolder)
     connect(Image5, &ClickLabel::clicked, this, guarded([this] { Image5Click(); }));
     connect(Label5, &ClickLabel::clicked, this, guarded([this] { Label5Click(); }));
 
-    form2_ = new TForm2(installFolder, mediumFolder, this);
+    form2_ = new AgreementDialog(installFolder, mediumFolder, this);
 }
 
-void TForm1::press(QLabel* image) {
+void LauncherWindow::press(QLabel* image) {
     // The pressed look stays: nothing brings the first picture back.
     image->setPixmap(P3->pixmap());
 }
 
-void TForm1::ImageMouseDown(QLabel* image, Qt::MouseButton button) {
+void LauncherWindow::ImageMouseDown(QLabel* image, Qt::MouseButton button) {
     if (button == Qt::LeftButton)
         press(image);
 }
 
-void TForm1::Image2Click() {
+void LauncherWindow::Image2Click() {
     form2_->show();
     form2_->raise();
     form2_->activateWindow();
 }
 
 // The text of the installation button shows the agreement without pressing its picture.
-void TForm1::Label1Click() {
+void LauncherWindow::Label1Click() {
     Image2Click();
 }
 
-void TForm1::Image3Click() {
+void LauncherWindow::Image3Click() {
     Shell::current().openUrl(QUrl(QStringLiteral(QM_MAKER_SITE_URL)));
 }
 
-void TForm1::Label3Click() {
+void LauncherWindow::Label3Click() {
     press(Image3);
     Image3Click();
 }
 
-void TForm1::Image4Click() {
+void LauncherWindow::Image4Click() {
     Shell::current().openUrl(QUrl(QStringLiteral(QM_MAKER_PRODUCTS_URL)));
 }
 
-void TForm1::Label4Click() {
+void LauncherWindow::Label4Click() {
     press(Image4);
     Image4Click();
 }
 
-void TForm1::Image5Click() {
+void LauncherWindow::Image5Click() {
     Shell::current().openFolder(installFolder_);
     emit exitRequested();
 }
 
-void TForm1::Label5Click() {
+void LauncherWindow::Label5Click() {
     press(Image5);
     Image5Click();
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void LauncherWindow::showEvent(QShowEvent* event) {
     if (!shownBefore_) {
         shownBefore_ = true;
         if (const QScreen* desktop = screen())
@@ -155,3 +157,5 @@ void TForm1::showEvent(QShowEvent* event) {
     }
     QWidget::showEvent(event);
 }
+
+}  // namespace Installer

@@ -1,4 +1,4 @@
-#include "app/TMain.h"
+#include "app/MainMenu.h"
 
 #include "app/TilePictures.h"
 #include "platform/Dialogs.h"
@@ -31,7 +31,7 @@ QToolButton* tile(QWidget* parent, int column, int row, const QString& caption, 
 
 }  // namespace
 
-TMain::TMain(MenuActions actions, QWidget* parent)
+MainMenu::MainMenu(MenuActions actions, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       actions_(std::move(actions)) {
@@ -75,43 +75,43 @@ TMain::TMain(MenuActions actions, QWidget* parent)
             guarded([this] { IssuedDocumentsClick(); }));
 }
 
-void TMain::SpeedButton1Click() {
+void MainMenu::SpeedButton1Click() {
     actions_.printAndStore();
 }
 
-void TMain::SpeedButton2Click() {
+void MainMenu::SpeedButton2Click() {
     actions_.showTable();
 }
 
-void TMain::SpeedButton3Click() {
+void MainMenu::SpeedButton3Click() {
     actions_.openGoods();
 }
 
-void TMain::SpeedButton4Click() {
+void MainMenu::SpeedButton4Click() {
     actions_.compose();
 }
 
-void TMain::SpeedButton5Click() {
+void MainMenu::SpeedButton5Click() {
     actions_.openOwnFirms();
 }
 
-void TMain::SpeedButton6Click() {
+void MainMenu::SpeedButton6Click() {
     actions_.openBankAccounts();
 }
 
-void TMain::SpeedButton7Click() {
+void MainMenu::SpeedButton7Click() {
     actions_.openCustomers();
 }
 
-void TMain::SpeedButton9Click() {
+void MainMenu::SpeedButton9Click() {
     actions_.openCurrencies();
 }
 
-void TMain::IssuedDocumentsClick() {
+void MainMenu::IssuedDocumentsClick() {
     actions_.openIssuedDocuments();
 }
 
-void TMain::closeEvent(QCloseEvent* event) {
+void MainMenu::closeEvent(QCloseEvent* event) {
     // The error box has said where and why; the person decides whether the choices of this run
     // are worth keeping the program open for, so that closing is always possible.
     if (!actions_.saveSettings() && !Dialogs::current().question(QStringLiteral(

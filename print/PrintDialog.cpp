@@ -1,4 +1,4 @@
-#include "print/TPrintDlgNik.h"
+#include "print/PrintDialog.h"
 
 #include "document/InvoiceRun.h"
 #include "platform/ErrorGuard.h"
@@ -56,7 +56,7 @@ QToolButton* printButton(QWidget* parent, int top, const QString& caption, bool 
 
 }  // namespace
 
-TPrintDlgNik::TPrintDlgNik(PrintablePage& page, InvoiceRun& run, const QString& imageFolder,
+PrintDialog::PrintDialog(PrintablePage& page, InvoiceRun& run, const QString& imageFolder,
                            QWidget* pageWindow, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -87,21 +87,21 @@ TPrintDlgNik::TPrintDlgNik(PrintablePage& page, InvoiceRun& run, const QString& 
     connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
 }
 
-TPrintDlgNik::~TPrintDlgNik() = default;
+PrintDialog::~PrintDialog() = default;
 
-bool TPrintDlgNik::printedOnce() const {
+bool PrintDialog::printedOnce() const {
     return run_.numberIssued;
 }
 
-void TPrintDlgNik::SpeedButton1Click() {
+void PrintDialog::SpeedButton1Click() {
     print(PrintStep::kOriginal);
 }
 
-void TPrintDlgNik::SpeedButton2Click() {
+void PrintDialog::SpeedButton2Click() {
     print(PrintStep::kCopy);
 }
 
-void TPrintDlgNik::print(const QString& marker) {
+void PrintDialog::print(const QString& marker) {
     PrintStep::Context context;
     context.imageFolder = imageFolder_;
     context.depth = PageImage::depthFromText(ComboBox1->currentText());
@@ -112,7 +112,7 @@ void TPrintDlgNik::print(const QString& marker) {
     activateWindow();
 }
 
-QPrinter& TPrintDlgNik::printer() {
+QPrinter& PrintDialog::printer() {
     if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         step_ = std::make_unique<PrintStep>(page_, run_, *printer_);
@@ -120,7 +120,7 @@ QPrinter& TPrintDlgNik::printer() {
     return *printer_;
 }
 
-void TPrintDlgNik::showEvent(QShowEvent* event) {
+void PrintDialog::showEvent(QShowEvent* event) {
     if (pageWindow_) {
         const QRect page = pageWindow_->frameGeometry();
         move(page.left() + page.width() - 400, page.top() + 40);

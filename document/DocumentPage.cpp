@@ -1,4 +1,4 @@
-#include "document/TDoc.h"
+#include "document/DocumentPage.h"
 
 #include "document/ContentPanel.h"
 #include "document/DocPageLayout.h"
@@ -31,7 +31,7 @@ using F = DocumentField;
 
 }  // namespace
 
-TDoc::TDoc(InvoiceRun& run, QWidget* parent) : QWidget(parent, Qt::Window), run_(run) {
+DocumentPage::DocumentPage(InvoiceRun& run, QWidget* parent) : QWidget(parent, Qt::Window), run_(run) {
     setObjectName(QStringLiteral("Doc"));
     setWindowTitle(QStringLiteral("Фактура"));
     setBackground(this, kScreenGrey);
@@ -47,26 +47,26 @@ TDoc::TDoc(InvoiceRun& run, QWidget* parent) : QWidget(parent, Qt::Window), run_
     setWindowState(Qt::WindowMaximized);
     // The page's hundred-odd controls are made when the page is first needed, not with the
     // program: most runs show the menu long before the page.
-    connect(&run_, &InvoiceRun::documentChanged, this, &TDoc::render);
+    connect(&run_, &InvoiceRun::documentChanged, this, &DocumentPage::render);
 }
 
-void TDoc::build() {
+void DocumentPage::build() {
     if (built_)
         return;
     built_ = true;
     canvas_ = new QWidget;
     setBackground(canvas_, kScreenGrey);
     DocPageLayout::build(*this, canvas_);
-    canvas_->setFixedSize(SpeedButton1->geometry().right() + 1 + kMargin,
-                          Panel1->geometry().bottom() + 1 + kMargin);
+    canvas_->setFixedSize(printButton->geometry().right() + 1 + kMargin,
+                          sheet->geometry().bottom() + 1 + kMargin);
     scroll_->setWidget(canvas_);
 
-    fieldLabels_ = {Label1,  Label8,  Label15, Label33, Label23, Label29, Label26, Label30,
-                    Label67, Label34, Label65, Label46, Label63, Label47, Label54, Label49,
-                    Label68, Label11, Label10, Label16, Label70, Label21, Label22, Label18,
-                    Label19, Label55, Label57, Label40, Label37, Label38, Label39, Label53,
-                    Label5,  Label59, Label2,  Label7,  Label60, Label3,  Label61, Label35,
-                    Label71, Label52, Label72};
+    fieldLabels_ = {titleLabel,  printMarkLabel,  numberLineLabel, customerNameLabel, customerNameEnLabel, customerAddressLabel, customerAddressEnLabel, customerPersonLabel,
+                    customerPersonEnLabel, customerVatNumberLabel, customerIdLabel, supplierNameLabel, supplierNameLine2Label, supplierAddressLabel, supplierAddressLine2Label, supplierPersonLabel,
+                    supplierPersonEnLabel, supplierVatNumberLabel, supplierIdLabel, placeOfIssueLabel, placeOfIssueEnLabel, noteKindLabel, noteReferenceLabel, wordsLabel,
+                    groundLabel, newVehicleLabel, taxEventDateLabel, paymentDateLabel, paymentWayLabel, bankLabel, ibanLabel, bicLabel,
+                    netHomeLabel,  netForeignLabel, vatCaptionLabel,  vatHomeLabel,  vatForeignLabel, payableHomeLabel,  payableForeignLabel, recipientLabel,
+                    recipientEnLabel, issuerLabel, issuerEnLabel};
 
     connectHandlers();
     // The blocks sized themselves to their contents as they were made.
@@ -74,7 +74,7 @@ void TDoc::build() {
     FormCreate();
 }
 
-void TDoc::render() {
+void DocumentPage::render() {
     if (!built_)
         return;  // the page shows the whole document when it is built
     const Document& d = run_.document();
@@ -83,47 +83,47 @@ void TDoc::render() {
         if (fieldLabels_[i]->text() != shown)
             fieldLabels_[i]->setText(shown);
     }
-    NO->setText(d.number);
+    numberLabel->setText(d.number);
     if (d.logo != shownLogo_) {
         shownLogo_ = d.logo;
-        Image2->setPicture(QImage::fromData(d.logo));
+        logo->setPicture(QImage::fromData(d.logo));
     }
     renderArticles();
     renderNotes();
     makeRoomForAddedLines();
 }
 
-void TDoc::renderArticles() {
+void DocumentPage::renderArticles() {
     const QList<QStringList>& rows = run_.document().articleRows;
     if (rows.isEmpty())
         return;  // nothing composed yet: the design's empty grid stays
-    StringGrid2->setRowCount(int(rows.size()));
+    articleGrid->setRowCount(int(rows.size()));
     for (int row = 0; row < rows.size(); ++row)
         for (int column = 0; column < rows[row].size(); ++column)
-            StringGrid2->setCell(column, row, rows[row][column]);
+            articleGrid->setCell(column, row, rows[row][column]);
     // The caption rows stay fixed above the articles; alone they are plain rows.
-    StringGrid2->setFixedRows(rows.size() > 2 ? 2 : 0);
-    fitGridHeight(StringGrid2);
+    articleGrid->setFixedRows(rows.size() > 2 ? 2 : 0);
+    fitGridHeight(articleGrid);
 }
 
-void TDoc::renderNotes() {
+void DocumentPage::renderNotes() {
     const Document& d = run_.document();
-    if (Panel2->isVisibleTo(Panel1) != d.noteShown) {
-        Panel2->setVisible(d.noteShown);
-        StringGrid1->setVisible(d.noteShown);
-        ContentPanel::childChanged(StringGrid1);
+    if (noteBlock->isVisibleTo(sheet) != d.noteShown) {
+        noteBlock->setVisible(d.noteShown);
+        noteGrid->setVisible(d.noteShown);
+        ContentPanel::childChanged(noteGrid);
     }
     for (int row = 0; row < Document::kNoteRows; ++row)
         for (int column = 0; column < Document::kNoteColumns; ++column)
-            if (StringGrid1->cell(column, row) != d.noteCell(column, row))
-                StringGrid1->setCell(column, row, d.noteCell(column, row));
+            if (noteGrid->cell(column, row) != d.noteCell(column, row))
+                noteGrid->setCell(column, row, d.noteCell(column, row));
 }
 
-QWidget* TDoc::panelOf(const PageLabel* label) const {
+QWidget* DocumentPage::panelOf(const PageLabel* label) const {
     return label->parentWidget();
 }
 
-void TDoc::makeRoomForAddedLines() {
+void DocumentPage::makeRoomForAddedLines() {
     const QList<DocumentField>& added = run_.document().linesAdded;
     for (; roomMade_ < added.size(); ++roomMade_) {
         const PageLabel* field = fieldLabel(added[roomMade_]);
@@ -131,11 +131,11 @@ void TDoc::makeRoomForAddedLines() {
     }
 }
 
-void TDoc::showComposed() {
+void DocumentPage::showComposed() {
     build();
     render();
-    Bevel3->resize(Bevel1->width(), Bevel3->height());
-    Label1->move(Panel1->width() / 2 - Label1->width() / 2, Label1->y());
+    ruleAboveSignatures->resize(ruleUnderArticles->width(), ruleAboveSignatures->height());
+    titleLabel->move(sheet->width() / 2 - titleLabel->width() / 2, titleLabel->y());
     NewExecute();
     ResizedExecute();
     show();
@@ -143,29 +143,29 @@ void TDoc::showComposed() {
     activateWindow();
 }
 
-void TDoc::setReadOnly() {
+void DocumentPage::setReadOnly() {
     build();
     readOnly_ = true;
     for (PageLabel* label : fieldLabels_) {
         disconnect(label, &PageLabel::clicked, this, nullptr);
         label->unsetCursor();
     }
-    StringGrid1->setTakesTyping(false);
-    disconnect(StringGrid1, &PageGrid::cellChanged, this, nullptr);
-    SpeedButton1->setText(QStringLiteral("Отпечатай копие"));
-    disconnect(SpeedButton3, &QToolButton::clicked, this, nullptr);
-    SpeedButton3->setText(QStringLiteral("Запиши PDF"));
-    SpeedButton3->setIcon(PageButtonPictures::savePdf());
-    connect(SpeedButton3, &QToolButton::clicked, this, &TDoc::savePdfClicked);
+    noteGrid->setTakesTyping(false);
+    disconnect(noteGrid, &PageGrid::cellChanged, this, nullptr);
+    printButton->setText(QStringLiteral("Отпечатай копие"));
+    disconnect(newInvoiceButton, &QToolButton::clicked, this, nullptr);
+    newInvoiceButton->setText(QStringLiteral("Запиши PDF"));
+    newInvoiceButton->setIcon(PageButtonPictures::savePdf());
+    connect(newInvoiceButton, &QToolButton::clicked, this, &DocumentPage::savePdfClicked);
 }
 
-void TDoc::connectHandlers() {
-    connect(Panel3, &ContentPanel::resized, this, &TDoc::Panel3Resize);
-    connect(Memo4, &ContentPanel::resized, this, &TDoc::Memo4Resize);
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
+void DocumentPage::connectHandlers() {
+    connect(customerBlock, &ContentPanel::resized, this, &DocumentPage::Panel3Resize);
+    connect(lowerBlock, &ContentPanel::resized, this, &DocumentPage::Memo4Resize);
+    connect(printButton, &QToolButton::clicked, this, guarded([this] { printClickedOnPage(); }));
+    connect(newInvoiceButton, &QToolButton::clicked, this, guarded([this] { startNewInvoice(); }));
 
-    const auto onClick = [this](DocumentField field, void (TDoc::*handler)(DocumentField)) {
+    const auto onClick = [this](DocumentField field, void (DocumentPage::*handler)(DocumentField)) {
         PageLabel* label = fieldLabel(field);
         label->setCursor(Qt::PointingHandCursor);
         connect(label, &PageLabel::clicked, this, guarded([this, field, handler] {
@@ -175,105 +175,105 @@ void TDoc::connectHandlers() {
     };
     for (F f : {F::CustomerName, F::CustomerNameEn, F::CustomerAddress, F::CustomerAddressEn,
                 F::CustomerPerson, F::CustomerPersonEn})
-        onClick(f, &TDoc::Label33Click);
+        onClick(f, &DocumentPage::editCustomerLine);
     for (F f : {F::Words, F::Ground, F::NewVehicle})
-        onClick(f, &TDoc::Label18Click);
+        onClick(f, &DocumentPage::editLowerBlockLine);
     // Another line of these fields has only the room the fields under them make for it. The
     // words field has room of its own under it and keeps the page's lines, beside its two-line
     // caption.
-    for (PageLabel* f : {Label33, Label23, Label29, Label26, Label30, Label67, Label19, Label55})
+    for (PageLabel* f : {customerNameLabel, customerNameEnLabel, customerAddressLabel, customerAddressEnLabel, customerPersonLabel, customerPersonEnLabel, groundLabel, newVehicleLabel})
         f->setLinePitch(FieldEditing::kLineRoom);
     for (F f : {F::CustomerVatNumber, F::CustomerId, F::PlaceOfIssue, F::PlaceOfIssueEn,
                 F::TaxEventDate, F::PaymentDate, F::PaymentWay, F::Bank, F::Iban, F::Bic,
                 F::Recipient, F::RecipientEn, F::Issuer, F::IssuerEn})
-        onClick(f, &TDoc::Label34Click);
-    Label15->setCursor(Qt::PointingHandCursor);
-    Label22->setCursor(Qt::PointingHandCursor);
-    connect(Label15, &PageLabel::clicked, this, guarded([this] {
-                Label15Click();
+        onClick(f, &DocumentPage::editPlainField);
+    numberLineLabel->setCursor(Qt::PointingHandCursor);
+    noteReferenceLabel->setCursor(Qt::PointingHandCursor);
+    connect(numberLineLabel, &PageLabel::clicked, this, guarded([this] {
+                editNumberLine();
                 run_.announceDocument();
             }));
-    connect(Label22, &PageLabel::clicked, this, guarded([this] {
-                Label22Click();
+    connect(noteReferenceLabel, &PageLabel::clicked, this, guarded([this] {
+                editNoteReference();
                 run_.announceDocument();
             }));
 
     // Whatever changes the document (the lists of the line table screen at every keystroke,
     // a take, an edit) shows at once on the page.
     // What is typed into the note table belongs to the document.
-    connect(StringGrid1, &PageGrid::cellChanged, this,
+    connect(noteGrid, &PageGrid::cellChanged, this,
             [this](int column, int row, const QString& text) {
                 if (row < Document::kNoteRows && column < Document::kNoteColumns)
                     run_.document().setNoteCell(column, row, text);
             });
 }
 
-void TDoc::FormCreate() {
+void DocumentPage::FormCreate() {
     NewExecute();
 }
 
-void TDoc::Panel3Resize() {
+void DocumentPage::Panel3Resize() {
     ResizedExecute();
 }
 
-void TDoc::Memo4Resize() {
+void DocumentPage::Memo4Resize() {
     ResizedExecute();
 }
 
-void TDoc::ResizedExecute() {
+void DocumentPage::ResizedExecute() {
     PageArrangement::arrange(*this);
 }
 
-void TDoc::NewExecute() {
+void DocumentPage::NewExecute() {
     if (!readOnly_)
         run_.document().markAmounts(run_.table().homeCurrency.code, run_.table().currencyCode);
     render();
     PageArrangement::layOut(*this);
 }
 
-void TDoc::SpeedButton1Click() {
+void DocumentPage::printClickedOnPage() {
     emit printClicked();
 }
 
-void TDoc::SpeedButton3Click() {
+void DocumentPage::startNewInvoice() {
     // A fresh run of this very program; this run ends without the menu's closing steps, so
     // the settings file stays as it was. Whether the new run started is not examined.
     Shell::current().startProgram(QCoreApplication::applicationFilePath(), {});
     QCoreApplication::exit(0);
 }
 
-void TDoc::Label33Click(DocumentField field) {
+void DocumentPage::editCustomerLine(DocumentField field) {
     const QFontMetrics metrics(fieldLabel(field)->font());
     FieldEditing::EditWrappedLabel(
         run_.document(), field, FieldEditing::kCustomerLineLimit,
         [&](const QString& text) { return metrics.horizontalAdvance(text); }, Dialogs::current());
 }
 
-void TDoc::Label18Click(DocumentField field) {
+void DocumentPage::editLowerBlockLine(DocumentField field) {
     const QFontMetrics metrics(fieldLabel(field)->font());
     FieldEditing::EditWrappedLabel(
         run_.document(), field, FieldEditing::kLowerBlockLineLimit,
         [&](const QString& text) { return metrics.horizontalAdvance(text); }, Dialogs::current());
 }
 
-void TDoc::Label34Click(DocumentField field) {
+void DocumentPage::editPlainField(DocumentField field) {
     FieldEditing::plainEdit(run_.document(), field, Dialogs::current());
 }
 
-void TDoc::Label15Click() {
+void DocumentPage::editNumberLine() {
     FieldEditing::EditNumberLine(run_.document(), Dialogs::current());
 }
 
-void TDoc::Label22Click() {
+void DocumentPage::editNoteReference() {
     FieldEditing::EditNoteReference(run_.document(), Dialogs::current());
 }
 
-void TDoc::showEvent(QShowEvent* event) {
+void DocumentPage::showEvent(QShowEvent* event) {
     build();
     QWidget::showEvent(event);
 }
 
-void TDoc::closeEvent(QCloseEvent* event) {
+void DocumentPage::closeEvent(QCloseEvent* event) {
     emit pageClosed();
     QWidget::closeEvent(event);
 }

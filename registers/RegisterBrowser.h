@@ -25,14 +25,14 @@ class RegisterTableModel;
 // The register browser: one window for all five registers. A menu tile opens a register in it;
 // the user pages, edits, adds and deletes records in the grid, searches by any field, loads the
 // own firm's logo and, with "Добави", takes the current record into the document.
-class TForm4 : public QWidget {
+class RegisterBrowser : public QWidget {
     Q_OBJECT
 
 public:
     // The registers are looked for in `startDirectory`'s "DB" folder; "Добави" hands the
     // current record to `taker`.
-    TForm4(const QString& startDirectory, RecordTaker& taker, QWidget* parent = nullptr);
-    ~TForm4() override;
+    RegisterBrowser(const QString& startDirectory, RecordTaker& taker, QWidget* parent = nullptr);
+    ~RegisterBrowser() override;
 
     // The register open in the browser, if any.
     std::optional<Registers::Id> openRegisterId() const { return openId_; }

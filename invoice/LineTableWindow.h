@@ -20,7 +20,7 @@ class QToolButton;
 // The line table screen: the articles with their totals, and the three document choices.
 // Articles arrive through the hidden entry line, filled by the goods take, which then presses
 // the hidden "Добави".
-class TForm1 : public QWidget {
+class LineTableWindow : public QWidget {
     Q_OBJECT
 
 public:
@@ -28,9 +28,9 @@ public:
     // for the VAT rate. The table and the settings belong to the run; the screen shows them.
     // `today` decides the currency of a start folder without settings; the first form takes
     // the system's date.
-    TForm1(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
+    LineTableWindow(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
            QWidget* parent = nullptr);
-    TForm1(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
+    LineTableWindow(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
            const QDate& today, QWidget* parent = nullptr);
 
     LineTable& table() { return table_; }
@@ -57,8 +57,8 @@ public:
     QLabel *Label15, *Label16, *Label17, *Label18;
     QComboBox *ComboBox1, *ComboBox2, *ComboBox4;
     QComboBox* ComboBox5;  // the document's currency
-    QLineEdit *ComboBox3, *Edit1, *Edit3, *Edit4;
-    QPlainTextEdit* Stock;
+    QLineEdit *partNumberEdit, *Edit1, *Edit3, *Edit4;
+    QPlainTextEdit* descriptionEdit;
     QMenu* PopupMenu1;
     QAction *N1, *Clear1;
 

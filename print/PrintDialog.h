@@ -11,14 +11,14 @@ class QToolButton;
 
 // The print dialog: prints the document page as an original or a copy and keeps its picture.
 // Modeless; each time it is shown it places itself at the top right of the page window.
-class TPrintDlgNik : public QWidget {
+class PrintDialog : public QWidget {
     Q_OBJECT
 
 public:
     // Prints `run`'s document from `page`, storing the pictures in `imageFolder`.
-    TPrintDlgNik(PrintablePage& page, InvoiceRun& run, const QString& imageFolder,
+    PrintDialog(PrintablePage& page, InvoiceRun& run, const QString& imageFolder,
                  QWidget* pageWindow, QWidget* parent = nullptr);
-    ~TPrintDlgNik() override;
+    ~PrintDialog() override;
 
     QToolButton* SpeedButton1;  // the original
     QToolButton* SpeedButton2;  // a copy
