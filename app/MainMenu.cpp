@@ -114,11 +114,12 @@ void MainMenu::IssuedDocumentsClick() {
 void MainMenu::closeEvent(QCloseEvent* event) {
     // The error box has said where and why; the person decides whether the choices of this run
     // are worth keeping the program open for, so that closing is always possible.
-    if (!actions_.saveSettings() && !Dialogs::current().question(QStringLiteral(
-                      "Настройките не бяха записани. Да бъде ли затворена програмата без запис?\n"
-                      "Тогава ДДС ставката, видът на документа, известието, основанието и "
-                      "валутата на документа от тази работа няма да бъдат запомнени за "
-                      "следващото стартиране."))) {
+    if (!actions_.saveSettings() &&
+        !Dialogs::current().question(QStringLiteral(
+            "Настройките не бяха записани. Да бъде ли затворена програмата без запис?\n"
+            "Тогава ДДС ставката, видът на документа, известието, основанието и "
+            "валутата на документа от тази работа няма да бъдат запомнени за "
+            "следващото стартиране."))) {
         event->ignore();
         return;
     }

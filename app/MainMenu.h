@@ -18,15 +18,14 @@ public:
         *SpeedButton6, *SpeedButton7, *SpeedButton9;
     QToolButton* IssuedDocumentsButton;  // the ninth tile, in a row of its own
 
-
-    void SpeedButton1Click();  // "Отпечатай и съхрани"
-    void SpeedButton2Click();  // "Таблица"
-    void SpeedButton3Click();  // "Стоки и Услуги"
-    void SpeedButton4Click();  // "Към фактурата"
-    void SpeedButton5Click();  // "Собствени фирми"
-    void SpeedButton6Click();  // "Банкови сметки"
-    void SpeedButton7Click();  // "Клиенти"
-    void SpeedButton9Click();  // "Валута"
+    void SpeedButton1Click();     // "Отпечатай и съхрани"
+    void SpeedButton2Click();     // "Таблица"
+    void SpeedButton3Click();     // "Стоки и Услуги"
+    void SpeedButton4Click();     // "Към фактурата"
+    void SpeedButton5Click();     // "Собствени фирми"
+    void SpeedButton6Click();     // "Банкови сметки"
+    void SpeedButton7Click();     // "Клиенти"
+    void SpeedButton9Click();     // "Валута"
     void IssuedDocumentsClick();  // "Издадени документи"
 
 protected:

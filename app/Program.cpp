@@ -3,9 +3,9 @@
 #include "app/DocumentTaker.h"
 #include "app/MainMenu.h"
 #include "document/ComposeDocument.h"
+#include "document/DocumentPage.h"
 #include "document/InvoiceRun.h"
 #include "document/ShortDate.h"
-#include "document/DocumentPage.h"
 #include "exports/RecordDocuments.h"
 #include "exports/UblInvoice.h"
 #include "invoice/LineTableWindow.h"
@@ -46,8 +46,7 @@ Program::Program(const QString& startDirectory, const QString& installDirectory)
     doc_ = std::make_unique<DocumentPage>(*run_);
 
     printablePage_ = std::make_unique<DocPrintablePage>(*doc_);
-    printDlgNik_ =
-        std::make_unique<PrintDialog>(*printablePage_, *run_, imageFolder(), doc_.get());
+    printDlgNik_ = std::make_unique<PrintDialog>(*printablePage_, *run_, imageFolder(), doc_.get());
     QObject::connect(doc_.get(), &DocumentPage::printClicked, printDlgNik_.get(), [this] {
         printDlgNik_->show();
         printDlgNik_->raise();
@@ -58,8 +57,10 @@ Program::Program(const QString& startDirectory, const QString& installDirectory)
 void Program::followLists(LineTableWindow& lineTableScreen, InvoiceRun& run) {
     QObject::connect(&lineTableScreen, &LineTableWindow::documentTypeChanged, &run,
                      &InvoiceRun::setDocumentType);
-    QObject::connect(&lineTableScreen, &LineTableWindow::noteTypeChanged, &run, &InvoiceRun::setNoteType);
-    QObject::connect(&lineTableScreen, &LineTableWindow::groundChanged, &run, &InvoiceRun::setGround);
+    QObject::connect(&lineTableScreen, &LineTableWindow::noteTypeChanged, &run,
+                     &InvoiceRun::setNoteType);
+    QObject::connect(&lineTableScreen, &LineTableWindow::groundChanged, &run,
+                     &InvoiceRun::setGround);
 }
 
 Program::~Program() {
@@ -112,9 +113,8 @@ void Program::showIssuedDocuments() {
     if (!issuedDocuments_)
         issuedDocuments_ = std::make_unique<IssuedDocumentsWindow>(
             run_->registerFolder(), imageFolder(),
-            IssuedDocumentsWindow::Exports{
-                &UblInvoiceXml, [this](int year, int month) {
-                    return MonthLedgerCsv(startDirectory_, year, month);
-                }});
+            IssuedDocumentsWindow::Exports{&UblInvoiceXml, [this](int year, int month) {
+                                               return MonthLedgerCsv(startDirectory_, year, month);
+                                           }});
     issuedDocuments_->showList();
 }

@@ -1,5 +1,5 @@
-#include "app/Program.h"
 #include "app/MainMenu.h"
+#include "app/Program.h"
 #include "app/TilePictures.h"
 #include "platform/MainGuard.h"
 #include "platform/QtDialogs.h"
@@ -17,15 +17,18 @@ int main(int argc, char** argv) {
     StartCheck check;
     const bool checking = options.contains(QStringLiteral("--check-start"));
     Dialogs::install(checking ? static_cast<Dialogs*>(&check) : &dialogs);
-    return runMainGuarded([&] {
-        QApplication::setApplicationName(QStringLiteral("QUILLMAR 2007"));
-        QApplication::setWindowIcon(TilePictures::programIcon());
-        Program program(options.contains(QStringLiteral("--user-folder"))
-                            ? enterUserDataFolder(seedFolder(QApplication::applicationDirPath()))
-                            : QDir::currentPath());
-        program.Main()->show();
-        if (checking)
-            check.quitWhenShown(program.Main());
-        return QApplication::exec();
-    }, checking ? 1 : 0);
+    return runMainGuarded(
+        [&] {
+            QApplication::setApplicationName(QStringLiteral("QUILLMAR 2007"));
+            QApplication::setWindowIcon(TilePictures::programIcon());
+            Program program(
+                options.contains(QStringLiteral("--user-folder"))
+                    ? enterUserDataFolder(seedFolder(QApplication::applicationDirPath()))
+                    : QDir::currentPath());
+            program.Main()->show();
+            if (checking)
+                check.quitWhenShown(program.Main());
+            return QApplication::exec();
+        },
+        checking ? 1 : 0);
 }

@@ -2,12 +2,12 @@
 
 #include "document/ContentPanel.h"
 #include "document/Document.h"
+#include "document/DocumentPage.h"
 #include "document/PageButtonPictures.h"
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
 #include "document/PagePicture.h"
 #include "document/PageRule.h"
-#include "document/DocumentPage.h"
 #include "platform/Fonts.h"
 
 #include <QToolButton>
@@ -88,8 +88,8 @@ QToolButton* pictureButton(QWidget* parent, const QRect& geometry, const QString
 void buildHeader(DocumentPage& d) {
     d.titleLabel =
         label(d.sheet, "Label1", 305, 16, QStringLiteral("ФАКТУРА / INVOICE"), arialPx(24, true));
-    d.printMarkLabel = label(d.sheet, "Label8", 317, 48, QStringLiteral("Оригинал / Original"),
-                     arialPx(21, true));
+    d.printMarkLabel =
+        label(d.sheet, "Label8", 317, 48, QStringLiteral("Оригинал / Original"), arialPx(21, true));
     d.numberLineLabel =
         label(d.sheet, "Label15", 304, 80, Document::placeholder(DocumentField::NumberLine),
               arialPx(16), Look::Silver);
@@ -109,9 +109,12 @@ void buildCustomer(DocumentPage& d) {
     d.Label25 = label(p, "Label25", 0, 104, QStringLiteral("ИН по ЗДДС \nVAT"), caption);
     d.Label66 = label(p, "Label66", 0, 136, QStringLiteral("ИН\nID"), caption);
     d.customerNameLabel = literal(label(p, "Label33", 88, 0, dots(40), field, Look::Transparent));
-    d.customerNameEnLabel = literal(label(p, "Label23", 88, 16, dots(40), field, Look::Transparent));
-    d.customerAddressLabel = literal(label(p, "Label29", 88, 32, dots(40), field, Look::Transparent));
-    d.customerAddressEnLabel = literal(label(p, "Label26", 88, 48, dots(40), field, Look::Transparent));
+    d.customerNameEnLabel =
+        literal(label(p, "Label23", 88, 16, dots(40), field, Look::Transparent));
+    d.customerAddressLabel =
+        literal(label(p, "Label29", 88, 32, dots(40), field, Look::Transparent));
+    d.customerAddressEnLabel =
+        literal(label(p, "Label26", 88, 48, dots(40), field, Look::Transparent));
     d.customerPersonLabel = label(p, "Label30", 88, 64, dots(40), field, Look::Transparent);
     d.customerPersonEnLabel = label(p, "Label67", 88, 80, dots(40), field, Look::Transparent);
     d.customerVatNumberLabel = fixedLabel(p, "Label34", 96, 112, QString(), field, Look::Silver);
@@ -138,12 +141,14 @@ void buildSupplier(DocumentPage& d) {
         literal(label(p, "Label47", 88, 32, QStringLiteral("(Адреса)"), field, Look::Transparent));
     d.supplierAddressLine2Label =
         literal(label(p, "Label54", 88, 48, QStringLiteral("(Адреса)"), field, Look::Transparent));
-    d.supplierPersonLabel = label(p, "Label49", 88, 64, QStringLiteral("(МОЛ)"), field, Look::Transparent);
-    d.supplierPersonEnLabel = label(p, "Label68", 88, 80, QStringLiteral("(МОЛ)"), field, Look::Transparent);
-    d.supplierVatNumberLabel = fixedLabel(p, "Label11", 104, 104, QStringLiteral("(Идент.Ном.)"), caption,
-                           Look::Transparent);
+    d.supplierPersonLabel =
+        label(p, "Label49", 88, 64, QStringLiteral("(МОЛ)"), field, Look::Transparent);
+    d.supplierPersonEnLabel =
+        label(p, "Label68", 88, 80, QStringLiteral("(МОЛ)"), field, Look::Transparent);
+    d.supplierVatNumberLabel = fixedLabel(p, "Label11", 104, 104, QStringLiteral("(Идент.Ном.)"),
+                                          caption, Look::Transparent);
     d.supplierIdLabel = fixedLabel(p, "Label10", 104, 144, QStringLiteral("(Идент.Ном.)"), caption,
-                           Look::Transparent);
+                                   Look::Transparent);
     d.placeOfIssueLabel = label(p, "Label16", 144, 169, dots(24), field, Look::Transparent);
     d.placeOfIssueEnLabel = label(p, "Label70", 144, 185, dots(24), field, Look::Transparent);
 }
@@ -151,9 +156,10 @@ void buildSupplier(DocumentPage& d) {
 void buildNote(DocumentPage& d) {
     d.noteBlock = panel(d.sheet, "Panel2", 56, 290, d.sheet->font());
     d.noteKindLabel = label(d.noteBlock, "Label21", 0, 0, QString(), d.sheet->font());
-    d.noteReferenceLabel = label(d.noteBlock, "Label22", 0, 21,
-                      QStringLiteral("от дата / from date: , към фактура № / to invoice No: "),
-                      arialPx(13), Look::Silver);
+    d.noteReferenceLabel =
+        label(d.noteBlock, "Label22", 0, 21,
+              QStringLiteral("от дата / from date: , към фактура № / to invoice No: "), arialPx(13),
+              Look::Silver);
     d.noteBlock->hide();
 }
 
@@ -173,8 +179,9 @@ void buildTotals(DocumentPage& d) {
     d.Label6 = label(p, "Label6", 2, 0, QStringLiteral("Данъчна основа\nTax basis"), f);
     d.netHomeLabel = label(p, "Label5", 186, 0, zero, f);
     d.netForeignLabel = label(p, "Label59", 186, 16, zero, f);
-    d.vatCaptionLabel = label(p, "Label2", 2, 40,
-                     QStringLiteral("Данъчна ставка %\nразмер на данъка\nVAT \nTotal VAT"), f);
+    d.vatCaptionLabel =
+        label(p, "Label2", 2, 40,
+              QStringLiteral("Данъчна ставка %\nразмер на данъка\nVAT \nTotal VAT"), f);
     d.vatHomeLabel = label(p, "Label7", 186, 48, zero, f);
     d.vatForeignLabel = label(p, "Label60", 186, 80, zero, f);
     d.Bevel4 = rule(p, "Bevel4", {0, 108, 241, 2});
@@ -204,9 +211,11 @@ void buildLower(DocumentPage& d) {
         arialPx(11));
     d.Label58 = label(p, "Label58", 0, 160,
                       QStringLiteral("Дата на данъчното събитие / Date of tax event"), f);
-    d.taxEventDateLabel = label(p, "Label57", 288, 161, QStringLiteral("дд.мм.гггг"), f, Look::Silver);
+    d.taxEventDateLabel =
+        label(p, "Label57", 288, 161, QStringLiteral("дд.мм.гггг"), f, Look::Silver);
     d.Label27 = label(p, "Label27", 0, 184, QStringLiteral("Дата на плащане / Date of payment"), f);
-    d.paymentDateLabel = label(p, "Label40", 288, 185, QStringLiteral("дд.мм.гггг"), f, Look::Silver);
+    d.paymentDateLabel =
+        label(p, "Label40", 288, 185, QStringLiteral("дд.мм.гггг"), f, Look::Silver);
     d.Bevel6 = rule(p, "Bevel6", {0, 212, 377, 2});
     d.Label44 = label(p, "Label44", 8, 217, QStringLiteral("Плащане\nPayment"), bold);
     d.paymentWayLabel = label(p, "Label37", 80, 225, dots(40), f, Look::Silver);
@@ -265,9 +274,9 @@ void buildFooter(DocumentPage& d) {
 
 void DocPageLayout::build(DocumentPage& d, QWidget* canvas) {
     d.printButton = pictureButton(canvas, {872, 13, 128, 76}, QStringLiteral("Отпечатай"),
-                                   PageButtonPictures::print());
+                                  PageButtonPictures::print());
     d.newInvoiceButton = pictureButton(canvas, {872, 96, 128, 76}, QStringLiteral("Нова фактура"),
-                                   PageButtonPictures::newInvoice());
+                                       PageButtonPictures::newInvoice());
     d.printButton->setObjectName(QStringLiteral("SpeedButton1"));
     d.newInvoiceButton->setObjectName(QStringLiteral("SpeedButton3"));
     d.numberLabel = new PageLabel(canvas, QStringLiteral("0"));
@@ -289,6 +298,7 @@ void DocPageLayout::build(DocumentPage& d, QWidget* canvas) {
     buildLower(d);
     buildSignatures(d);
     buildFooter(d);
-    for (ContentPanel* p : {d.customerBlock, d.supplierBlock, d.noteBlock, d.totalsBlock, d.lowerBlock, d.signatureBlock})
+    for (ContentPanel* p : {d.customerBlock, d.supplierBlock, d.noteBlock, d.totalsBlock,
+                            d.lowerBlock, d.signatureBlock})
         p->fit();
 }

@@ -28,7 +28,7 @@ enum class DocumentField {
     PlaceOfIssue,
     PlaceOfIssueEn,
     // Note block
-    NoteKind,       // "Кредитно известие / Credit note", "Дебитно известие / Debit note" or empty
+    NoteKind,  // "Кредитно известие / Credit note", "Дебитно известие / Debit note" or empty
     NoteReference,  // "от дата / from date: …, към фактура № / to invoice No: …"
     // Lower block
     Words,  // the amount in words, Bulgarian line, a line feed, English line

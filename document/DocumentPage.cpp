@@ -18,10 +18,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QFontMetrics>
 
 namespace {
 
@@ -31,7 +31,8 @@ using F = DocumentField;
 
 }  // namespace
 
-DocumentPage::DocumentPage(InvoiceRun& run, QWidget* parent) : QWidget(parent, Qt::Window), run_(run) {
+DocumentPage::DocumentPage(InvoiceRun& run, QWidget* parent)
+    : QWidget(parent, Qt::Window), run_(run) {
     setObjectName(QStringLiteral("Doc"));
     setWindowTitle(QStringLiteral("Фактура"));
     setBackground(this, kScreenGrey);
@@ -61,12 +62,49 @@ void DocumentPage::build() {
                           sheet->geometry().bottom() + 1 + kMargin);
     scroll_->setWidget(canvas_);
 
-    fieldLabels_ = {titleLabel,  printMarkLabel,  numberLineLabel, customerNameLabel, customerNameEnLabel, customerAddressLabel, customerAddressEnLabel, customerPersonLabel,
-                    customerPersonEnLabel, customerVatNumberLabel, customerIdLabel, supplierNameLabel, supplierNameLine2Label, supplierAddressLabel, supplierAddressLine2Label, supplierPersonLabel,
-                    supplierPersonEnLabel, supplierVatNumberLabel, supplierIdLabel, placeOfIssueLabel, placeOfIssueEnLabel, noteKindLabel, noteReferenceLabel, wordsLabel,
-                    groundLabel, newVehicleLabel, taxEventDateLabel, paymentDateLabel, paymentWayLabel, bankLabel, ibanLabel, bicLabel,
-                    netHomeLabel,  netForeignLabel, vatCaptionLabel,  vatHomeLabel,  vatForeignLabel, payableHomeLabel,  payableForeignLabel, recipientLabel,
-                    recipientEnLabel, issuerLabel, issuerEnLabel};
+    fieldLabels_ = {titleLabel,
+                    printMarkLabel,
+                    numberLineLabel,
+                    customerNameLabel,
+                    customerNameEnLabel,
+                    customerAddressLabel,
+                    customerAddressEnLabel,
+                    customerPersonLabel,
+                    customerPersonEnLabel,
+                    customerVatNumberLabel,
+                    customerIdLabel,
+                    supplierNameLabel,
+                    supplierNameLine2Label,
+                    supplierAddressLabel,
+                    supplierAddressLine2Label,
+                    supplierPersonLabel,
+                    supplierPersonEnLabel,
+                    supplierVatNumberLabel,
+                    supplierIdLabel,
+                    placeOfIssueLabel,
+                    placeOfIssueEnLabel,
+                    noteKindLabel,
+                    noteReferenceLabel,
+                    wordsLabel,
+                    groundLabel,
+                    newVehicleLabel,
+                    taxEventDateLabel,
+                    paymentDateLabel,
+                    paymentWayLabel,
+                    bankLabel,
+                    ibanLabel,
+                    bicLabel,
+                    netHomeLabel,
+                    netForeignLabel,
+                    vatCaptionLabel,
+                    vatHomeLabel,
+                    vatForeignLabel,
+                    payableHomeLabel,
+                    payableForeignLabel,
+                    recipientLabel,
+                    recipientEnLabel,
+                    issuerLabel,
+                    issuerEnLabel};
 
     connectHandlers();
     // The blocks sized themselves to their contents as they were made.
@@ -181,7 +219,9 @@ void DocumentPage::connectHandlers() {
     // Another line of these fields has only the room the fields under them make for it. The
     // words field has room of its own under it and keeps the page's lines, beside its two-line
     // caption.
-    for (PageLabel* f : {customerNameLabel, customerNameEnLabel, customerAddressLabel, customerAddressEnLabel, customerPersonLabel, customerPersonEnLabel, groundLabel, newVehicleLabel})
+    for (PageLabel* f :
+         {customerNameLabel, customerNameEnLabel, customerAddressLabel, customerAddressEnLabel,
+          customerPersonLabel, customerPersonEnLabel, groundLabel, newVehicleLabel})
         f->setLinePitch(FieldEditing::kLineRoom);
     for (F f : {F::CustomerVatNumber, F::CustomerId, F::PlaceOfIssue, F::PlaceOfIssueEn,
                 F::TaxEventDate, F::PaymentDate, F::PaymentWay, F::Bank, F::Iban, F::Bic,

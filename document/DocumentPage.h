@@ -47,9 +47,9 @@ public:
     bool isReadOnly() const { return readOnly_; }
 
     // Beside the sheet.
-    QToolButton* printButton{};  // "Отпечатай"
+    QToolButton* printButton{};       // "Отпечатай"
     QToolButton* newInvoiceButton{};  // "Нова фактура"
-    PageLabel* numberLabel{};              // hidden: the document number as text
+    PageLabel* numberLabel{};         // hidden: the document number as text
 
     // The white A4 sheet that is printed.
     QWidget* sheet{};
@@ -62,12 +62,16 @@ public:
     // and identification numbers.
     ContentPanel* customerBlock{};
     PageLabel *Label24{}, *Label28{}, *Label31{}, *Label25{}, *Label66{};
-    PageLabel *customerNameLabel{}, *customerNameEnLabel{}, *customerAddressLabel{}, *customerAddressEnLabel{}, *customerPersonLabel{}, *customerPersonEnLabel{}, *customerVatNumberLabel{}, *customerIdLabel{};
+    PageLabel *customerNameLabel{}, *customerNameEnLabel{}, *customerAddressLabel{},
+        *customerAddressEnLabel{}, *customerPersonLabel{}, *customerPersonEnLabel{},
+        *customerVatNumberLabel{}, *customerIdLabel{};
 
     // Supplier block: captions, the own firm's lines, the place of issue.
     ContentPanel* supplierBlock{};
     PageLabel *Label45{}, *Label48{}, *Label50{}, *Label64{}, *Label69{}, *Label12{};
-    PageLabel *supplierNameLabel{}, *supplierNameLine2Label{}, *supplierAddressLabel{}, *supplierAddressLine2Label{}, *supplierPersonLabel{}, *supplierPersonEnLabel{}, *supplierVatNumberLabel{}, *supplierIdLabel{};
+    PageLabel *supplierNameLabel{}, *supplierNameLine2Label{}, *supplierAddressLabel{},
+        *supplierAddressLine2Label{}, *supplierPersonLabel{}, *supplierPersonEnLabel{},
+        *supplierVatNumberLabel{}, *supplierIdLabel{};
     PageLabel *placeOfIssueLabel{}, *placeOfIssueEnLabel{};
 
     // Note block: the note kind and the reference to the corrected invoice.
@@ -83,13 +87,15 @@ public:
     ContentPanel* lowerBlock{};
     PageLabel *Label36{}, *wordsLabel{}, *groundLabel{}, *Label20{}, *newVehicleLabel{}, *Label56{};
     PageLabel *Label58{}, *taxEventDateLabel{}, *Label27{}, *paymentDateLabel{};
-    PageLabel *Label44{}, *paymentWayLabel{}, *Label43{}, *bankLabel{}, *Label42{}, *ibanLabel{}, *Label41{}, *bicLabel{};
+    PageLabel *Label44{}, *paymentWayLabel{}, *Label43{}, *bankLabel{}, *Label42{}, *ibanLabel{},
+        *Label41{}, *bicLabel{};
     PageRule *Bevel2{}, *Bevel6{};
     PageGrid* noteGrid{};
 
     // Totals block: tax basis, VAT, amount payable, each in leva and in the foreign currency.
     ContentPanel* totalsBlock{};
-    PageLabel *Label6{}, *netHomeLabel{}, *netForeignLabel{}, *vatCaptionLabel{}, *vatHomeLabel{}, *vatForeignLabel{}, *Label4{}, *payableHomeLabel{}, *payableForeignLabel{};
+    PageLabel *Label6{}, *netHomeLabel{}, *netForeignLabel{}, *vatCaptionLabel{}, *vatHomeLabel{},
+        *vatForeignLabel{}, *Label4{}, *payableHomeLabel{}, *payableForeignLabel{};
     PageRule* Bevel4{};
 
     PageRule* ruleAboveSignatures{};

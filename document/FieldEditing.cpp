@@ -7,9 +7,8 @@
 namespace FieldEditing {
 namespace {
 
-
-void twoValues(Document& document, DocumentField field, const QString& prefix,
-               const QString& first, const QString& middle, Dialogs& dialogs) {
+void twoValues(Document& document, DocumentField field, const QString& prefix, const QString& first,
+               const QString& middle, Dialogs& dialogs) {
     const QString second = dialogs.input(middle, {}, {}).value_or(QString());
     document.setText(field, prefix + DocumentNumber::padded(first) + middle + second);
 }
@@ -41,14 +40,16 @@ void EditTwoValueLabel(Document& document, DocumentField field, const QString& p
 }
 
 void EditNumberLine(Document& document, Dialogs& dialogs) {
-    const QString first = dialogs.input(DocumentNumber::kNumberLinePrefix, {}, {}).value_or(QString());
+    const QString first =
+        dialogs.input(DocumentNumber::kNumberLinePrefix, {}, {}).value_or(QString());
     if (!first.isEmpty() && !DocumentNumber::isWholeNumber(first)) {
         dialogs.message(QStringLiteral("Номерът на документа може да съдържа само цифри: \"%1\" "
                                        "не е номер. Номерът остава %2.")
                             .arg(first, document.number));
         return;
     }
-    twoValues(document, DocumentField::NumberLine, DocumentNumber::kNumberLinePrefix, first, DocumentNumber::kNumberLineMiddle, dialogs);
+    twoValues(document, DocumentField::NumberLine, DocumentNumber::kNumberLinePrefix, first,
+              DocumentNumber::kNumberLineMiddle, dialogs);
     document.number = DocumentNumber::padded(first);
 }
 

@@ -1,10 +1,10 @@
 #include "document/PageArrangement.h"
 
 #include "document/ContentPanel.h"
+#include "document/DocumentPage.h"
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
 #include "document/PageRule.h"
-#include "document/DocumentPage.h"
 
 namespace PageArrangement {
 namespace {
@@ -47,7 +47,8 @@ void layOut(DocumentPage& d) {
     setLeft(d.Label4, left);
     setLeft(d.netHomeLabel, left + d.Label6->width() + 35);
     const int right = d.netHomeLabel->x() + d.netHomeLabel->width();
-    for (PageLabel* amount : {d.vatHomeLabel, d.payableHomeLabel, d.netForeignLabel, d.vatForeignLabel, d.payableForeignLabel})
+    for (PageLabel* amount : {d.vatHomeLabel, d.payableHomeLabel, d.netForeignLabel,
+                              d.vatForeignLabel, d.payableForeignLabel})
         setLeft(amount, right - amount->width());
 }
 

@@ -100,7 +100,8 @@ QPixmap savePdf(int size) {
                                  QPointF(32, 32), QPointF(25, 24), QPointF(29, 24)}));
         p.setPen(QPen(kInk, 1.5));
         p.setBrush(Qt::NoBrush);
-        p.drawPolyline(QPolygonF({QPointF(22, 32), QPointF(22, 38), QPointF(39, 38), QPointF(39, 32)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(22, 32), QPointF(22, 38), QPointF(39, 38), QPointF(39, 32)}));
     });
 }
 

@@ -25,10 +25,10 @@ const QString kExhausted = QStringLiteral("Количеството на сто�
 using FieldMap = std::initializer_list<std::pair<const char16_t*, DocumentField>>;
 
 const FieldMap kCustomerFields{
-    {u"Фирма", F::CustomerName},         {u"Идент №", F::CustomerId},
+    {u"Фирма", F::CustomerName},           {u"Идент №", F::CustomerId},
     {u"ИН по ЗДДС", F::CustomerVatNumber}, {u"Адрес", F::CustomerAddress},
-    {u"МОЛ", F::CustomerPerson},         {u"МОЛ", F::Recipient},
-    {u"Customer", F::CustomerNameEn},    {u"Address", F::CustomerAddressEn},
+    {u"МОЛ", F::CustomerPerson},           {u"МОЛ", F::Recipient},
+    {u"Customer", F::CustomerNameEn},      {u"Address", F::CustomerAddressEn},
     {u"Resp.Person", F::CustomerPersonEn}, {u"Resp.Person", F::RecipientEn},
 };
 
@@ -98,8 +98,8 @@ void takeGoods(RegisterTable& goods, const QString& description, InvoiceRun& run
             setEntryText(entry.unitPrice, goods.text(QStringLiteral("Продажна цена")),
                          EntryRules::Field::UnitPrice, dialogs);
 
-            if (const std::optional<QString> typed = dialogs.input(QString(), kPrompt,
-                                                                    QStringLiteral("1"))) {
+            if (const std::optional<QString> typed =
+                    dialogs.input(QString(), kPrompt, QStringLiteral("1"))) {
                 const Amount wanted = Amount::read(*typed);
                 bool enough = true;
                 // The stock is read again inside the change: another desk may have taken some
@@ -147,8 +147,8 @@ void takeCurrency(const RegisterTable& currencies, InvoiceRun& run) {
 
 }  // namespace RecordTakes
 
-void TakeRecord(Registers::Id id, RegisterTable& table, const QString& description,
-                InvoiceRun& run, ArticleEntry& entry, Dialogs& dialogs) {
+void TakeRecord(Registers::Id id, RegisterTable& table, const QString& description, InvoiceRun& run,
+                ArticleEntry& entry, Dialogs& dialogs) {
     // A change typed into the grid is saved first; on an empty view this stores a new empty
     // record, which is then taken.
     table.edit();

@@ -18,8 +18,8 @@ struct ArticleEntry;
 //
 // Throws AppError where a field is missing or a text is not a number; what was set before stays
 // set.
-void TakeRecord(Registers::Id id, RegisterTable& table, const QString& description,
-                InvoiceRun& run, ArticleEntry& entry, Dialogs& dialogs);
+void TakeRecord(Registers::Id id, RegisterTable& table, const QString& description, InvoiceRun& run,
+                ArticleEntry& entry, Dialogs& dialogs);
 
 namespace RecordTakes {
 

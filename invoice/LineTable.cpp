@@ -15,7 +15,6 @@ namespace {
 const QString kQuantityMessage = QStringLiteral("Попълнете коректно КОЛИЧЕСТВОТО на стоката");
 const QString kUnitPriceMessage = QStringLiteral("Попълнете коректно СТОЙНОСТТА на стоката");
 
-
 QString sum(std::initializer_list<QString> texts) {
     Amount total;
     for (const QString& text : texts)
@@ -162,8 +161,7 @@ int LineTable::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant LineTable::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || !checkIndex(index) ||
-        (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid() || !checkIndex(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     return cell(index.row(), index.column());
 }

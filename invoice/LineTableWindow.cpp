@@ -64,12 +64,12 @@ QComboBox* choiceList(QWidget* parent, int x, int y, const QStringList& items) {
 
 }  // namespace
 
-LineTableWindow::LineTableWindow(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
-               QWidget* parent)
+LineTableWindow::LineTableWindow(const QString& startDirectory, LineTable& table,
+                                 DocumentSettings& settings, QWidget* parent)
     : LineTableWindow(startDirectory, table, settings, QDate::currentDate(), parent) {}
 
-LineTableWindow::LineTableWindow(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
-               const QDate& today, QWidget* parent)
+LineTableWindow::LineTableWindow(const QString& startDirectory, LineTable& table,
+                                 DocumentSettings& settings, const QDate& today, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       startDirectory_(startDirectory),

@@ -29,9 +29,9 @@ public:
     // `today` decides the currency of a start folder without settings; the first form takes
     // the system's date.
     LineTableWindow(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
-           QWidget* parent = nullptr);
+                    QWidget* parent = nullptr);
     LineTableWindow(const QString& startDirectory, LineTable& table, DocumentSettings& settings,
-           const QDate& today, QWidget* parent = nullptr);
+                    const QDate& today, QWidget* parent = nullptr);
 
     LineTable& table() { return table_; }
     DocumentSettings& settings() { return settings_; }

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 void QtDialogs::message(const QString& text) {
     QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), text);
@@ -31,16 +31,14 @@ void QtDialogs::error(const QString& text) {
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
 }
 
-bool QtDialogs::print(QPrinter& printer)
-{
+bool QtDialogs::print(QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setMinMax(1, 1);
     dialog.setFromTo(1, 1);
     return dialog.exec() == QDialog::Accepted;
 }
 
-std::optional<QString> QtDialogs::openPicture(const QString& title)
-{
+std::optional<QString> QtDialogs::openPicture(const QString& title) {
     const QString file = QFileDialog::getOpenFileName(
         QApplication::activeWindow(), title, QString(),
         QStringLiteral("Картини (*.bmp *.png *.jpg *.jpeg *.gif);;Всички файлове (*)"));

@@ -13,8 +13,8 @@ void write(const QString& path, const QByteArray& bytes,
     // Unbuffered, so that a short write is seen here: a buffered write reports success and the
     // shortfall can slip through to the rename.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        (permissions && !file.setPermissions(*permissions)) ||
-        file.write(bytes) != bytes.size() || !file.commit())
+        (permissions && !file.setPermissions(*permissions)) || file.write(bytes) != bytes.size() ||
+        !file.commit())
         throw AppError(QStringLiteral("Файлът \"%1\" не може да бъде записан: %2")
                            .arg(path, file.errorString()));
 }

@@ -9,4 +9,5 @@
 // leaves the old file whole. Throws AppError naming the file and the reason.
 void replaceFile(const QString& path, const QByteArray& bytes);
 // The same, the new file getting `permissions` (an installed program stays executable).
-void replaceFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions);
+void replaceFile(const QString& path, const QByteArray& bytes,
+                 QFileDevice::Permissions permissions);

@@ -1,9 +1,9 @@
 #include "print/DocPrintablePage.h"
 
+#include "document/DocumentPage.h"
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
 #include "document/PagePicture.h"
-#include "document/DocumentPage.h"
 #include "platform/Fonts.h"
 
 void DocPrintablePage::focusGrid() {
@@ -12,10 +12,12 @@ void DocPrintablePage::focusGrid() {
 }
 
 void DocPrintablePage::whitenFillInLabels() {
-    for (PageLabel* label : {doc_.numberLineLabel, doc_.customerNameLabel, doc_.customerAddressLabel, doc_.customerPersonLabel, doc_.customerVatNumberLabel,
-                             doc_.customerIdLabel, doc_.noteReferenceLabel, doc_.placeOfIssueLabel, doc_.wordsLabel, doc_.groundLabel,
-                             doc_.paymentWayLabel, doc_.bankLabel, doc_.ibanLabel, doc_.bicLabel, doc_.recipientLabel,
-                             doc_.issuerLabel, doc_.newVehicleLabel, doc_.taxEventDateLabel, doc_.paymentDateLabel})
+    for (PageLabel* label :
+         {doc_.numberLineLabel, doc_.customerNameLabel, doc_.customerAddressLabel,
+          doc_.customerPersonLabel, doc_.customerVatNumberLabel, doc_.customerIdLabel,
+          doc_.noteReferenceLabel, doc_.placeOfIssueLabel, doc_.wordsLabel, doc_.groundLabel,
+          doc_.paymentWayLabel, doc_.bankLabel, doc_.ibanLabel, doc_.bicLabel, doc_.recipientLabel,
+          doc_.issuerLabel, doc_.newVehicleLabel, doc_.taxEventDateLabel, doc_.paymentDateLabel})
         setBackground(label, Qt::white);
 }
 

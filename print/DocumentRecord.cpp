@@ -1,5 +1,7 @@
 #include "print/DocumentRecord.h"
 
+#include "registers/ScanRows.h"
+
 #include "document/DocumentJson.h"
 #include "document/DocumentNumber.h"
 #include "platform/AppError.h"
@@ -453,28 +455,7 @@ QString DocumentRecord::text(sqlite3_stmt* row, int column) {
 }
 
 void DocumentRecord::scan(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const {
-    const QVariant handle = db_.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw failed(QStringLiteral("файлът не е отворен"));
-    sqlite3* engine = *static_cast<sqlite3* const*>(handle.constData());
-    const auto error = [&] {
-        return failed(QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(engine))));
-    };
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare16_v2(engine, sql.utf16(), -1, &statement, nullptr) != SQLITE_OK)
-        throw error();
-    int step = SQLITE_ROW;
-    try {
-        while ((step = sqlite3_step(statement)) == SQLITE_ROW)
-            row(statement);
-    } catch (...) {
-        sqlite3_finalize(statement);
-        throw;
-    }
-    if (step != SQLITE_DONE) {
-        const AppError e = error();
-        sqlite3_finalize(statement);
-        throw e;
-    }
-    sqlite3_finalize(statement);
+    scanRows(db_, sql, row, [this](const QString& message) {
+        return failed(message.isEmpty() ? QStringLiteral("файлът не е отворен") : message);
+    });
 }

@@ -1,7 +1,7 @@
 #include "print/IssuedDocumentViewer.h"
 
-#include "document/InvoiceRun.h"
 #include "document/DocumentPage.h"
+#include "document/InvoiceRun.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 #include "platform/ReplaceFile.h"

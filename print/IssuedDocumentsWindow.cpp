@@ -2,9 +2,9 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
+#include "platform/Fonts.h"
 #include "platform/ReplaceFile.h"
 #include "print/DocumentRecord.h"
-#include "platform/Fonts.h"
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
 
@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
 
 QLabel* caption(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);

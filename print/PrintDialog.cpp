@@ -57,7 +57,7 @@ QToolButton* printButton(QWidget* parent, int top, const QString& caption, bool 
 }  // namespace
 
 PrintDialog::PrintDialog(PrintablePage& page, InvoiceRun& run, const QString& imageFolder,
-                           QWidget* pageWindow, QWidget* parent)
+                         QWidget* pageWindow, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       page_(page),

@@ -17,7 +17,7 @@ class PrintDialog : public QWidget {
 public:
     // Prints `run`'s document from `page`, storing the pictures in `imageFolder`.
     PrintDialog(PrintablePage& page, InvoiceRun& run, const QString& imageFolder,
-                 QWidget* pageWindow, QWidget* parent = nullptr);
+                QWidget* pageWindow, QWidget* parent = nullptr);
     ~PrintDialog() override;
 
     QToolButton* SpeedButton1;  // the original

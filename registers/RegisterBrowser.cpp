@@ -4,12 +4,12 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
 #include "registers/LogoFile.h"
+#include "registers/RecordTaker.h"
 #include "registers/RegisterGridDelegate.h"
 #include "registers/RegisterImage.h"
 #include "registers/RegisterNavigator.h"
 #include "registers/RegisterSearch.h"
 #include "registers/RegisterTableModel.h"
-#include "registers/RecordTaker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +33,6 @@ constexpr int kDesignHeight = 396;
 // The grid's place while no register asks for another.
 constexpr int kGridTop = 64;
 constexpr int kGridHeight = 297;
-
 
 QString desktopText() {
     return QStringLiteral("background-color: %1; color: white;").arg(kDesktopBlue.name());
@@ -132,11 +131,10 @@ void RegisterBrowser::createGrid() {
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
-    DBGrid1->setStyleSheet(
-        QStringLiteral("QHeaderView::section { %1 border: 1px solid %2; }"
-                       "QHeaderView::section:horizontal { padding-left: 2px; }"
-                       "QTableCornerButton::section { %1 }")
-            .arg(desktopText(), kScreenGrey.name()));
+    DBGrid1->setStyleSheet(QStringLiteral("QHeaderView::section { %1 border: 1px solid %2; }"
+                                          "QHeaderView::section:horizontal { padding-left: 2px; }"
+                                          "QTableCornerButton::section { %1 }")
+                               .arg(desktopText(), kScreenGrey.name()));
     DBGrid1->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
     DBGrid1->verticalHeader()->setMinimumWidth(14);
     // A field name wider than its column keeps its beginning: centred, it lost its first letters.

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "registers/RegisterError.h"
 #include "registers/RegisterText.h"
+#include "registers/ScanRows.h"
 #include "registers/TransactionGuard.h"
 
 #include <sqlite3.h>
@@ -197,32 +198,12 @@ int RegisterTable::positionOf(std::optional<qint64> rowId) const {
 // connection's engine handle: for a register of a hundred thousand records this takes a fraction
 // of the time a query object needs to hand every value over one by one.
 void RegisterTable::scan(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const {
-    const QVariant handle = db_.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw AppError(QStringLiteral("Таблицата \"%1\" не е отворена").arg(fileName_));
-    sqlite3* engine = *static_cast<sqlite3* const*>(handle.constData());
-    const auto failed = [&] {
-        return AppError(QStringLiteral("Грешка в таблицата \"%1\": %2")
-                            .arg(fileName_, QString::fromUtf16(static_cast<const char16_t*>(
-                                                sqlite3_errmsg16(engine)))));
-    };
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare16_v2(engine, sql.utf16(), -1, &statement, nullptr) != SQLITE_OK)
-        throw failed();
-    int step = SQLITE_ROW;
-    try {
-        while ((step = sqlite3_step(statement)) == SQLITE_ROW)
-            row(statement);
-    } catch (...) {
-        sqlite3_finalize(statement);
-        throw;
-    }
-    if (step != SQLITE_DONE) {
-        const AppError error = failed();
-        sqlite3_finalize(statement);
-        throw error;
-    }
-    sqlite3_finalize(statement);
+    scanRows(db_, sql, row, [this](const QString& message) {
+        return message.isEmpty()
+                   ? AppError(QStringLiteral("Таблицата \"%1\" не е отворена").arg(fileName_))
+                   : AppError(
+                         QStringLiteral("Грешка в таблицата \"%1\": %2").arg(fileName_, message));
+    });
 }
 
 void RegisterTable::reloadRowIds(bool keepColumns) {

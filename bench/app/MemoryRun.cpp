@@ -7,8 +7,8 @@
 //   bench_memory goods FOLDER          as `program`, then the goods register opened from the
 //                                      menu, a search typed letter by letter and emptied, and
 //                                      the grid paged to its last record
-#include "app/Program.h"
 #include "app/MainMenu.h"
+#include "app/Program.h"
 #include "bench/support/BenchSupport.h"
 #include "registers/RegisterBrowser.h"
 

@@ -7,13 +7,13 @@
 // first window of the process pays for fonts and the display connection) and prints the
 // milliseconds: the application object, then the window.
 #include "app/DocumentTaker.h"
-#include "app/Program.h"
 #include "app/MainMenu.h"
+#include "app/Program.h"
 #include "bench/support/BenchSupport.h"
 #include "document/DocumentPage.h"
+#include "document/InvoiceRun.h"
 #include "invoice/LineTableWindow.h"
 #include "print/DocPrintablePage.h"
-#include "document/InvoiceRun.h"
 #include "print/PrintDialog.h"
 #include "registers/RegisterBrowser.h"
 
@@ -78,7 +78,8 @@ public:
         run_ = std::make_unique<InvoiceRun>(folder.path());
         menu_ = std::make_unique<MainMenu>(MenuActions{});
         lap(laps.main);
-        lineTable_ = std::make_unique<LineTableWindow>(folder.path(), run_->table(), run_->settings());
+        lineTable_ =
+            std::make_unique<LineTableWindow>(folder.path(), run_->table(), run_->settings());
         lap(laps.form1);
         taker_ = std::make_unique<DocumentTaker>(*run_, *lineTable_);
         browser_ = std::make_unique<RegisterBrowser>(folder.path(), *taker_);
@@ -86,8 +87,8 @@ public:
         page_ = std::make_unique<DocumentPage>(*run_);
         lap(laps.doc);
         printable_ = std::make_unique<DocPrintablePage>(*page_);
-        dialog_ = std::make_unique<PrintDialog>(*printable_, *run_, folder.installPath(),
-                                                 page_.get());
+        dialog_ =
+            std::make_unique<PrintDialog>(*printable_, *run_, folder.installPath(), page_.get());
         lap(laps.printDlgNik);
         menu_->show();
         bench::waitUntilIdle(menu_.get());

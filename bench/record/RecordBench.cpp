@@ -4,9 +4,9 @@
 // be; and opening a document's page from the record until it is on the screen.
 #include "app/Program.h"
 #include "bench/support/BenchSupport.h"
+#include "document/DocumentPage.h"
 #include "document/InvoiceRun.h"
 #include "document/PageLabel.h"
-#include "document/DocumentPage.h"
 #include "print/DocumentRecord.h"
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
@@ -61,11 +61,12 @@ public:
             "home_currency, foreign_currency, "
             "CASE WHEN i % 10 = 0 THEN printf('%010d', number_value + i - 1) ELSE '' END, "
             "picture_file, pdf_file, printed_at, logo FROM documents, n WHERE id = 1";
-        const char* texts = "INSERT INTO document_texts (id, document) SELECT d.id, t.document "
-                            "FROM documents d, document_texts t WHERE t.id = 1 AND d.id > 1";
-        if (!q.exec("BEGIN") || !q.exec(QString::fromUtf8(fill).replace("LAST", QString::number(kDocuments - 1))) ||
-            !q.exec(QString::fromLatin1(texts)) ||
-            !q.exec("COMMIT"))
+        const char* texts =
+            "INSERT INTO document_texts (id, document) SELECT d.id, t.document "
+            "FROM documents d, document_texts t WHERE t.id = 1 AND d.id > 1";
+        if (!q.exec("BEGIN") ||
+            !q.exec(QString::fromUtf8(fill).replace("LAST", QString::number(kDocuments - 1))) ||
+            !q.exec(QString::fromLatin1(texts)) || !q.exec("COMMIT"))
             throw std::runtime_error(q.lastError().text().toStdString());
         q.finish();
         db.close();

@@ -30,7 +30,8 @@ protected:
     LineTableWindowTest() {
         dialogs.expectInput(std::nullopt);
         // Before the euro: a new start folder keeps the lev, in which these cases are written.
-        form = std::make_unique<LineTableWindow>(start.path(), table, settings, QDate(2025, 12, 31));
+        form =
+            std::make_unique<LineTableWindow>(start.path(), table, settings, QDate(2025, 12, 31));
         form->show();
     }
 
@@ -65,8 +66,8 @@ TEST_F(LineTableWindowTest, WindowAndControlsSitAtTheirPlaces) {
     EXPECT_EQ(form->ComboBox2->geometry().topLeft(), QPoint(552, 384));
     EXPECT_EQ(form->ComboBox2->width(), 257);
     EXPECT_EQ(form->SpeedButton2->geometry(), QRect(368, 428, 31, 30));
-    for (QWidget* hidden : std::initializer_list<QWidget*>{form->Edit1, form->Edit3, form->Edit4,
-                                                           form->partNumberEdit, form->SpeedButton1})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             form->Edit1, form->Edit3, form->Edit4, form->partNumberEdit, form->SpeedButton1})
         EXPECT_FALSE(hidden->isVisible());
     EXPECT_EQ(form->ComboBox2->currentText(), "ФАКТУРА / INVOICE");
     EXPECT_EQ(form->ComboBox1->currentText(), "");
@@ -188,11 +189,13 @@ TEST_F(LineTableWindowTest, TypedListTextIsKeptAsTypedWithoutCompletion) {
         DocumentSettings::Line line;
         QString typed;
     } cases[] = {
-        {form->ComboBox2, &LineTableWindow::documentTypeChanged, DocumentSettings::DocumentType, "ФАКТУРА"},
+        {form->ComboBox2, &LineTableWindow::documentTypeChanged, DocumentSettings::DocumentType,
+         "ФАКТУРА"},
         // Differs from an item only in letter case: Enter must not swap in the item.
         {form->ComboBox2, &LineTableWindow::documentTypeChanged, DocumentSettings::DocumentType,
          "фактура / invoice"},
-        {form->ComboBox1, &LineTableWindow::noteTypeChanged, DocumentSettings::NoteType, "Кредитно"},
+        {form->ComboBox1, &LineTableWindow::noteTypeChanged, DocumentSettings::NoteType,
+         "Кредитно"},
         {form->ComboBox4, &LineTableWindow::groundChanged, DocumentSettings::Ground, "чл. 2"},
     };
     for (const auto& c : cases) {
@@ -257,8 +260,8 @@ TEST_F(LineTableWindowTest, TabReachesOnlyTheGridAndTheLists) {
 // The hidden entry line keeps its look: borderless, bold white Arial 13 on the desktop colour.
 TEST_F(LineTableWindowTest, EntryLineIsBoldWhiteOnTheDesktopColour) {
     const QColor desktop(58, 110, 165);
-    for (QWidget* field : std::initializer_list<QWidget*>{form->partNumberEdit, form->descriptionEdit, form->Edit4,
-                                                          form->Edit3, form->Edit1}) {
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             form->partNumberEdit, form->descriptionEdit, form->Edit4, form->Edit3, form->Edit1}) {
         SCOPED_TRACE(field->geometry().x());
         EXPECT_EQ(field->palette().color(QPalette::Base).name(), desktop.name());
         EXPECT_EQ(field->palette().color(QPalette::Text).name(), QColor(Qt::white).name());

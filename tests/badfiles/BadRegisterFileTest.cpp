@@ -2,13 +2,13 @@
 // them: a clear message naming the file or the field, the file left exactly as it was, and the
 // program going on.
 
-#include "invoice/LineTableWindow.h"
-#include "platform/ErrorGuard.h"
 #include "app/DocumentTaker.h"
 #include "document/InvoiceRun.h"
+#include "invoice/LineTableWindow.h"
+#include "platform/ErrorGuard.h"
 #include "print/NumberCommit.h"
-#include "registers/RegisterImage.h"
 #include "registers/RegisterBrowser.h"
+#include "registers/RegisterImage.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -18,11 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QToolButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QToolButton>
 #include <cstring>
 #include <functional>
 #include <memory>

@@ -18,8 +18,8 @@
 #include "registers/RegisterTable.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
 #include <QDir>
+#include <QSqlDatabase>
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "Unattended.h"
 
 #include "document/ComposeDocument.h"
-#include "document/InvoiceRun.h"
 #include "document/DocumentPage.h"
+#include "document/InvoiceRun.h"
 #include "invoice/DocumentChoices.h"
 #include "platform/Shell.h"
 #include "print/DocPrintablePage.h"

@@ -1,15 +1,15 @@
 #include "app/Program.h"
-#include "document/InvoiceRun.h"
 #include "document/ContentPanel.h"
+#include "document/DocumentPage.h"
+#include "document/InvoiceRun.h"
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
 #include "document/PagePicture.h"
 #include "document/PageRule.h"
-#include "document/DocumentPage.h"
 #include "invoice/LineTableWindow.h"
 #include "platform/ErrorGuard.h"
-#include "registers/StartFolder.h"
 #include "registers/RegisterBrowser.h"
+#include "registers/StartFolder.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TodaySpan.h"
@@ -39,7 +39,6 @@ protected:
         folder.exec("Details.db", "INSERT INTO Details VALUES (?, ?, ?)",
                     {"Банка ДСК", "BG80STSA93000012345678", "STSABGSF"});
     }
-
 
     void setFirm(const QString& invoices, const QString& proformas) {
         folder.exec("Firm.db",
@@ -96,13 +95,15 @@ TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
     EXPECT_EQ(d.vatHomeLabel->text(), "7.50 BGL");
     EXPECT_EQ(d.payableHomeLabel->text(), "45.00 BGL");
     EXPECT_EQ(d.payableForeignLabel->text(), "23.00 EUR");
-    EXPECT_EQ(d.vatCaptionLabel->text(), "Данъчна ставка 20%\nразмер на данъка\nVAT 20%\nTotal VAT");
+    EXPECT_EQ(d.vatCaptionLabel->text(),
+              "Данъчна ставка 20%\nразмер на данъка\nVAT 20%\nTotal VAT");
     EXPECT_EQ(d.wordsLabel->text(), "четиридесет и пет BGL\ntwenty three EUR");
 
     // The number follows the invoice counter; the register keeps its counter.
     EXPECT_EQ(d.numberLabel->text(), "0000000042");
     const QString numberLine = "№ 0000000042 / Дата(Date): ";
-    ASSERT_TRUE(d.numberLineLabel->text().startsWith(numberLine)) << d.numberLineLabel->text().toStdString();
+    ASSERT_TRUE(d.numberLineLabel->text().startsWith(numberLine))
+        << d.numberLineLabel->text().toStdString();
     const QString date = d.numberLineLabel->text().mid(numberLine.size());
     EXPECT_TRUE(today.names(date));
     EXPECT_EQ(d.taxEventDateLabel->text(), date);
@@ -131,7 +132,8 @@ TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
     for (int i = 0; i < tops.size(); ++i)
         EXPECT_EQ(after[i], tops[i] + (tops[i] > 0 ? 12 : 0)) << i;
     EXPECT_EQ(d.lowerBlock->y(), d.ruleUnderArticles->y() + d.ruleUnderArticles->height() + 6);
-    EXPECT_EQ(d.signatureBlock->y(), d.ruleAboveSignatures->y() + d.ruleAboveSignatures->height() + 9);
+    EXPECT_EQ(d.signatureBlock->y(),
+              d.ruleAboveSignatures->y() + d.ruleAboveSignatures->height() + 9);
     EXPECT_FALSE(d.noteBlock->isVisible());
     EXPECT_FALSE(d.noteGrid->isVisible());
 }
@@ -245,8 +247,10 @@ TEST_F(Compose, CreditNoteWithNegativeAmountsIsSpelled) {
     ASSERT_TRUE(form1->table().totals.grandLeva.startsWith('-'));
     compose();
     EXPECT_TRUE(doc->isVisible());
-    EXPECT_TRUE(doc->wordsLabel->text().startsWith("минус ")) << doc->wordsLabel->text().toStdString();
-    EXPECT_TRUE(doc->wordsLabel->text().contains("\nminus ")) << doc->wordsLabel->text().toStdString();
+    EXPECT_TRUE(doc->wordsLabel->text().startsWith("минус "))
+        << doc->wordsLabel->text().toStdString();
+    EXPECT_TRUE(doc->wordsLabel->text().contains("\nminus "))
+        << doc->wordsLabel->text().toStdString();
 }
 
 TEST_F(Compose, CounterThatIsNoNumberStopsWithAClearMessage) {

@@ -36,8 +36,8 @@ QList<int> topsOf(const QWidget* panel) {
 }
 
 QList<int> blockTops(const DocumentPage& d) {
-    return {d.noteBlock->y(), d.articleGrid->y(), d.ruleUnderArticles->y(),
-            d.lowerBlock->y(),  d.ruleAboveSignatures->y(),      d.signatureBlock->y()};
+    return {d.noteBlock->y(),  d.articleGrid->y(),         d.ruleUnderArticles->y(),
+            d.lowerBlock->y(), d.ruleAboveSignatures->y(), d.signatureBlock->y()};
 }
 
 QList<int> shifted(QList<int> tops, int by) {
@@ -48,9 +48,20 @@ QList<int> shifted(QList<int> tops, int by) {
 
 TEST_F(FieldEditing, PlainFieldsOfferTheirTextAndTakeTheAnswer) {
     DocumentPage& d = *doc;
-    const std::initializer_list<PageLabel*> plain = {
-        d.customerVatNumberLabel, d.customerIdLabel, d.placeOfIssueLabel, d.placeOfIssueEnLabel, d.taxEventDateLabel, d.paymentDateLabel, d.paymentWayLabel,
-        d.bankLabel, d.ibanLabel, d.bicLabel, d.recipientLabel, d.recipientEnLabel, d.issuerLabel, d.issuerEnLabel};
+    const std::initializer_list<PageLabel*> plain = {d.customerVatNumberLabel,
+                                                     d.customerIdLabel,
+                                                     d.placeOfIssueLabel,
+                                                     d.placeOfIssueEnLabel,
+                                                     d.taxEventDateLabel,
+                                                     d.paymentDateLabel,
+                                                     d.paymentWayLabel,
+                                                     d.bankLabel,
+                                                     d.ibanLabel,
+                                                     d.bicLabel,
+                                                     d.recipientLabel,
+                                                     d.recipientEnLabel,
+                                                     d.issuerLabel,
+                                                     d.issuerEnLabel};
     int n = 0;
     for (PageLabel* field : plain) {
         const QString before = field->text();

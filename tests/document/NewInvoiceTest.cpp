@@ -1,6 +1,6 @@
 // "Нова фактура" ends the event loop of the whole program, so it runs in a program of its own.
-#include "app/Program.h"
 #include "app/MainMenu.h"
+#include "app/Program.h"
 #include "document/DocumentPage.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"

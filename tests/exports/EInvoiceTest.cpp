@@ -295,7 +295,8 @@ TEST_F(EInvoiceDocument, CreditNoteWrittenInNegativeAmountsStatesThePositiveCred
     EXPECT_EQ(root.textAt("cac:LegalMonetaryTotal/cbc:PayableAmount"), "45.00");
     EXPECT_EQ(root.textAt("cac:CreditNoteLine/cbc:CreditedQuantity"), "1");
     EXPECT_EQ(root.textAt("cac:CreditNoteLine/cac:Price/cbc:PriceAmount"), "37.50");
-    EXPECT_EQ(root.textAt("cac:BillingReference/cac:InvoiceDocumentReference/cbc:ID"), "0000000041");  // as issued
+    EXPECT_EQ(root.textAt("cac:BillingReference/cac:InvoiceDocumentReference/cbc:ID"),
+              "0000000041");  // as issued
     EXPECT_EQ(UblRules::businessRuleViolations(root), QStringList());
 }
 

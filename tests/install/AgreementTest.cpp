@@ -1,6 +1,6 @@
+#include "install/AgreementDialog.h"
 #include "install/ClickLabel.h"
 #include "install/LauncherWindow.h"
-#include "install/AgreementDialog.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScopedCurrentFolder.h"
@@ -81,7 +81,8 @@ TEST_F(Agreement, AgreeingInstallsFromTheCurrentFolderHidesAndStartsTheSetup) {
     const ScopedCurrentFolder onTheMedium(medium.path());
     ASSERT_TRUE(onTheMedium.entered());
 
-    LauncherWindow launcher(folder());  // no medium folder: the current one at the moment of agreeing
+    LauncherWindow launcher(
+        folder());  // no medium folder: the current one at the moment of agreeing
     launcher.show();
     QTest::mouseClick(launcher.Label1, Qt::LeftButton);
     QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);

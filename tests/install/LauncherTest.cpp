@@ -1,9 +1,9 @@
-#include "support/RecordingShell.h"
+#include "install/AgreementDialog.h"
 #include "install/ClickLabel.h"
 #include "install/LauncherArt.h"
 #include "install/LauncherWindow.h"
-#include "install/AgreementDialog.h"
 #include "support/Printers.h"
+#include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 

@@ -39,9 +39,7 @@ protected:
     QString counter() const {
         return folder.rows("Firm.db", "SELECT \"Фактура №\" FROM Firm").value(0);
     }
-    QString stock() const {
-        return folder.rows("stock.db", "SELECT \"К-во\" FROM stock").value(0);
-    }
+    QString stock() const { return folder.rows("stock.db", "SELECT \"К-во\" FROM stock").value(0); }
 
     StartFolder folder;
     ScriptedDialogs dialogs;

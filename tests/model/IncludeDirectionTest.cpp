@@ -22,8 +22,7 @@ const QMap<QString, QStringList> kAllowed{
     {"document", {"platform", "invoice", "words", "registers", "document"}},
     {"print", {"platform", "invoice", "words", "registers", "document", "print"}},
     {"exports", {"platform", "invoice", "words", "registers", "document", "print", "exports"}},
-    {"app",
-     {"platform", "invoice", "words", "registers", "document", "print", "exports", "app"}},
+    {"app", {"platform", "invoice", "words", "registers", "document", "print", "exports", "app"}},
     {"install", {"platform", "install"}},
     {"medium", {}},
 };

@@ -2,10 +2,10 @@
 #include "document/DocumentNumber.h"
 #include "document/InvoiceRun.h"
 #include "platform/AppError.h"
-#include "registers/StartFolder.h"
+#include "print/PrintDialog.h"
 #include "print/PrintStep.h"
 #include "print/PrintablePage.h"
-#include "print/PrintDialog.h"
+#include "registers/StartFolder.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -81,7 +81,8 @@ protected:
     }
     QString stored(const QString& name) const { return install.file("DB/" + name); }
     void setCounters(const QString& invoices, const QString& proformas) {
-        start.exec("Firm.db", "UPDATE Firm SET \"Фактура №\" = ?, \"Проформа №\" = ? WHERE rowid = 1",
+        start.exec("Firm.db",
+                   "UPDATE Firm SET \"Фактура №\" = ?, \"Проформа №\" = ? WHERE rowid = 1",
                    {invoices, proformas});
     }
     QStringList counters() const {
@@ -238,7 +239,8 @@ TEST_F(PrintStepTest, ARecordThatCannotBeReadStopsThePrintUntouched) {
         step.run(PrintStep::kOriginal, context);
         FAIL() << "printed without a record";
     } catch (const AppError& e) {
-        EXPECT_TRUE(e.message().contains(start.dbFile("documents.db"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(start.dbFile("documents.db")))
+            << e.message().toStdString();
     }
     EXPECT_EQ(QDir(install.file("DB")).entryList(QDir::Files), QStringList());
     EXPECT_TRUE(shell.log.isEmpty());

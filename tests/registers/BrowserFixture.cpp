@@ -23,7 +23,7 @@ BrowserFixture::BrowserFixture() {
     run = std::make_unique<InvoiceRun>(folder.path());
     // Before the euro, so that a new start folder keeps the lev these cases are written in.
     form1 = std::make_unique<LineTableWindow>(folder.path(), run->table(), run->settings(),
-                                     QDate(2025, 12, 31));
+                                              QDate(2025, 12, 31));
     taker = std::make_unique<DocumentTaker>(*run, *form1);
     form4 = std::make_unique<RegisterBrowser>(folder.path(), *taker);
     page.follow(*run);

@@ -2,8 +2,8 @@
 
 #include "StartFolder.h"
 #include "app/DocumentTaker.h"
-#include "document/InvoiceRun.h"
 #include "document/DocumentPage.h"
+#include "document/InvoiceRun.h"
 #include "invoice/LineTableWindow.h"
 #include "registers/RegisterBrowser.h"
 #include "support/ScriptedDialogs.h"

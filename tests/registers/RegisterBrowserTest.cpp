@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <functional>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -359,7 +359,8 @@ int columnOf(const RegisterBrowser& browser, const QString& field) {
 }  // namespace
 
 TEST_F(RegisterBrowserTest, TakeStoresAndTakesWhatIsStillTypedInAnOpenCell) {
-    folder.addCustomer(QStringLiteral("Klient EOOD"), QStringLiteral("111"), QStringLiteral("Ruse"));
+    folder.addCustomer(QStringLiteral("Klient EOOD"), QStringLiteral("111"),
+                       QStringLiteral("Ruse"));
     form4->OpenCustomers();
     const int firm = columnOf(*form4, QStringLiteral("Фирма"));
     ASSERT_NE(typeIntoOpenCell(*form4, 0, firm, QStringLiteral("Nov Klient AD")), nullptr);
@@ -389,8 +390,9 @@ TEST_F(RegisterBrowserTest, RowsChangingUnderAnOpenCellKeepWhatWasTyped) {
         ASSERT_NE(typeIntoOpenCell(*form4, 0, address, typed), nullptr) << c.what;
         c.change();
         form4->Table1.cancel();  // a new empty record, if any, goes again
-        EXPECT_TRUE(folder.rows(QStringLiteral("customer.db"),
-                                QStringLiteral("SELECT \"Адрес\" FROM customer"))
+        EXPECT_TRUE(folder
+                        .rows(QStringLiteral("customer.db"),
+                              QStringLiteral("SELECT \"Адрес\" FROM customer"))
                         .contains(typed))
             << c.what;
     }

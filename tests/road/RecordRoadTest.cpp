@@ -3,19 +3,19 @@
 // invoice. The record then holds three documents, the list shows them with the note's link, and
 // the first one reopened is the page that was printed.
 
-#include "app/Program.h"
 #include "app/MainMenu.h"
-#include "document/PageLabel.h"
+#include "app/Program.h"
 #include "document/DocumentPage.h"
+#include "document/PageLabel.h"
 #include "invoice/LineTableWindow.h"
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
 #include "print/IssuedDocumentsWindow.h"
-#include "print/PrintStep.h"
 #include "print/PrintDialog.h"
+#include "print/PrintStep.h"
+#include "registers/RegisterBrowser.h"
 #include "registers/RegisterTable.h"
 #include "registers/SeedRegisters.h"
-#include "registers/RegisterBrowser.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"

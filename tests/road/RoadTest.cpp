@@ -3,18 +3,18 @@
 // fields and the print dialog's buttons, with every dialog answered by script. The expected
 // amounts are worked out by hand in the comments beside them.
 
-#include "app/Program.h"
 #include "app/MainMenu.h"
+#include "app/Program.h"
 #include "document/ContentPanel.h"
+#include "document/DocumentPage.h"
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
-#include "document/DocumentPage.h"
 #include "invoice/LineTableWindow.h"
 #include "platform/LineFile.h"
 #include "print/PrintDialog.h"
+#include "registers/RegisterBrowser.h"
 #include "registers/RegisterTable.h"
 #include "registers/SeedRegisters.h"
-#include "registers/RegisterBrowser.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"

@@ -1,8 +1,8 @@
 // The installer's two windows as a person sees them: the launcher, and the agreement over it,
 // saved as PNG files in the folder given as the first argument.
 #include "Camera.h"
-#include "install/LauncherWindow.h"
 #include "install/AgreementDialog.h"
+#include "install/LauncherWindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

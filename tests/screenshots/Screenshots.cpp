@@ -5,18 +5,18 @@
 // full size), a field question, the print dialog over the page, and the stored picture of the
 // printed original. Exits with 1 when a file could not be saved or an error box came up.
 #include "Camera.h"
-#include "app/Program.h"
 #include "app/MainMenu.h"
+#include "app/Program.h"
+#include "document/DocumentPage.h"
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
-#include "document/DocumentPage.h"
 #include "invoice/LineTableWindow.h"
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
 #include "print/IssuedDocumentsWindow.h"
 #include "print/PrintDialog.h"
-#include "registers/SeedRegisters.h"
 #include "registers/RegisterBrowser.h"
+#include "registers/SeedRegisters.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
-#include <QPrinter>
 #include <gtest/gtest.h>
+#include <QPrinter>
 
 namespace {
 const char* name(ScriptedDialogs::Kind kind) {
@@ -87,8 +87,7 @@ QStringList ScriptedDialogs::errors() const {
     return texts;
 }
 
-bool ScriptedDialogs::print(QPrinter& printer)
-{
+bool ScriptedDialogs::print(QPrinter& printer) {
     shown_.push_back({Kind::Print, {}, {}, {}});
     const std::optional<QString> pdf = take(Kind::Print, QStringLiteral("print"));
     if (!pdf)
@@ -98,8 +97,7 @@ bool ScriptedDialogs::print(QPrinter& printer)
     return true;
 }
 
-std::optional<QString> ScriptedDialogs::openPicture(const QString& title)
-{
+std::optional<QString> ScriptedDialogs::openPicture(const QString& title) {
     shown_.push_back({Kind::Picture, {}, title, {}});
     return take(Kind::Picture, title);
 }

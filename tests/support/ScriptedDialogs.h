@@ -34,7 +34,9 @@ public:
     void expectInput(std::optional<QString> answer) { expected_.push_back({Kind::Input, answer}); }
     // Expect the print dialog: confirmed, the printer writes a PDF to `pdfPath`; cancelled when
     // `pdfPath` is empty.
-    void expectPrint(std::optional<QString> pdfPath) { expected_.push_back({Kind::Print, pdfPath}); }
+    void expectPrint(std::optional<QString> pdfPath) {
+        expected_.push_back({Kind::Print, pdfPath});
+    }
     // Expect the picture-file dialog, answered with `file` or cancelled.
     void expectPicture(std::optional<QString> file) { expected_.push_back({Kind::Picture, file}); }
     // Expect the save-file dialog, answered with `path` or cancelled.

@@ -1,9 +1,9 @@
 #include "UserPath.h"
 
 #include "app/Program.h"
+#include "document/DocumentPage.h"
 #include "document/PageLabel.h"
 #include "invoice/DocumentSettings.h"
-#include "document/DocumentPage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QStringDecoder>
 #include <QTableView>
-#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
