@@ -1,4 +1,5 @@
 #include "install/AgreementDialog.h"
+#include "platform/Fonts.h"
 
 #include "install/AgreementText.h"
 #include "install/InstallList.h"
@@ -83,11 +84,7 @@ void AgreementDialog::SpeedButton2Click() {
 }
 
 void AgreementDialog::showEvent(QShowEvent* event) {
-    if (!shownBefore_) {
-        shownBefore_ = true;
-        if (const QScreen* desktop = screen())
-            move(desktop->availableGeometry().center() - rect().center());
-    }
+    centreOnFirstShow(this, shownBefore_);
     QDialog::showEvent(event);
 }
 

@@ -150,11 +150,7 @@ void LauncherWindow::Label5Click() {
 }
 
 void LauncherWindow::showEvent(QShowEvent* event) {
-    if (!shownBefore_) {
-        shownBefore_ = true;
-        if (const QScreen* desktop = screen())
-            move(desktop->availableGeometry().center() - rect().center());
-    }
+    centreOnFirstShow(this, shownBefore_);
     QWidget::showEvent(event);
 }
 

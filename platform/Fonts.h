@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 // Screen fonts are given in pixels, as the screens are laid out in pixels. "Arial" resolves to
@@ -18,6 +19,16 @@ inline QFont arialPx(int pixels, bool bold = false) {
 inline const QColor kScreenGrey(223, 223, 223);
 // The desktop colour of the original screens, behind the entry line and the browser's search.
 inline const QColor kDesktopBlue(58, 110, 165);
+
+// Centres a window on its screen the first time it is shown; later it stays where the person
+// left it. `shownBefore` is the window's own flag.
+inline void centreOnFirstShow(QWidget* window, bool& shownBefore) {
+    if (shownBefore)
+        return;
+    shownBefore = true;
+    if (const QScreen* desktop = window->screen())
+        window->move(desktop->availableGeometry().center() - window->rect().center());
+}
 
 inline void setBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
