@@ -88,8 +88,6 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     top->addWidget(caption(this, QStringLiteral("Месец :")));
     top->addWidget(Months);
     top->addWidget(Open);
-    top->addWidget(EInvoice);
-    top->addWidget(Ledger);
 
     Grid = new QTableView(this);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -120,7 +118,12 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(top);
     layout->addWidget(Grid, 1);
-    layout->addWidget(Count);
+    // The exports sit under the list, beside the count, so the search line keeps its room.
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Count, 1);
+    bottom->addWidget(EInvoice);
+    bottom->addWidget(Ledger);
+    layout->addLayout(bottom);
 
     connect(Search, &QLineEdit::textChanged, this, guarded([this](const QString& text) {
                 list_->setSearch(text);
