@@ -43,71 +43,76 @@ MainMenu::MainMenu(MenuActions actions, QWidget* parent)
     setBackground(this, kScreenGrey);
     move(0, 0);
 
-    SpeedButton5 = tile(this, 0, 0, QStringLiteral("Собствени фирми"), Tile::OwnFirms);
-    SpeedButton2 = tile(this, 1, 0, QStringLiteral("Таблица"), Tile::Table);
-    SpeedButton6 = tile(this, 0, 1, QStringLiteral("Банкови сметки"), Tile::BankAccounts);
-    SpeedButton4 = tile(this, 1, 1, QStringLiteral("Към фактурата"), Tile::ToInvoice);
-    SpeedButton3 = tile(this, 0, 2, QStringLiteral("Стоки и Услуги"), Tile::Goods);
-    SpeedButton1 = tile(this, 1, 2, QStringLiteral("Отпечатай и съхрани"), Tile::Print);
-    SpeedButton7 = tile(this, 0, 3, QStringLiteral("Клиенти"), Tile::Customers);
-    SpeedButton9 = tile(this, 1, 3, QStringLiteral("Валута"), Tile::Currency);
+    ownFirmsTile = tile(this, 0, 0, QStringLiteral("Собствени фирми"), Tile::OwnFirms);
+    tableTile = tile(this, 1, 0, QStringLiteral("Таблица"), Tile::Table);
+    bankAccountsTile = tile(this, 0, 1, QStringLiteral("Банкови сметки"), Tile::BankAccounts);
+    toInvoiceTile = tile(this, 1, 1, QStringLiteral("Към фактурата"), Tile::ToInvoice);
+    goodsTile = tile(this, 0, 2, QStringLiteral("Стоки и Услуги"), Tile::Goods);
+    printAndStoreTile = tile(this, 1, 2, QStringLiteral("Отпечатай и съхрани"), Tile::Print);
+    customersTile = tile(this, 0, 3, QStringLiteral("Клиенти"), Tile::Customers);
+    currenciesTile = tile(this, 1, 3, QStringLiteral("Валута"), Tile::Currency);
     // The design's names, by which the tiles are found from outside the menu.
     const std::pair<QToolButton*, const char*> names[] = {
-        {SpeedButton1, "SpeedButton1"}, {SpeedButton2, "SpeedButton2"},
-        {SpeedButton3, "SpeedButton3"}, {SpeedButton4, "SpeedButton4"},
-        {SpeedButton5, "SpeedButton5"}, {SpeedButton6, "SpeedButton6"},
-        {SpeedButton7, "SpeedButton7"}, {SpeedButton9, "SpeedButton9"}};
+        {printAndStoreTile, "SpeedButton1"}, {tableTile, "SpeedButton2"},
+        {goodsTile, "SpeedButton3"},         {toInvoiceTile, "SpeedButton4"},
+        {ownFirmsTile, "SpeedButton5"},      {bankAccountsTile, "SpeedButton6"},
+        {customersTile, "SpeedButton7"},     {currenciesTile, "SpeedButton9"}};
     for (const auto& [button, name] : names)
         button->setObjectName(QLatin1String(name));
-    IssuedDocumentsButton =
+    issuedDocumentsTile =
         tile(this, 1, 4, QStringLiteral("Издадени документи"), Tile::IssuedDocuments, true);
-    IssuedDocumentsButton->setObjectName(QStringLiteral("IssuedDocumentsButton"));
+    issuedDocumentsTile->setObjectName(QStringLiteral("IssuedDocumentsButton"));
 
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
-    connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
-    connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
-    connect(SpeedButton5, &QToolButton::clicked, this, guarded([this] { SpeedButton5Click(); }));
-    connect(SpeedButton6, &QToolButton::clicked, this, guarded([this] { SpeedButton6Click(); }));
-    connect(SpeedButton7, &QToolButton::clicked, this, guarded([this] { SpeedButton7Click(); }));
-    connect(SpeedButton9, &QToolButton::clicked, this, guarded([this] { SpeedButton9Click(); }));
-    connect(IssuedDocumentsButton, &QToolButton::clicked, this,
-            guarded([this] { IssuedDocumentsClick(); }));
+    connect(printAndStoreTile, &QToolButton::clicked, this,
+            guarded([this] { printAndStoreTileClicked(); }));
+    connect(tableTile, &QToolButton::clicked, this, guarded([this] { tableTileClicked(); }));
+    connect(goodsTile, &QToolButton::clicked, this, guarded([this] { goodsTileClicked(); }));
+    connect(toInvoiceTile, &QToolButton::clicked, this,
+            guarded([this] { toInvoiceTileClicked(); }));
+    connect(ownFirmsTile, &QToolButton::clicked, this, guarded([this] { ownFirmsTileClicked(); }));
+    connect(bankAccountsTile, &QToolButton::clicked, this,
+            guarded([this] { bankAccountsTileClicked(); }));
+    connect(customersTile, &QToolButton::clicked, this,
+            guarded([this] { customersTileClicked(); }));
+    connect(currenciesTile, &QToolButton::clicked, this,
+            guarded([this] { currenciesTileClicked(); }));
+    connect(issuedDocumentsTile, &QToolButton::clicked, this,
+            guarded([this] { issuedDocumentsTileClicked(); }));
 }
 
-void MainMenu::SpeedButton1Click() {
+void MainMenu::printAndStoreTileClicked() {
     actions_.printAndStore();
 }
 
-void MainMenu::SpeedButton2Click() {
+void MainMenu::tableTileClicked() {
     actions_.showTable();
 }
 
-void MainMenu::SpeedButton3Click() {
+void MainMenu::goodsTileClicked() {
     actions_.openGoods();
 }
 
-void MainMenu::SpeedButton4Click() {
+void MainMenu::toInvoiceTileClicked() {
     actions_.compose();
 }
 
-void MainMenu::SpeedButton5Click() {
+void MainMenu::ownFirmsTileClicked() {
     actions_.openOwnFirms();
 }
 
-void MainMenu::SpeedButton6Click() {
+void MainMenu::bankAccountsTileClicked() {
     actions_.openBankAccounts();
 }
 
-void MainMenu::SpeedButton7Click() {
+void MainMenu::customersTileClicked() {
     actions_.openCustomers();
 }
 
-void MainMenu::SpeedButton9Click() {
+void MainMenu::currenciesTileClicked() {
     actions_.openCurrencies();
 }
 
-void MainMenu::IssuedDocumentsClick() {
+void MainMenu::issuedDocumentsTileClicked() {
     actions_.openIssuedDocuments();
 }
 

@@ -14,19 +14,19 @@ class MainMenu : public QWidget {
 public:
     explicit MainMenu(MenuActions actions, QWidget* parent = nullptr);
 
-    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5,
-        *SpeedButton6, *SpeedButton7, *SpeedButton9;
-    QToolButton* IssuedDocumentsButton;  // the ninth tile, in a row of its own
+    QToolButton *printAndStoreTile, *tableTile, *goodsTile, *toInvoiceTile, *ownFirmsTile,
+        *bankAccountsTile, *customersTile, *currenciesTile;
+    QToolButton* issuedDocumentsTile;  // the ninth tile, in a row of its own
 
-    void SpeedButton1Click();     // "Отпечатай и съхрани"
-    void SpeedButton2Click();     // "Таблица"
-    void SpeedButton3Click();     // "Стоки и Услуги"
-    void SpeedButton4Click();     // "Към фактурата"
-    void SpeedButton5Click();     // "Собствени фирми"
-    void SpeedButton6Click();     // "Банкови сметки"
-    void SpeedButton7Click();     // "Клиенти"
-    void SpeedButton9Click();     // "Валута"
-    void IssuedDocumentsClick();  // "Издадени документи"
+    void printAndStoreTileClicked();    // "Отпечатай и съхрани"
+    void tableTileClicked();            // "Таблица"
+    void goodsTileClicked();            // "Стоки и Услуги"
+    void toInvoiceTileClicked();        // "Към фактурата"
+    void ownFirmsTileClicked();         // "Собствени фирми"
+    void bankAccountsTileClicked();     // "Банкови сметки"
+    void customersTileClicked();        // "Клиенти"
+    void currenciesTileClicked();       // "Валута"
+    void issuedDocumentsTileClicked();  // "Издадени документи"
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -31,7 +31,7 @@ int usage() {
 }
 
 void browseGoods(Program& program) {
-    program.Main()->SpeedButton3->click();
+    program.Main()->goodsTile->click();
     RegisterBrowser* browser = program.Form4();
     bench::waitUntilIdle(browser);
     const QString typed = QStringLiteral("болт м8");

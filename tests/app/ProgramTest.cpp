@@ -62,16 +62,16 @@ TEST(Program, MenuHasItsTilesAtTheirPlaces) {
     EXPECT_EQ(menu->size(), QSize(360, 600));
     EXPECT_EQ(menu->pos(), QPoint(0, 0));
     const std::pair<QToolButton*, std::pair<QString, QPoint>> tiles[] = {
-        {menu->SpeedButton5, {"Собствени фирми", {0, 0}}},
-        {menu->SpeedButton2, {"Таблица", {180, 0}}},
-        {menu->SpeedButton6, {"Банкови сметки", {0, 120}}},
-        {menu->SpeedButton4, {"Към фактурата", {180, 120}}},
-        {menu->SpeedButton3, {"Стоки и Услуги", {0, 240}}},
-        {menu->SpeedButton1, {"Отпечатай и съхрани", {180, 240}}},
-        {menu->SpeedButton7, {"Клиенти", {0, 360}}},
-        {menu->SpeedButton9, {"Валута", {180, 360}}},
+        {menu->ownFirmsTile, {"Собствени фирми", {0, 0}}},
+        {menu->tableTile, {"Таблица", {180, 0}}},
+        {menu->bankAccountsTile, {"Банкови сметки", {0, 120}}},
+        {menu->toInvoiceTile, {"Към фактурата", {180, 120}}},
+        {menu->goodsTile, {"Стоки и Услуги", {0, 240}}},
+        {menu->printAndStoreTile, {"Отпечатай и съхрани", {180, 240}}},
+        {menu->customersTile, {"Клиенти", {0, 360}}},
+        {menu->currenciesTile, {"Валута", {180, 360}}},
         // The ninth, in the middle of a fifth row.
-        {menu->IssuedDocumentsButton, {"Издадени документи", {90, 480}}},
+        {menu->issuedDocumentsTile, {"Издадени документи", {90, 480}}},
     };
     for (const auto& [button, expected] : tiles) {
         EXPECT_EQ(button->text(), expected.first);
@@ -89,7 +89,7 @@ TEST(Program, TableTileShowsTheLineTableScreen) {
     dialogs.expectInput(std::nullopt);
     Program program(start.path());
     program.Main()->show();
-    QTest::mouseClick(program.Main()->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(program.Main()->tableTile, Qt::LeftButton);
     LineTableWindow* form1 = program.Form1();
     ASSERT_TRUE(form1->isVisible());
     EXPECT_EQ(form1->StringGrid1->model()->rowCount(), 2);
@@ -109,7 +109,7 @@ TEST(Program, TableTileShowsTheLineTableScreen) {
     QTest::mouseClick(form1->SpeedButton1, Qt::LeftButton);  // hidden buttons still click
     form1->close();
     EXPECT_FALSE(form1->isVisible());
-    QTest::mouseClick(program.Main()->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(program.Main()->tableTile, Qt::LeftButton);
     EXPECT_TRUE(form1->isVisible());
     EXPECT_EQ(form1->StringGrid1->model()->rowCount(), 3);
     EXPECT_EQ(form1->Label5->text(), "7.20");
@@ -198,9 +198,9 @@ TEST(Program, RegisterTilesOpenTheBrowserOnTheirRegister) {
     program.Main()->show();
     MainMenu* menu = program.Main();
     const std::pair<QToolButton*, QString> tiles[] = {
-        {menu->SpeedButton5, "Firm.db"},     {menu->SpeedButton6, "Details.db"},
-        {menu->SpeedButton3, "stock.db"},    {menu->SpeedButton7, "customer.db"},
-        {menu->SpeedButton9, "currency.db"},
+        {menu->ownFirmsTile, "Firm.db"},       {menu->bankAccountsTile, "Details.db"},
+        {menu->goodsTile, "stock.db"},         {menu->customersTile, "customer.db"},
+        {menu->currenciesTile, "currency.db"},
     };
     for (const auto& [tile, file] : tiles) {
         QTest::mouseClick(tile, Qt::LeftButton);
@@ -218,7 +218,7 @@ TEST(Program, MissingRegisterIsReportedAndTheMenuGoesOn) {
     Program program(start.path());
     program.Main()->show();
     dialogs.expectError();
-    QTest::mouseClick(program.Main()->SpeedButton7, Qt::LeftButton);
+    QTest::mouseClick(program.Main()->customersTile, Qt::LeftButton);
     EXPECT_FALSE(program.Form4()->isVisible());
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(program.Main()->isVisible());

@@ -93,7 +93,7 @@ protected:
         QTest::mouseClick(program->Form4()->SpeedButton2, Qt::LeftButton);
     }
     void compose() {
-        QTest::mouseClick(program->Main()->SpeedButton4, Qt::LeftButton);
+        QTest::mouseClick(program->Main()->toInvoiceTile, Qt::LeftButton);
         ASSERT_TRUE(doc()->isVisible());
     }
     void print(bool copy) {
@@ -125,9 +125,9 @@ protected:
 };
 
 TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
-    take(program->Main()->SpeedButton7, 0);
+    take(program->Main()->customersTile, 0);
     dialogs.expectInput("3");
-    take(program->Main()->SpeedButton3, 0);
+    take(program->Main()->goodsTile, 0);
     compose();
     print(false);  // 42
     const QString firstCustomer = doc()->customerNameLabel->text();
@@ -142,7 +142,7 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
     print(true);   // its copy: nothing new in the record
 
     // A credit note citing the first invoice, whose reference is typed on the page.
-    QTest::mouseClick(program->Main()->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(program->Main()->tableTile, Qt::LeftButton);
     program->Form1()->ComboBox1->setCurrentIndex(1);
     compose();
     dialogs.expectInput("02.03.2026");
@@ -165,7 +165,7 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
             EXPECT_TRUE(QFile::exists(stored(QString(name) + ext))) << name << ext;
 
     // The list, from the ninth tile: newest first, the note and its invoice linked.
-    QTest::mouseClick(program->Main()->IssuedDocumentsButton, Qt::LeftButton);
+    QTest::mouseClick(program->Main()->issuedDocumentsTile, Qt::LeftButton);
     IssuedDocumentsWindow* window = program->IssuedDocuments();
     ASSERT_TRUE(window && window->isVisible());
     const IssuedDocumentList& list = window->list();
@@ -247,7 +247,7 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
 
 // A note that cites an invoice the firm never issued is printed only when the person says so.
 TEST_F(RecordRoad, NoteCitingAnUnknownInvoiceAsksBeforePrinting) {
-    QTest::mouseClick(program->Main()->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(program->Main()->tableTile, Qt::LeftButton);
     program->Form1()->ComboBox1->setCurrentIndex(2);  // a debit note
     compose();
     dialogs.expectInput("02.03.2026");

@@ -308,23 +308,23 @@ protected:
         MainMenu* menu = program->Main();
         LineTableWindow* form1 = program->Form1();
         if (euro) {
-            QTest::mouseClick(menu->SpeedButton2, Qt::LeftButton);
+            QTest::mouseClick(menu->tableTile, Qt::LeftButton);
             form1->ComboBox5->setCurrentText("EUR");
             ASSERT_EQ(form1->ComboBox5->currentText(), "EUR");
         } else {
-            take(menu->SpeedButton9, 1);
+            take(menu->currenciesTile, 1);
         }
         if (firmRow >= 0)
-            take(menu->SpeedButton5, firmRow);
-        take(menu->SpeedButton7, 1);
+            take(menu->ownFirmsTile, firmRow);
+        take(menu->customersTile, 1);
 
         dialogs.expectInput("4");
-        take(menu->SpeedButton3, 1);
+        take(menu->goodsTile, 1);
         dialogs.expectInput("3");  // the last 3
         dialogs.expectMessage();
-        take(menu->SpeedButton3, 2);
+        take(menu->goodsTile, 2);
         dialogs.expectInput("2.5");
-        take(menu->SpeedButton3, 3);
+        take(menu->goodsTile, 3);
         ASSERT_TRUE(dialogs.allAnswered());
         EXPECT_EQ(dialogs.messages(), QStringList({kExhausted}));
         int prompts = 0;
@@ -333,7 +333,7 @@ protected:
                 ++prompts;
         EXPECT_EQ(prompts, 3);
 
-        QTest::mouseClick(menu->SpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(menu->tableTile, Qt::LeftButton);
         ASSERT_TRUE(form1->isVisible());
         form1->ComboBox2->setCurrentIndex(documentType);
         form1->ComboBox1->setCurrentIndex(1);
@@ -343,7 +343,7 @@ protected:
         EXPECT_EQ(page("Label21"), kCreditNote);
         EXPECT_EQ(page("Label19"), kGround);
 
-        QTest::mouseClick(menu->SpeedButton4, Qt::LeftButton);
+        QTest::mouseClick(menu->toInvoiceTile, Qt::LeftButton);
         ASSERT_TRUE(doc()->isVisible());
         ASSERT_TRUE(dialogs.allAnswered());
     }
@@ -512,8 +512,8 @@ protected:
         startRun(std::nullopt);
         EXPECT_EQ(dialogs.shown().back().preset, "20");
         if (firmRow >= 0)
-            take(program->Main()->SpeedButton5, firmRow);
-        QTest::mouseClick(program->Main()->SpeedButton4, Qt::LeftButton);
+            take(program->Main()->ownFirmsTile, firmRow);
+        QTest::mouseClick(program->Main()->toInvoiceTile, Qt::LeftButton);
         ASSERT_TRUE(doc()->isVisible());
         EXPECT_EQ(page("NO"), number);
         EXPECT_TRUE(page("Label15").startsWith("№ " + number + " / Дата(Date): "));
@@ -649,8 +649,8 @@ TEST_F(Road, SettingsFileDecidesTheHomeCurrency) {
         startRun(std::nullopt);
         EXPECT_EQ(program->Form1()->ComboBox5->currentText(), c.listText);
         dialogs.expectInput("4");
-        take(program->Main()->SpeedButton3, 1);
-        QTest::mouseClick(program->Main()->SpeedButton4, Qt::LeftButton);
+        take(program->Main()->goodsTile, 1);
+        QTest::mouseClick(program->Main()->toInvoiceTile, Qt::LeftButton);
         ASSERT_TRUE(doc()->isVisible());
 
         PageGrid* grid = doc()->articleGrid;

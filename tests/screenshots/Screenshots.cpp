@@ -205,11 +205,11 @@ int main(int argc, char** argv) {
 
         fillRegisters(*form4);
         const std::pair<QToolButton*, const char*> tiles[] = {
-            {menu->SpeedButton5, "03-register-own-firms.png"},
-            {menu->SpeedButton6, "04-register-bank-accounts.png"},
-            {menu->SpeedButton3, "05-register-goods.png"},
-            {menu->SpeedButton7, "06-register-customers.png"},
-            {menu->SpeedButton9, "07-register-currencies.png"},
+            {menu->ownFirmsTile, "03-register-own-firms.png"},
+            {menu->bankAccountsTile, "04-register-bank-accounts.png"},
+            {menu->goodsTile, "05-register-goods.png"},
+            {menu->customersTile, "06-register-customers.png"},
+            {menu->currenciesTile, "07-register-currencies.png"},
         };
         for (const auto& [tile, name] : tiles) {
             tile->click();
@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
         camera.window(form4, QStringLiteral("10-register-goods-taken.png"));
         form4->close();
 
-        menu->SpeedButton2->click();
+        menu->tableTile->click();
         form1->ComboBox1->setCurrentText(QStringLiteral("Кредитно известие / Credit note"));
         camera.window(form1, QStringLiteral("11-line-table.png"));
         person.next(QStringLiteral("12-grounds-message.png"));
@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
         form1->close();
 
         // "Към фактурата". Without a window manager nothing maximizes: the page takes the screen.
-        menu->SpeedButton4->click();
+        menu->toInvoiceTile->click();
         doc->showNormal();
         doc->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         doc->noteGrid->setCell(0, 2, QStringLiteral("1"));
@@ -297,12 +297,12 @@ int main(int argc, char** argv) {
 
         // A second document composed and printed; the record of issued documents from the
         // ninth tile, then the first document reopened from it as it was printed.
-        menu->SpeedButton4->click();
+        menu->toInvoiceTile->click();
         doc->printButton->click();
         printDialog->SpeedButton1->click();
         printDialog->close();
         doc->hide();
-        menu->IssuedDocumentsButton->click();
+        menu->issuedDocumentsTile->click();
         IssuedDocumentsWindow* issued = program.IssuedDocuments();
         camera.window(issued, QStringLiteral("22-issued-documents.png"));
         issued->Search->setText(QStringLiteral("орел"));
