@@ -3,6 +3,7 @@
 #include "invoice/DecimalText.h"
 #include "platform/AppError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -19,8 +20,19 @@ std::optional<double> parse(const QString& text) {
         parts.fraction.toStdString() + "0";
     double value = 0;
     const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value))
+    if (end != plain.data() + plain.size())
         return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        // Too small for a double is as good as zero; too large is no number the program can
+        // compute with.
+        const bool belowOne = std::all_of(parts.whole.begin(), parts.whole.end(),
+                                          [](QChar c) { return c == u'0'; });
+        if (!belowOne)
+            return std::nullopt;
+        value = 0;
+    } else if (error != std::errc() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
     return parts.negative ? -value : value;
 }
 

@@ -121,6 +121,17 @@ TEST(Number, ParsesDecimalTextsOnly) {
     EXPECT_THROW(Number::read("x"), AppError);
 }
 
+// Found by fuzzing: a fraction too small for a double was no number, though the amount reader
+// takes it as zero. It is zero; a whole part too large stays no number.
+TEST(Number, BeyondTheDoublesRange) {
+    const QString tiny = "." + QString(400, u'0') + "73";
+    EXPECT_EQ(Number::parse(tiny), 0.0);
+    EXPECT_EQ(Number::parse("-0" + tiny), 0.0);
+    EXPECT_EQ(Amount::parse(tiny), Amount::read("0"));
+    EXPECT_FALSE(Number::parse("1" + QString(400, u'0')));
+    EXPECT_FALSE(Number::parse("1" + QString(400, u'0') + tiny));
+}
+
 TEST(RoundToCents, FollowsTheThirdDecimal) {
     const std::pair<const char*, const char*> cases[] = {
         {"2.4749", "2.47"},
