@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth imagemagick time ccache poppler-utils
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream
+  postgresql libqt6sql6-psql libpq-dev
 )
 
 missing=()
