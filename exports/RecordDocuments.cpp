@@ -3,6 +3,8 @@
 #include "exports/SalesLedger.h"
 #include "platform/AppError.h"
 #include "print/DocumentRecord.h"
+#include "registers/ScanRows.h"
+#include "registers/ServerSetting.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +13,7 @@ QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QStrin
     const QString folder = QDir(startFolder).filePath(QStringLiteral("DB"));
     const QString path = QDir(folder).filePath(DocumentRecord::kFileName);
     // Opening the record makes it on first use; reading must not leave an empty one behind.
-    if (!QFileInfo(path).isFile())
+    if (!ServerSetting::forRegisterFolder(folder) && !QFileInfo(path).isFile())
         throw AppError(QStringLiteral("Няма запис на издадени документи: файлът \"%1\" не "
                                       "съществува.")
                            .arg(QDir::toNativeSeparators(path)));
@@ -19,9 +21,9 @@ QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QStrin
     QList<qint64> ids;
     // The month is compared here rather than in the query, so no outside text reaches SQL.
     record.scan(QStringLiteral("SELECT id, issue_date FROM documents ORDER BY id"),
-                [&](sqlite3_stmt* row) {
-                    if (month.isEmpty() || DocumentRecord::text(row, 1).startsWith(month + u'-'))
-                        ids << DocumentRecord::text(row, 0).toLongLong();
+                [&](const ScanRow& row) {
+                    if (month.isEmpty() || row.text(1).startsWith(month + u'-'))
+                        ids << row.integer(0);
                 });
     QList<IssuedDocument> documents;
     documents.reserve(ids.size());

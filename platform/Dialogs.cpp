@@ -8,6 +8,10 @@ Dialogs* installed = nullptr;
 
 Dialogs::~Dialogs() = default;
 
+std::optional<QString> Dialogs::password(const QString&, const QString&) {
+    return std::nullopt;
+}
+
 Dialogs& Dialogs::current() {
     if (!installed)
         throw std::logic_error("no dialogs installed");

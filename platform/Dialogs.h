@@ -18,6 +18,9 @@ public:
     // A modal input box; the entered text after OK, nothing after Cancel.
     virtual std::optional<QString> input(const QString& title, const QString& prompt,
                                          const QString& preset) = 0;
+    // A modal input box for a password, which is not shown as it is typed; the password after
+    // OK, nothing after Cancel. Dialogs that cannot ask a person answer Cancel.
+    virtual std::optional<QString> password(const QString& title, const QString& prompt);
     // The error box that shows an operation's failure.
     virtual void error(const QString& text) = 0;
     // The system print dialog for `printer`; true when the person confirmed it, leaving the

@@ -27,6 +27,15 @@ std::optional<QString> QtDialogs::input(const QString& title, const QString& pro
     return text;
 }
 
+std::optional<QString> QtDialogs::password(const QString& title, const QString& prompt) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                               QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
 void QtDialogs::error(const QString& text) {
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
 }

@@ -9,6 +9,7 @@ public:
     bool question(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
                                  const QString& preset) override;
+    std::optional<QString> password(const QString& title, const QString& prompt) override;
     void error(const QString& text) override;
     bool print(QPrinter& printer) override;
     std::optional<QString> openPicture(const QString& title) override;

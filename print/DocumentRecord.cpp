@@ -1,16 +1,16 @@
 #include "print/DocumentRecord.h"
 
-#include "registers/ScanRows.h"
-
 #include "document/DocumentJson.h"
 #include "document/DocumentNumber.h"
 #include "platform/AppError.h"
 #include "print/IssuedDocumentFacts.h"
+#include "print/RecordSql.h"
+#include "registers/ScanRows.h"
+#include "registers/ServerConnection.h"
 #include "registers/CaseFold.h"
 #include "registers/RegisterError.h"
 #include "registers/Registers.h"
 
-#include <sqlite3.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -20,54 +20,11 @@
 
 const QString DocumentRecord::kFileName = QStringLiteral("documents.db");
 
+using RecordSql::engineText;
+using RecordSql::quoted;
+using RecordSql::run;
+
 namespace {
-
-// Tells the record's files from other SQLite files: "QMID".
-constexpr qint64 kApplicationId = 0x514D4944;
-
-int recordSerial = 0;
-
-const char* const kSchema[] = {
-    "CREATE TABLE documents ("
-    " id INTEGER PRIMARY KEY,"
-    " firm INTEGER NOT NULL,"
-    " firm_name TEXT NOT NULL,"
-    " series TEXT NOT NULL CHECK (series IN ('invoice', 'proforma')),"
-    " number TEXT NOT NULL,"
-    " number_value INTEGER NOT NULL,"
-    " kind TEXT NOT NULL CHECK (kind IN ('invoice', 'proforma', 'credit', 'debit')),"
-    " issue_date TEXT NOT NULL,"  // yyyy-MM-dd, or empty when the page's date is none
-    " issue_date_text TEXT NOT NULL,"
-    " customer TEXT NOT NULL,"
-    " net_home TEXT NOT NULL, vat_home TEXT NOT NULL, payable_home TEXT NOT NULL,"
-    " net_foreign TEXT NOT NULL, vat_foreign TEXT NOT NULL, payable_foreign TEXT NOT NULL,"
-    " home_currency TEXT NOT NULL, foreign_currency TEXT NOT NULL,"
-    " cites TEXT NOT NULL,"  // the invoice number a note cites, or empty
-    " picture_file TEXT NOT NULL, pdf_file TEXT NOT NULL,"
-    " printed_at TEXT NOT NULL,"
-    " logo TEXT NOT NULL REFERENCES logos (key),"
-    " UNIQUE (firm, series, number))",
-    // The document itself, a few kilobytes, apart: the list reads the table above whole, and
-    // its rows stay a few to a page.
-    "CREATE TABLE document_texts (id INTEGER PRIMARY KEY REFERENCES documents (id),"
-    " document TEXT NOT NULL)",
-    "CREATE INDEX documents_cites ON documents (firm, cites)",
-    // An own firm's logo is the same on most of its documents: kept once.
-    "CREATE TABLE logos (key TEXT PRIMARY KEY, bytes BLOB NOT NULL)",
-    // An issued document is never changed or deleted, whatever tool opens the file.
-    "CREATE TRIGGER documents_never_changed BEFORE UPDATE ON documents"
-    " BEGIN SELECT RAISE(ABORT, 'an issued document is never changed'); END",
-    "CREATE TRIGGER documents_never_deleted BEFORE DELETE ON documents"
-    " BEGIN SELECT RAISE(ABORT, 'an issued document is never deleted'); END",
-    "CREATE TRIGGER document_texts_never_changed BEFORE UPDATE ON document_texts"
-    " BEGIN SELECT RAISE(ABORT, 'an issued document is never changed'); END",
-    "CREATE TRIGGER document_texts_never_deleted BEFORE DELETE ON document_texts"
-    " BEGIN SELECT RAISE(ABORT, 'an issued document is never deleted'); END",
-    "CREATE TRIGGER logos_never_changed BEFORE UPDATE ON logos"
-    " BEGIN SELECT RAISE(ABORT, 'a kept logo is never changed'); END",
-    "CREATE TRIGGER logos_never_deleted BEFORE DELETE ON logos"
-    " BEGIN SELECT RAISE(ABORT, 'a kept logo is never deleted'); END",
-};
 
 qulonglong counterValue(const QString& text) {
     bool ok = false;
@@ -75,31 +32,7 @@ qulonglong counterValue(const QString& text) {
     return ok ? value : 0;
 }
 
-QString quoted(QString name) {
-    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-QString engineText(const QSqlError& error) {
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text().trimmed() : text;
-}
-
-// Runs a statement that must succeed; `what` makes the error.
-QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values,
-              const std::function<AppError(const QString&)>& what) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw what(engineText(q.lastError()));
-    for (const QVariant& v : values)
-        // A field that was never filled in is kept as empty text, not as a missing value.
-        q.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull()
-                           ? QVariant(QStringLiteral(""))
-                           : v);
-    if (!q.exec())
-        throw what(engineText(q.lastError()));
-    return q;
-}
+int recordSerial = 0;
 
 // The own firms' register attached to the record's connection for one issue.
 class AttachedFirms {
@@ -137,7 +70,18 @@ private:
 
 DocumentRecord::DocumentRecord(const QString& registerFolder)
     : path_(QDir(registerFolder).filePath(kFileName)),
+      server_(ServerSetting::forRegisterFolder(registerFolder)),
       connection_(QStringLiteral("issued-documents-%1").arg(++recordSerial)) {
+    if (server_) {
+        db_ = ServerConnection::open(*server_, connection_);
+        try {
+            checkOrCreateOnServer();
+        } catch (...) {
+            ServerConnection::close(db_);
+            throw;
+        }
+        return;
+    }
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     db_.setDatabaseName(path_);
     db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
@@ -159,71 +103,18 @@ DocumentRecord::~DocumentRecord() {
     QSqlDatabase::removeDatabase(connection_);
 }
 
+QString DocumentRecord::place() const {
+    return server_ ? QStringLiteral("сървъра %1").arg(server_->name())
+                   : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path_));
+}
+
 AppError DocumentRecord::failed(const QString& reason) const {
+    if (server_)
+        return ServerConnection::failure(*server_, QStringLiteral("издадените документи"),
+                                         QSqlError(reason), db_);
     return AppError(QStringLiteral("Издадените документи във файла \"%1\" не могат да бъдат "
                                    "прочетени: %2. Файлът не е променен.")
                         .arg(QDir::toNativeSeparators(path_), reason));
-}
-
-void DocumentRecord::checkOrCreate() {
-    const auto damaged = [this](const QString& reason) { return failed(reason); };
-    const auto read = [&] {
-        struct Header {
-            qint64 application = 0;
-            int format = 0;
-            QStringList tables;
-        } h;
-        QSqlQuery a = run(db_, QStringLiteral("PRAGMA application_id"), {}, damaged);
-        h.application = a.next() ? a.value(0).toLongLong() : 0;
-        QSqlQuery v = run(db_, QStringLiteral("PRAGMA user_version"), {}, damaged);
-        h.format = v.next() ? v.value(0).toInt() : 0;
-        QSqlQuery t =
-            run(db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {},
-                damaged);
-        while (t.next())
-            h.tables << t.value(0).toString();
-        return h;
-    };
-    const auto check = [&](const auto& h) {
-        if (h.application != kApplicationId)
-            throw failed(QStringLiteral("файлът не е запис на издадени документи"));
-        if (h.format > kFormat)
-            throw failed(QStringLiteral("файлът е записан от по-нова версия на програмата (формат "
-                                        "%1, тази версия познава формат %2)")
-                             .arg(h.format)
-                             .arg(kFormat));
-        if (h.format < 1 || !h.tables.contains(QStringLiteral("documents")) ||
-            !h.tables.contains(QStringLiteral("document_texts")) ||
-            !h.tables.contains(QStringLiteral("logos")))
-            throw failed(QStringLiteral("таблиците на записа липсват"));
-    };
-
-    auto header = read();
-    if (header.application == 0 && header.format == 0 && header.tables.isEmpty()) {
-        // A new record. Another program may be making it at the same moment: the write lock
-        // decides, and the header is read again under it.
-        run(db_, QStringLiteral("PRAGMA journal_mode = DELETE"), {}, damaged);
-        run(db_, QStringLiteral("BEGIN IMMEDIATE"), {}, damaged);
-        try {
-            header = read();
-            if (header.application == 0 && header.format == 0 && header.tables.isEmpty()) {
-                for (const char* statement : kSchema)
-                    run(db_, QLatin1String(statement), {}, damaged);
-                run(db_, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId), {},
-                    damaged);
-                run(db_, QStringLiteral("PRAGMA user_version = %1").arg(kFormat), {}, damaged);
-            }
-            run(db_, QStringLiteral("COMMIT"), {}, damaged);
-        } catch (...) {
-            QSqlQuery(QStringLiteral("ROLLBACK"), db_);
-            throw;
-        }
-        header = read();
-    }
-    check(header);
-    run(db_, QStringLiteral("PRAGMA journal_mode = DELETE"), {}, damaged);
-    run(db_, QStringLiteral("PRAGMA synchronous = FULL"), {}, damaged);
-    run(db_, QStringLiteral("PRAGMA foreign_keys = ON"), {}, damaged);
 }
 
 QString DocumentRecord::seriesName(IssuedDocument::Series series) {
@@ -295,36 +186,19 @@ void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterF
     const auto recordError = [this](const QString& reason) { return failed(reason); };
     const QString firmsFile = AttachedFirms::name();
     const auto firmsError = [&](const QString& reason) {
+        if (server_)
+            return ServerConnection::failure(*server_, firmsFile, QSqlError(reason), db_);
         return AppError(QStringLiteral("Грешка в таблицата \"%1\": %2").arg(firmsFile, reason));
     };
-    AttachedFirms firms(db_, QDir(QFileInfo(path_).path()).filePath(firmsFile));
-
-    // The firm's register holds one table; should it hold more, the one named after the file.
-    QStringList tables;
-    QSqlQuery t = run(db_,
-                      QStringLiteral("SELECT name FROM firms.sqlite_master WHERE type = 'table' "
-                                     "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
-                      {}, firmsError);
-    while (t.next())
-        tables << t.value(0).toString();
-    t.finish();
-    QString table = tables.size() == 1 ? tables.first() : QString();
-    for (const QString& name : tables)
-        if (tables.size() > 1 &&
-            CaseFold(name) == CaseFold(QFileInfo(firmsFile).completeBaseName()))
-            table = name;
-    if (table.isEmpty())
-        throw AppError(
-            QStringLiteral("Файлът \"%1\" не съдържа таблица на регистър").arg(firmsFile));
-    QString column;
-    QSqlQuery info =
-        run(db_, QStringLiteral("PRAGMA firms.table_info(%1)").arg(quoted(table)), {}, firmsError);
-    while (info.next())
-        if (CaseFold(info.value(1).toString()) == CaseFold(counterField))
-            column = info.value(1).toString();
-    info.finish();
-    if (column.isEmpty())
-        throw RegisterError::noField(firmsFile, counterField);
+    // In a folder the own firms' register is a file of its own, attached for the issue; on the
+    // server it is a table of the same database.
+    std::optional<AttachedFirms> attached;
+    if (!server_)
+        attached.emplace(db_, QDir(QFileInfo(path_).path()).filePath(firmsFile));
+    const QString schema = server_ ? QString() : QStringLiteral("firms.");
+    const FirmCounter firm = findFirmCounter(counterField, firmsError);
+    const QString table = firm.table;
+    const QString column = firm.column;
 
     const QString number = DocumentNumber::normalised(issued.number);
     const qulonglong wanted = number.toULongLong();
@@ -332,12 +206,16 @@ void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterF
 
     // The write lock of both files is taken before anything is read, so what is read is what
     // the commit replaces.
-    run(db_, QStringLiteral("BEGIN IMMEDIATE"), {}, recordError);
+    // On the server the firm's row is locked as it is read: another desk issuing for the same
+    // firm waits here until this issue is committed, and then reads the new counter.
+    run(db_, server_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {},
+        recordError);
     try {
         QSqlQuery row = run(db_,
-                            QStringLiteral("SELECT rowid, %1 FROM firms.%2 ORDER BY rowid LIMIT 1 "
-                                           "OFFSET ?")
-                                .arg(quoted(column), quoted(table)),
+                            QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid LIMIT 1 "
+                                           "OFFSET ?%4")
+                                .arg(quoted(column), schema, quoted(table),
+                                     server_ ? QStringLiteral(" FOR UPDATE") : QString()),
                             {issued.firmRecNo - 1}, firmsError);
         if (!row.next())
             throw AppError(QStringLiteral("Собствената фирма с пореден номер %1 не е намерена в "
@@ -371,16 +249,17 @@ void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterF
             beforeCommit();
 
         const QString logo = logoKey(d.logo);
-        run(db_, QStringLiteral("INSERT OR IGNORE INTO logos (key, bytes) VALUES (?, ?)"),
+        run(db_,
+            QStringLiteral("INSERT INTO logos (key, bytes) VALUES (?, ?) ON CONFLICT DO NOTHING"),
             {logo, d.logo.isNull() ? QByteArray("") : d.logo}, recordError);
         const QDate date = issued.issueDate;
-        run(db_,
+        QSqlQuery inserted = run(db_,
             QStringLiteral(
                 "INSERT INTO documents (firm, firm_name, series, number, number_value, kind, "
                 "issue_date, issue_date_text, customer, net_home, vat_home, payable_home, "
                 "net_foreign, vat_foreign, payable_foreign, home_currency, foreign_currency, "
                 "cites, picture_file, pdf_file, printed_at, logo) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
             {issued.firmRecNo,
              d.text(DocumentField::SupplierName),
              seriesName(issued.series),
@@ -404,13 +283,15 @@ void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterF
              issued.printedAt.toString(Qt::ISODateWithMs),
              logo},
             recordError);
+        if (!inserted.next())
+            throw failed(QStringLiteral("no id for the new document"));
+        const qint64 id = inserted.value(0).toLongLong();
+        inserted.finish();
+        run(db_, QStringLiteral("INSERT INTO document_texts (id, document) VALUES (?, ?)"),
+            {id, QString::fromUtf8(DocumentJson::write(d))}, recordError);
         run(db_,
-            QStringLiteral(
-                "INSERT INTO document_texts (id, document) VALUES (last_insert_rowid(), ?)"),
-            {QString::fromUtf8(DocumentJson::write(d))}, recordError);
-        run(db_,
-            QStringLiteral("UPDATE firms.%1 SET %2 = ? WHERE rowid = ?")
-                .arg(quoted(table), quoted(column)),
+            QStringLiteral("UPDATE %1%2 SET %3 = ? WHERE rowid = ?")
+                .arg(schema, quoted(table), quoted(column)),
             {number, firmRow}, firmsError);
         run(db_, QStringLiteral("COMMIT"), {}, recordError);
     } catch (...) {
@@ -430,7 +311,7 @@ IssuedDocument DocumentRecord::load(qint64 id) const {
     if (!q.next())
         throw AppError(QStringLiteral("Документ %1 не е намерен в \"%2\"")
                            .arg(id)
-                           .arg(QDir::toNativeSeparators(path_)));
+                           .arg(place()));
     IssuedDocument issued;
     issued.firmRecNo = q.value(0).toInt();
     issued.series = q.value(1).toString() == u"proforma" ? IssuedDocument::Series::Proforma
@@ -449,12 +330,7 @@ IssuedDocument DocumentRecord::load(qint64 id) const {
     return issued;
 }
 
-QString DocumentRecord::text(sqlite3_stmt* row, int column) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
-                             sqlite3_column_bytes(row, column));
-}
-
-void DocumentRecord::scan(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const {
+void DocumentRecord::scan(const QString& sql, const std::function<void(const ScanRow&)>& row) const {
     scanRows(db_, sql, row, [this](const QString& message) {
         return failed(message.isEmpty() ? QStringLiteral("файлът не е отворен") : message);
     });

@@ -3,15 +3,17 @@
 #include "print/IssuedDocument.h"
 
 #include "platform/AppError.h"
+#include "registers/ServerSetting.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
 #include <optional>
 
-struct sqlite3_stmt;
+class ScanRow;
 
-// The record of issued documents: the register "documents.db" beside the others, holding every
+// The record of issued documents: the register "documents.db" beside the others (or its tables
+// on the server, when the start folder names one), holding every
 // document as it was first printed. A record is written once and never changed or deleted (the
 // file itself refuses it); the own firm, the series and the number are its key.
 //
@@ -60,10 +62,10 @@ public:
 
     // Runs `sql` over the record and hands over every row as the engine steps to it; for the
     // list, which reads whole columns at a time.
-    void scan(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const;
+    void scan(const QString& sql, const std::function<void(const ScanRow&)>& row) const;
 
-    // The text of a column of the row the engine stepped to.
-    static QString text(sqlite3_stmt* row, int column);
+    // Makes the record's tables on a server database, in the transaction the caller holds.
+    static void createOnServer(QSqlDatabase& db);
 
     // The words the record uses for series and kinds.
     static QString seriesName(IssuedDocument::Series series);
@@ -71,11 +73,22 @@ public:
     static IssuedDocument::Kind kindNamed(const QString& name);
 
 private:
+    struct FirmCounter {
+        QString table;
+        QString column;
+    };
     void checkOrCreate();
+    void checkOrCreateOnServer();
+    // The own firms' table and its counter column of that name, letter case ignored.
+    FirmCounter findFirmCounter(const QString& counterField,
+                                const std::function<AppError(const QString&)>& failed) const;
     AppError failed(const QString& reason) const;
+    // Where the record is, for messages: its file, or the server.
+    QString place() const;
     QString logoKey(const QByteArray& logo) const;
 
     QString path_;
+    std::optional<ServerSetting> server_;
     QString connection_;
     QSqlDatabase db_;
 };

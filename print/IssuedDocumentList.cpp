@@ -4,7 +4,7 @@
 #include "print/DocumentRecord.h"
 #include "registers/CaseFold.h"
 
-#include <sqlite3.h>
+#include "registers/ScanRows.h"
 #include <algorithm>
 
 namespace {
@@ -94,26 +94,27 @@ void IssuedDocumentList::load() {
     QList<int> months;
     record_->scan(QStringLiteral("SELECT id, firm, kind, number_value, issue_date, printed_at, "
                                  "customer, cites, series FROM documents ORDER BY id DESC"),
-                  [&](sqlite3_stmt* row) {
+                  [&](const ScanRow& row) {
                       const int index = int(ids_.size());
-                      ids_ << sqlite3_column_int64(row, 0);
-                      const int firm = sqlite3_column_int(row, 1);
+                      ids_ << row.integer(0);
+                      const int firm = int(row.integer(1));
                       firm_ << firm;
-                      const int kind = int(DocumentRecord::kindNamed(DocumentRecord::text(row, 2)));
+                      const int kind = int(DocumentRecord::kindNamed(row.text(2)));
                       kind_ << quint8(kind);
-                      const qulonglong number = qulonglong(sqlite3_column_int64(row, 3));
+                      const qulonglong number = qulonglong(row.integer(3));
                       number_ << number;
-                      const int dateColumn = sqlite3_column_bytes(row, 4) >= 7 ? 4 : 5;
-                      const int month = monthOf(sqlite3_column_text(row, dateColumn),
-                                                sqlite3_column_bytes(row, dateColumn));
+                      const int dateColumn = row.utf8(4).size() >= 7 ? 4 : 5;
+                      const QByteArrayView date = row.utf8(dateColumn);
+                      const int month = monthOf(
+                          reinterpret_cast<const unsigned char*>(date.data()), int(date.size()));
                       month_ << month;
                       if (months.isEmpty() || months.last() != month)
                           months << month;
-                      customer_ << CaseFold(oneLine(DocumentRecord::text(row, 6)));
-                      const QString cites = DocumentRecord::text(row, 7);
+                      customer_ << CaseFold(oneLine(row.text(6)));
+                      const QString cites = row.text(7);
                       cites_ << (cites.isEmpty() ? 0 : cites.toULongLong());
                       if (IssuedDocument::Kind(kind) == IssuedDocument::Kind::Invoice &&
-                          DocumentRecord::text(row, 8) == u"invoice")
+                          row.text(8) == u"invoice")
                           invoiceAt_.insert({firm, number}, index);
                   });
     for (int i = 0; i < ids_.size(); ++i)
@@ -123,11 +124,11 @@ void IssuedDocumentList::load() {
     std::sort(months.begin(), months.end(), std::greater<int>());
     months.erase(std::unique(months.begin(), months.end()), months.end());
     months_ = months;
-    // Bare columns beside max() come from the row that holds the maximum: the latest name.
-    record_->scan(QStringLiteral("SELECT firm, firm_name, max(id) FROM documents GROUP BY firm "
-                                 "ORDER BY firm"),
-                  [&](sqlite3_stmt* row) {
-                      firms_ << Firm{sqlite3_column_int(row, 0), DocumentRecord::text(row, 1)};
+    // Each firm under the name of its latest document.
+    record_->scan(QStringLiteral("SELECT firm, firm_name FROM documents WHERE id IN (SELECT "
+                                 "max(id) FROM documents GROUP BY firm) ORDER BY firm"),
+                  [&](const ScanRow& row) {
+                      firms_ << Firm{int(row.integer(0)), row.text(1)};
                   });
 }
 
@@ -244,9 +245,9 @@ QStringList IssuedDocumentList::shownRow(int index) const {
         record_->scan(QStringLiteral("SELECT issue_date_text, customer, net_home, vat_home, "
                                      "payable_home, home_currency FROM documents WHERE id = %1")
                           .arg(id),
-                      [&](sqlite3_stmt* r) {
+                      [&](const ScanRow& r) {
                           for (int column = 0; column < 6; ++column)
-                              row << oneLine(DocumentRecord::text(r, column));
+                              row << oneLine(r.text(column));
                       });
     if (row.size() != 6)
         row = QStringList(6);

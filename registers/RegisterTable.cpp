@@ -6,7 +6,6 @@
 #include "registers/ScanRows.h"
 #include "registers/TransactionGuard.h"
 
-#include <sqlite3.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -43,58 +42,43 @@ RegisterTable::~RegisterTable() {
 
 void RegisterTable::open(const QString& folder, const QString& fileName) {
     close();
+    server_ = ServerSetting::forRegisterFolder(folder);
     const QString path = QDir(folder).filePath(fileName);
-    if (!QFileInfo(path).isFile())
+    if (!server_ && !QFileInfo(path).isFile())
         throw AppError(
             QStringLiteral("Таблицата \"%1\" не може да бъде отворена: файлът не съществува")
                 .arg(QDir::toNativeSeparators(path)));
 
     fileName_ = fileName;
+    what_ = server_ ? QStringLiteral("%1 на сървъра %2").arg(fileName, server_->name()) : fileName;
     connection_ = QStringLiteral("register-%1").arg(++registerSerial);
     try {
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-        db_.setDatabaseName(path);
-        db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db_.open())
-            throw RegisterError::engine(fileName_, db_.lastError());
-        // Searches read whole columns again and again; mapped into memory, the file's pages
-        // are not copied for every read.
-        QSqlQuery(QStringLiteral("PRAGMA mmap_size = 268435456"), db_);
-        // A rollback journal, synced in full at every commit: a crash or a power cut leaves the
-        // last committed state, and the register stays one self-contained file that can be
-        // copied or backed up on its own (a write-ahead log would keep recent changes in a
-        // second file beside it).
-        QSqlQuery(QStringLiteral("PRAGMA journal_mode = DELETE"), db_);
-        QSqlQuery(QStringLiteral("PRAGMA synchronous = FULL"), db_);
-
-        QSqlQuery tables(db_);
-        if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
-            throw RegisterError::engine(fileName_, tables.lastError());
-        QStringList names;
-        while (tables.next())
-            names << tables.value(0).toString();
+        connectTo(folder);
+        const QStringList names = readTableNames();
         // A register file holds one table; should it hold more, the one named after the file.
-        if (names.size() == 1) {
+        // On the server every register is a table of the one database.
+        const QString base = QFileInfo(fileName).completeBaseName();
+        if (names.size() == 1 && !server_) {
             tableName_ = names.first();
         } else {
-            const QString base = QFileInfo(fileName).completeBaseName();
             for (const QString& name : names)
                 if (fold(name) == fold(base))
                     tableName_ = name;
         }
         if (tableName_.isEmpty())
-            throw AppError(QStringLiteral("Файлът \"%1\" не съдържа таблица на регистър")
-                               .arg(QDir::toNativeSeparators(path)));
+            throw AppError(
+                server_ ? QStringLiteral("На сървъра %1 няма таблица \"%2\" на регистъра \"%3\"")
+                              .arg(server_->name(), base, fileName)
+                        : QStringLiteral("Файлът \"%1\" не съдържа таблица на регистър")
+                              .arg(QDir::toNativeSeparators(path)));
 
-        QSqlQuery info(db_);
-        if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedTable())))
-            throw RegisterError::engine(fileName_, info.lastError());
-        while (info.next())
-            fields_ << RegisterField::fromDeclaredType(info.value(1).toString(),
-                                                       info.value(2).toString());
-        for (int i = 0; i < fields_.size(); ++i)
+        fields_ = readFields();
+        QStringList columns;
+        for (int i = 0; i < fields_.size(); ++i) {
             order_ << i;
+            columns << quotedField(i);
+        }
+        selectList_ = columns.join(QStringLiteral(", "));
 
         reloadRowIds();
     } catch (...) {
@@ -137,6 +121,7 @@ void RegisterTable::resetAll() {
     folded_.clear();
     records_.clear();
     tableName_.clear();
+    selectList_.clear();
     if (db_.isValid())
         db_.close();
     db_ = QSqlDatabase();
@@ -180,13 +165,6 @@ QString RegisterTable::quotedField(int index) const {
     return quoted(fields_[index].name);
 }
 
-qint64 RegisterTable::dataVersion() const {
-    QSqlQuery q(db_);
-    if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
-        throw RegisterError::engine(fileName_, q.lastError());
-    return q.value(0).toLongLong();
-}
-
 int RegisterTable::positionOf(std::optional<qint64> rowId) const {
     if (!rowId)
         return -1;
@@ -194,23 +172,11 @@ int RegisterTable::positionOf(std::optional<qint64> rowId) const {
     return at != rowIds_.cend() && *at == *rowId ? int(at - rowIds_.cbegin()) : -1;
 }
 
-// Whole columns (the row ids, a searched field's values) are read straight through the
-// connection's engine handle: for a register of a hundred thousand records this takes a fraction
-// of the time a query object needs to hand every value over one by one.
-void RegisterTable::scan(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const {
-    scanRows(db_, sql, row, [this](const QString& message) {
-        return message.isEmpty()
-                   ? AppError(QStringLiteral("Таблицата \"%1\" не е отворена").arg(fileName_))
-                   : AppError(
-                         QStringLiteral("Грешка в таблицата \"%1\": %2").arg(fileName_, message));
-    });
-}
-
 void RegisterTable::reloadRowIds(bool keepColumns) {
     QList<qint64> ids;
     ids.reserve(rowIds_.size());
     scan(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quotedTable()),
-         [&](sqlite3_stmt* row) { ids << sqlite3_column_int64(row, 0); });
+         [&](const ScanRow& row) { ids << row.integer(0); });
     rowIds_ = std::move(ids);
     lastPosition_ = -1;
     dataVersion_ = dataVersion();
@@ -226,10 +192,10 @@ QList<QVariant> RegisterTable::fetchRecord(qint64 rowId) const {
         return *kept;
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quotedTable()));
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectList_, quotedTable()));
     q.addBindValue(rowId);
     if (!q.exec())
-        throw RegisterError::engine(fileName_, q.lastError());
+        throw failed(q.lastError());
     QList<QVariant> values(fields_.size());
     if (q.next())
         for (int i = 0; i < fields_.size(); ++i)
@@ -333,6 +299,7 @@ void RegisterTable::refresh() {
     if (state_ == State::Inactive)
         return;
     emit aboutToChangeRows();
+    reconnectIfLost();
     saveBeforeMove();
     const int row = currentRow();
     const std::optional<qint64> keep =

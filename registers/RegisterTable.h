@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/AppError.h"
 #include "registers/RegisterField.h"
+#include "registers/ServerSetting.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -13,11 +15,14 @@
 #include <functional>
 #include <optional>
 
-struct sqlite3_stmt;
+class QSqlError;
+class ScanRow;
 
 // One register file opened as a table: the table component the browser works through.
 //
-// A register is an SQLite file holding one table. Records carry no key of the program's own:
+// A register is an SQLite file holding one table, or, when the start folder names a server
+// ("server.txt"), the table of that name on the server, where a hidden column "rowid" keeps the
+// records' order. Records carry no key of the program's own:
 // a record is addressed by its record number, its 1-based place in the table's order (the order
 // of SQLite's row ids). A record number names the same record whether or not a filter is in
 // force, so a remembered record is found again after a search.
@@ -142,7 +147,20 @@ private:
     int fieldIndex(const QString& name) const;
     QString quotedTable() const;
     QString quotedField(int index) const;
-    void scan(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const;
+    void scan(const QString& sql, const std::function<void(const ScanRow&)>& row) const;
+    // The engine's side: connecting, finding the table and its fields, telling changes by
+    // other programs, locking.
+    void connectTo(const QString& folder);
+    QStringList readTableNames() const;
+    QList<RegisterField> readFields() const;
+    AppError failed(const QSqlError& error) const;
+    // A connection to the server that was lost is opened again before the next change.
+    void reconnectIfLost();
+    // Starts the transaction of a read-modify-write, and the clause that locks the row read.
+    QString beginForUpdate() const;
+    QString lockRowClause() const;
+    // Keeps every other program from changing the table's records until the transaction ends.
+    void lockForInsert();
     // Reads the row ids again; the searched columns are dropped unless `keepColumns` and they
     // still match the records in number.
     void reloadRowIds(bool keepColumns = false);
@@ -166,6 +184,9 @@ private:
     void resetAll();
 
     QSqlDatabase db_;
+    std::optional<ServerSetting> server_;
+    QString what_;  // how messages name the register: its file, or its table on the server
+    QString selectList_;  // every field, quoted, in the table's order
     QString connection_;
     QString fileName_;
     QString tableName_;

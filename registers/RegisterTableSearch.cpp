@@ -1,8 +1,8 @@
 #include "registers/RegisterTable.h"
 
 #include "registers/RegisterText.h"
+#include "registers/ScanRows.h"
 
-#include <sqlite3.h>
 #include <utility>
 
 // The search and the filter of the register: both compare in memory against the folded text
@@ -30,12 +30,12 @@ const QList<QString>& RegisterTable::foldedColumn(int index) {
         qsizetype position = 0;
         scan(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
                  .arg(quotedField(index), quotedTable()),
-             [&](sqlite3_stmt* row) {
-                 const qint64 id = sqlite3_column_int64(row, 0);
+             [&](const ScanRow& row) {
+                 const qint64 id = row.integer(0);
                  while (position < rowIds_.size() && rowIds_[position] < id)
                      ++position;
                  if (position < rowIds_.size() && rowIds_[position] == id)
-                     column[position] = fold(columnText(row, 1));
+                     column[position] = fold(row.text(1));
              });
     }
     return *folded_.insert(index, std::move(column));

@@ -111,7 +111,7 @@ qint64 RegisterTable::makeRoomAt(int position) {
     up.addBindValue(at);
     up.addBindValue(top);
     if (!up.exec())
-        throw RegisterError::engine(fileName_, up.lastError());
+        throw failed(up.lastError());
     QSqlQuery down(db_);
     down.prepare(QStringLiteral("UPDATE %1 SET rowid = rowid - ? WHERE rowid BETWEEN ? AND ?")
                      .arg(quotedTable()));
@@ -119,7 +119,7 @@ qint64 RegisterTable::makeRoomAt(int position) {
     down.addBindValue(at + offset);
     down.addBindValue(top + offset);
     if (!down.exec())
-        throw RegisterError::engine(fileName_, down.lastError());
+        throw failed(down.lastError());
     return at;
 }
 
@@ -137,17 +137,18 @@ QString RegisterTable::updateCurrent(const QString& name,
 
     // An immediate transaction takes the write lock before reading, so the value read is the
     // value replaced.
+    reconnectIfLost();
     QSqlQuery begin(db_);
-    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        throw RegisterError::engine(fileName_, begin.lastError());
+    if (!begin.exec(beginForUpdate()))
+        throw failed(begin.lastError());
     QString stored;
     try {
         QSqlQuery read(db_);
-        read.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                         .arg(quotedField(index), quotedTable()));
+        read.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?%3")
+                         .arg(quotedField(index), quotedTable(), lockRowClause()));
         read.addBindValue(rowId);
         if (!read.exec())
-            throw RegisterError::engine(fileName_, read.lastError());
+            throw failed(read.lastError());
         if (!read.next())
             throw AppError(
                 QStringLiteral("Записът в таблицата \"%1\" е изтрит междувременно").arg(fileName_));
@@ -159,10 +160,10 @@ QString RegisterTable::updateCurrent(const QString& name,
         write.addBindValue(replacement);
         write.addBindValue(rowId);
         if (!write.exec())
-            throw RegisterError::engine(fileName_, write.lastError());
+            throw failed(write.lastError());
         QSqlQuery commit(db_);
         if (!commit.exec(QStringLiteral("COMMIT")))
-            throw RegisterError::engine(fileName_, commit.lastError());
+            throw failed(commit.lastError());
         stored = replacement;
     } catch (...) {
         QSqlQuery(QStringLiteral("ROLLBACK"), db_);
@@ -193,12 +194,13 @@ void RegisterTable::postEdit() {
         state_ = State::Browse;
         return;
     }
+    reconnectIfLost();
     const qint64 rowId = rowIds_[currentPosition_];
     QStringList sets;
     for (int index : changed_)
         sets << quotedField(index) + QStringLiteral(" = ?");
     {
-        TransactionGuard transaction(db_, fileName_);
+        TransactionGuard transaction(db_, what_);
         QSqlQuery q(db_);
         q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                       .arg(quotedTable(), sets.join(QStringLiteral(", "))));
@@ -206,7 +208,7 @@ void RegisterTable::postEdit() {
             q.addBindValue(current_[index]);
         q.addBindValue(rowId);
         if (!q.exec())
-            throw RegisterError::engine(fileName_, q.lastError());
+            throw failed(q.lastError());
         transaction.commit();
     }
     records_.insert(rowId, current_);
@@ -226,18 +228,29 @@ void RegisterTable::postEdit() {
 }
 
 void RegisterTable::postInsert() {
-    // Another program may have changed the file since it was last read; the room for the new
+    reconnectIfLost();
+    // Another program may have changed the table since it was last read; the room for the new
     // record is made among the records as they are now.
-    if (dataVersion() != dataVersion_) {
+    const auto readChanges = [this] {
+        if (dataVersion() == dataVersion_)
+            return;
         const std::optional<qint64> keep =
             currentPosition_ >= 0 ? std::optional(rowIds_[currentPosition_]) : std::nullopt;
         reloadRowIds();
         currentPosition_ = positionOf(keep);
-    }
-    const int position = currentPosition_ >= 0 ? currentPosition_ : int(rowIds_.size());
+    };
+    readChanges();
+    int position = 0;
     qint64 rowId = 0;
     {
-        TransactionGuard transaction(db_, fileName_);
+        TransactionGuard transaction(db_, what_);
+        // A server's table is shared by every desk at once: it is locked for the insert and the
+        // records are looked at again under the lock.
+        if (server_) {
+            lockForInsert();
+            readChanges();
+        }
+        position = currentPosition_ >= 0 ? currentPosition_ : int(rowIds_.size());
         rowId = makeRoomAt(position);
         QStringList columns{QStringLiteral("rowid")};
         QStringList marks{QStringLiteral("?")};
@@ -253,14 +266,14 @@ void RegisterTable::postInsert() {
         for (int index : changed_)
             q.addBindValue(current_[index]);
         if (!q.exec())
-            throw RegisterError::engine(fileName_, q.lastError());
+            throw failed(q.lastError());
         transaction.commit();
     }
     const int row = insertRow_;
     state_ = State::Browse;
     insertRow_ = -1;
     // The searched columns take the new record in place, unless another program wrote too.
-    const bool othersWrote = dataVersion() != dataVersion_;
+    const bool othersWrote = server_ || dataVersion() != dataVersion_;
     for (auto column = folded_.begin(); column != folded_.end(); ++column)
         column->insert(position, fold(textForm(current_[column.key()])));
     reloadRowIds(!othersWrote);
@@ -277,18 +290,19 @@ void RegisterTable::remove() {
     }
     if (state_ == State::Inactive || currentPosition_ < 0)
         return;
+    reconnectIfLost();
     const int row = currentRow();
     {
-        TransactionGuard transaction(db_, fileName_);
+        TransactionGuard transaction(db_, what_);
         QSqlQuery q(db_);
         q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedTable()));
         q.addBindValue(rowIds_[currentPosition_]);
         if (!q.exec())
-            throw RegisterError::engine(fileName_, q.lastError());
+            throw failed(q.lastError());
         transaction.commit();
     }
     state_ = State::Browse;
-    const bool othersWrote = dataVersion() != dataVersion_;
+    const bool othersWrote = server_ || dataVersion() != dataVersion_;
     for (QList<QString>& column : folded_)
         column.removeAt(currentPosition_);
     currentPosition_ = -1;

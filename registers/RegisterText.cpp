@@ -3,7 +3,6 @@
 #include "invoice/Number.h"
 #include "registers/CaseFold.h"
 
-#include <sqlite3.h>
 
 namespace RegisterText {
 
@@ -27,21 +26,6 @@ QString textForm(const QVariant& value) {
             return {};
         default:
             return value.toString();
-    }
-}
-
-QString columnText(sqlite3_stmt* statement, int column) {
-    switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_TEXT:
-            return QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                sqlite3_column_bytes(statement, column));
-        case SQLITE_INTEGER:
-            return QString::number(sqlite3_column_int64(statement, column));
-        case SQLITE_FLOAT:
-            return Number::text(sqlite3_column_double(statement, column));
-        default:
-            return {};
     }
 }
 

@@ -13,7 +13,7 @@
 #include "print/NumberCommit.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
+#include "registers/ScanRows.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -129,7 +129,7 @@ void PlainSqliteQuery(benchmark::State& state) {
         file.scan(QStringLiteral("SELECT id FROM documents WHERE customer LIKE '%%1%' OR number "
                                  "LIKE '%1%' ORDER BY id DESC")
                       .arg(texts[i++ % texts.size()]),
-                  [&](sqlite3_stmt*) { ++found; });
+                  [&](const ScanRow&) { ++found; });
     }
     state.counters["found"] = double(found);
 }

@@ -29,7 +29,14 @@ QStringList column(RegisterTable& table, const QString& field) {
     return values;
 }
 
-class RegisterTableTest : public ::testing::Test {
+// Every register test runs on both engines: the start folder's own files, and a server.
+using Engine = StartFolder::Engine;
+
+std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::Server ? "Server" : "Files";
+}
+
+class RegisterTableTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
         folder.addGoods(QStringLiteral("A1"), QStringLiteral("Болт"), QStringLiteral("бр."),
@@ -42,11 +49,11 @@ protected:
 
     void openStock() { table.open(folder.dbFolder() + u'/', kStock); }
 
-    StartFolder folder;
+    StartFolder folder{GetParam()};
     RegisterTable table;
 };
 
-TEST_F(RegisterTableTest, OpensOnTheFirstRecordWithTheFieldsOfTheFile) {
+TEST_P(RegisterTableTest, OpensOnTheFirstRecordWithTheFieldsOfTheFile) {
     openStock();
     EXPECT_TRUE(table.isOpen());
     EXPECT_EQ(table.fieldNames(),
@@ -60,7 +67,7 @@ TEST_F(RegisterTableTest, OpensOnTheFirstRecordWithTheFieldsOfTheFile) {
               RegisterField::Kind::LongText);
 }
 
-TEST_F(RegisterTableTest, MissingOrForeignFileIsAnErrorAndOpensNothing) {
+TEST_P(RegisterTableTest, MissingOrForeignFileIsAnErrorAndOpensNothing) {
     QSignalSpy closed(&table, &RegisterTable::afterClose);
     try {
         table.open(folder.path(), kStock);  // the start folder itself holds no registers
@@ -79,7 +86,7 @@ TEST_F(RegisterTableTest, MissingOrForeignFileIsAnErrorAndOpensNothing) {
     EXPECT_EQ(closed.count(), 0);
 }
 
-TEST_F(RegisterTableTest, CloseNotifiesOnceAndOnlyWhenOpen) {
+TEST_P(RegisterTableTest, CloseNotifiesOnceAndOnlyWhenOpen) {
     QSignalSpy closed(&table, &RegisterTable::afterClose);
     table.close();
     EXPECT_EQ(closed.count(), 0);
@@ -90,7 +97,7 @@ TEST_F(RegisterTableTest, CloseNotifiesOnceAndOnlyWhenOpen) {
     EXPECT_FALSE(table.isOpen());
 }
 
-TEST_F(RegisterTableTest, FieldsAreFoundWithoutRegardToCyrillicCase) {
+TEST_P(RegisterTableTest, FieldsAreFoundWithoutRegardToCyrillicCase) {
     openStock();
     EXPECT_EQ(table.field(QStringLiteral("описание на стока/услуга")).name,
               u"Описание на стока/услуга");
@@ -104,7 +111,7 @@ TEST_F(RegisterTableTest, FieldsAreFoundWithoutRegardToCyrillicCase) {
     }
 }
 
-TEST_F(RegisterTableTest, DecimalFieldsKeepTheWrittenTextAndRefuseOthers) {
+TEST_P(RegisterTableTest, DecimalFieldsKeepTheWrittenTextAndRefuseOthers) {
     openStock();
     struct Case {
         const char16_t* written;
@@ -130,7 +137,7 @@ TEST_F(RegisterTableTest, DecimalFieldsKeepTheWrittenTextAndRefuseOthers) {
               QStringList{u"text"_qs});
 }
 
-TEST_F(RegisterTableTest, RecordNumbersOutsideTheTableLeaveTheRecordWhereItIs) {
+TEST_P(RegisterTableTest, RecordNumbersOutsideTheTableLeaveTheRecordWhereItIs) {
     openStock();
     table.setRecNo(3);
     EXPECT_EQ(table.text(kNumber), u"C3");
@@ -144,7 +151,7 @@ TEST_F(RegisterTableTest, RecordNumbersOutsideTheTableLeaveTheRecordWhereItIs) {
     EXPECT_EQ(table.text(kNumber), u"C3");
 }
 
-TEST_F(RegisterTableTest, EditIsSavedWhenTheCursorLeavesTheRecord) {
+TEST_P(RegisterTableTest, EditIsSavedWhenTheCursorLeavesTheRecord) {
     openStock();
     table.setText(QStringLiteral("Мярка"), QStringLiteral("кутия"));
     EXPECT_EQ(table.state(), RegisterTable::State::Edit);
@@ -160,7 +167,7 @@ TEST_F(RegisterTableTest, EditIsSavedWhenTheCursorLeavesTheRecord) {
     EXPECT_EQ(table.text(QStringLiteral("Мярка")), u"бр.");
 }
 
-TEST_F(RegisterTableTest, InsertPutsTheNewRecordAtTheCurrentPlace) {
+TEST_P(RegisterTableTest, InsertPutsTheNewRecordAtTheCurrentPlace) {
     openStock();
     table.setRecNo(2);
     table.insert();
@@ -184,7 +191,7 @@ TEST_F(RegisterTableTest, InsertPutsTheNewRecordAtTheCurrentPlace) {
               (QStringList{u"Y"_qs, u"A1"_qs, u"X"_qs, u"B2"_qs, u"C3"_qs}));
 }
 
-TEST_F(RegisterTableTest, AnUntouchedNewRecordIsDroppedWhenLeftButStoredWhenPosted) {
+TEST_P(RegisterTableTest, AnUntouchedNewRecordIsDroppedWhenLeftButStoredWhenPosted) {
     openStock();
     table.insert();
     table.last();
@@ -201,7 +208,7 @@ TEST_F(RegisterTableTest, AnUntouchedNewRecordIsDroppedWhenLeftButStoredWhenPost
     EXPECT_EQ(table.text(kNumber), u"");
 }
 
-TEST_F(RegisterTableTest, DeleteMovesToTheNextRecordOrTheLast) {
+TEST_P(RegisterTableTest, DeleteMovesToTheNextRecordOrTheLast) {
     openStock();
     table.setRecNo(2);
     table.remove();
@@ -214,10 +221,19 @@ TEST_F(RegisterTableTest, DeleteMovesToTheNextRecordOrTheLast) {
               QStringList{u"0"_qs});
 }
 
-TEST_F(RegisterTableTest, AFailedWriteIsRolledBackAndReportedWithTheEnginesMessage) {
-    folder.exec(kStock, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON stock "
-                                       "WHEN NEW.\"Пор. №\" = 'bad' "
-                                       "BEGIN SELECT RAISE(ABORT, 'запис отказан'); END"));
+TEST_P(RegisterTableTest, AFailedWriteIsRolledBackAndReportedWithTheEnginesMessage) {
+    if (folder.onServer()) {
+        folder.exec(kStock, QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE "
+                                           "plpgsql AS $$ BEGIN RAISE EXCEPTION 'запис отказан'; "
+                                           "END $$"));
+        folder.exec(kStock, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON stock FOR EACH "
+                                           "ROW WHEN (NEW.\"Пор. №\" = 'bad') EXECUTE FUNCTION "
+                                           "refuse()"));
+    } else {
+        folder.exec(kStock, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON stock "
+                                           "WHEN NEW.\"Пор. №\" = 'bad' "
+                                           "BEGIN SELECT RAISE(ABORT, 'запис отказан'); END"));
+    }
     openStock();
     table.setRecNo(1);  // rows from here on must move to make room
     table.insert();
@@ -236,7 +252,7 @@ TEST_F(RegisterTableTest, AFailedWriteIsRolledBackAndReportedWithTheEnginesMessa
               (QStringList{u"1|A1"_qs, u"2|B2"_qs, u"3|C3"_qs}));
 }
 
-TEST_F(RegisterTableTest, RefreshReadsWhatAnotherProgramWrote) {
+TEST_P(RegisterTableTest, RefreshReadsWhatAnotherProgramWrote) {
     openStock();
     table.setRecNo(2);
     folder.exec(kStock, QStringLiteral("UPDATE stock SET \"К-во\" = '9' WHERE \"Пор. №\" = 'B2'"));
@@ -248,7 +264,7 @@ TEST_F(RegisterTableTest, RefreshReadsWhatAnotherProgramWrote) {
     EXPECT_EQ(table.recNo(), 1);
 }
 
-TEST_F(RegisterTableTest, PicturesAreStoredAsTheirBytes) {
+TEST_P(RegisterTableTest, PicturesAreStoredAsTheirBytes) {
     table.open(folder.dbFolder(), QStringLiteral("Firm.db"));
     const QByteArray bitmap("BM\x01\x02\x00\xff", 6);
     table.setPicture(QStringLiteral("лого"), bitmap);
@@ -260,7 +276,10 @@ TEST_F(RegisterTableTest, PicturesAreStoredAsTheirBytes) {
     EXPECT_THROW(table.setText(QStringLiteral("Лого"), QStringLiteral("x")), AppError);
 }
 
-class RegisterFilterTest : public ::testing::Test {
+INSTANTIATE_TEST_SUITE_P(Engines, RegisterTableTest,
+                         ::testing::Values(Engine::Files, Engine::Server), engineName);
+
+class RegisterFilterTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
         for (const char16_t* firm : {u"Бета ООД", u"алфа ЕООД", u"АЛФА АД", u"O'Brien Ltd",
@@ -268,11 +287,14 @@ protected:
             folder.addCustomer(QString::fromUtf16(firm));
         table.open(folder.dbFolder(), kCustomers);
     }
-    StartFolder folder;
+    StartFolder folder{GetParam()};
     RegisterTable table;
 };
 
-TEST_F(RegisterFilterTest, LocateFindsThePrefixInEitherCase) {
+INSTANTIATE_TEST_SUITE_P(Engines, RegisterFilterTest,
+                         ::testing::Values(Engine::Files, Engine::Server), engineName);
+
+TEST_P(RegisterFilterTest, LocateFindsThePrefixInEitherCase) {
     struct Case {
         const char16_t* prefix;
         const char16_t* found;  // nullptr: nothing found, the record stays
@@ -288,7 +310,7 @@ TEST_F(RegisterFilterTest, LocateFindsThePrefixInEitherCase) {
     }
 }
 
-TEST_F(RegisterFilterTest, EqualAndAtLeastFiltersFoldCyrillicCase) {
+TEST_P(RegisterFilterTest, EqualAndAtLeastFiltersFoldCyrillicCase) {
     table.setFilter(kFirm, RegisterTable::Condition::Equal, QStringLiteral("алфа"));
     table.setFiltered(true);
     EXPECT_EQ(column(table, kFirm), QStringList{u"Алфа"_qs});
@@ -308,7 +330,7 @@ TEST_F(RegisterFilterTest, EqualAndAtLeastFiltersFoldCyrillicCase) {
     EXPECT_TRUE(table.locate(kFirm, QStringLiteral("Бета")));
 }
 
-TEST_F(RegisterFilterTest, RecordNumbersNameTheSameRecordUnderAFilter) {
+TEST_P(RegisterFilterTest, RecordNumbersNameTheSameRecordUnderAFilter) {
     table.setFilter(kFirm, RegisterTable::Condition::AtLeast, QStringLiteral("б"));
     table.setFiltered(true);
     ASSERT_TRUE(table.locate(kFirm, QStringLiteral("Гама")));
@@ -319,7 +341,7 @@ TEST_F(RegisterFilterTest, RecordNumbersNameTheSameRecordUnderAFilter) {
     EXPECT_EQ(table.recNo(), 6);
 }
 
-TEST_F(RegisterFilterTest, SearchesSeeTheRecordsAddedAndDeletedHere) {
+TEST_P(RegisterFilterTest, SearchesSeeTheRecordsAddedAndDeletedHere) {
     table.readForSearch(kFirm);
     table.setRecNo(3);
     table.insert();
@@ -338,7 +360,7 @@ TEST_F(RegisterFilterTest, SearchesSeeTheRecordsAddedAndDeletedHere) {
     EXPECT_EQ(table.text(kFirm), u"Гама_1");
 }
 
-TEST_F(RegisterFilterTest, GridModelFollowsTheTable) {
+TEST_P(RegisterFilterTest, GridModelFollowsTheTable) {
     RegisterTableModel model(table);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.rowCount(), 7);

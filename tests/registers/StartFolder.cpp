@@ -1,8 +1,14 @@
 #include "StartFolder.h"
 
+#include "registers/Registers.h"
 #include "registers/SeedRegisters.h"
+#include "registers/ServerSchema.h"
+#include "registers/ServerSetting.h"
+#include "support/TestServer.h"
 
 #include <QDir>
+#include <QFile>
+#include "platform/AppError.h"
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,10 +33,52 @@ void withFile(const QString& path, F body) {
     QSqlDatabase::removeDatabase(name);
 }
 
+int serverFixtures = 0;
+
 }  // namespace
 
-StartFolder::StartFolder() {
+StartFolder::StartFolder(Engine engine) : engine_(engine) {
     seedRegisters(folder_.path(), QStringLiteral(QM_MEDIUM_DB_DIR));
+    if (engine_ == Engine::Files)
+        return;
+    server_ = std::make_unique<ScratchDatabase>();
+    serverConnectionName_ = QStringLiteral("test-fixture-server-%1").arg(++serverFixtures);
+    const QString failure = openServerConnection(serverConnectionName_, server_->connectionString());
+    if (!failure.isEmpty())
+        throw std::runtime_error("cannot reach the test server: " + failure.toStdString());
+    QSqlDatabase db = QSqlDatabase::database(serverConnectionName_);
+    const auto failed = [](const QString& reason) { return AppError(reason); };
+    ServerSchema::run(db, QStringLiteral("BEGIN"), {}, failed);
+    ServerSchema::copyRegisters(dbFolder(), db, server_->name());
+    ServerSchema::run(db, QStringLiteral("COMMIT"), {}, failed);
+    QFile setting(QDir(path()).filePath(ServerSetting::kFileName));
+    if (!setting.open(QIODevice::WriteOnly) ||
+        setting.write(server_->connectionString().toUtf8()) < 0)
+        throw std::runtime_error("cannot write server.txt");
+    setting.close();
+    for (const Registers::Info& r : Registers::all())
+        QFile::remove(dbFile(r.fileName));
+}
+
+StartFolder::~StartFolder() {
+    if (!serverConnectionName_.isEmpty()) {
+        QSqlDatabase::database(serverConnectionName_, false).close();
+        QSqlDatabase::removeDatabase(serverConnectionName_);
+    }
+}
+
+QString StartFolder::serverConnection() const {
+    return server_ ? server_->connectionString() : QString();
+}
+
+template <typename F>
+void StartFolder::withDatabase(const QString& file, F body) const {
+    if (server_) {
+        QSqlDatabase db = QSqlDatabase::database(serverConnectionName_);
+        body(db);
+        return;
+    }
+    withFile(dbFile(file), body);
 }
 
 QString StartFolder::dbFolder() const {
@@ -42,20 +90,21 @@ QString StartFolder::dbFile(const QString& name) const {
 }
 
 void StartFolder::exec(const QString& file, const QString& sql, const QVariantList& values) const {
-    withFile(dbFile(file), [&](QSqlDatabase& db) {
+    withDatabase(file, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
-        if (!q.prepare(sql))
+        // The server prepares no CREATE or BEGIN: a statement without values runs as it stands.
+        if (values.isEmpty() ? !q.exec(sql) : !q.prepare(sql))
             throw std::runtime_error(q.lastError().text().toStdString());
         for (const QVariant& v : values)
             q.addBindValue(v);
-        if (!q.exec())
+        if (!values.isEmpty() && !q.exec())
             throw std::runtime_error(q.lastError().text().toStdString());
     });
 }
 
 QStringList StartFolder::rows(const QString& file, const QString& sql) const {
     QStringList result;
-    withFile(dbFile(file), [&](QSqlDatabase& db) {
+    withDatabase(file, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
         if (!q.exec(sql))
             throw std::runtime_error(q.lastError().text().toStdString());
@@ -70,14 +119,22 @@ QStringList StartFolder::rows(const QString& file, const QString& sql) const {
 }
 
 void StartFolder::addCustomer(const QString& firm, const QString& id, const QString& address) {
-    exec(
-        QStringLiteral("customer.db"),
-        QStringLiteral("INSERT INTO customer (\"Фирма\", \"Идент №\", \"Адрес\") VALUES (?, ?, ?)"),
-        {firm, id, address});
+    exec(QStringLiteral("customer.db"),
+         onServer() ? QStringLiteral("INSERT INTO customer (rowid, \"Фирма\", \"Идент №\", \"Адрес\") "
+                                     "VALUES ((SELECT coalesce(max(rowid), 0) + 1 FROM customer), "
+                                     "?, ?, ?)")
+                    : QStringLiteral("INSERT INTO customer (\"Фирма\", \"Идент №\", \"Адрес\") "
+                                     "VALUES (?, ?, ?)"),
+         {firm, id, address});
 }
 
 void StartFolder::addGoods(const QString& number, const QString& description,
                            const QString& measure, const QString& quantity, const QString& price) {
-    exec(QStringLiteral("stock.db"), QStringLiteral("INSERT INTO stock VALUES (?, ?, ?, ?, ?)"),
+    // On the server the records' order is a column of the table's own, set as the file's
+    // engine sets its row ids: after the last.
+    exec(QStringLiteral("stock.db"),
+         onServer() ? QStringLiteral("INSERT INTO stock VALUES ((SELECT coalesce(max(rowid), 0) + 1 "
+                                     "FROM stock), ?, ?, ?, ?, ?)")
+                    : QStringLiteral("INSERT INTO stock VALUES (?, ?, ?, ?, ?)"),
          {number, description, measure, quantity, price});
 }

@@ -12,6 +12,8 @@ const char* name(ScriptedDialogs::Kind kind) {
             return "question";
         case ScriptedDialogs::Kind::Input:
             return "input box";
+        case ScriptedDialogs::Kind::Password:
+            return "password box";
         case ScriptedDialogs::Kind::Error:
             return "error box";
         case ScriptedDialogs::Kind::Print:
@@ -56,6 +58,11 @@ std::optional<QString> ScriptedDialogs::input(const QString& title, const QStrin
                                               const QString& preset) {
     shown_.push_back({Kind::Input, prompt, title, preset});
     return take(Kind::Input, prompt);
+}
+
+std::optional<QString> ScriptedDialogs::password(const QString& title, const QString& prompt) {
+    shown_.push_back({Kind::Password, prompt, title, {}});
+    return take(Kind::Password, prompt);
 }
 
 void ScriptedDialogs::error(const QString& text) {

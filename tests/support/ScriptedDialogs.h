@@ -11,7 +11,7 @@
 // recorded, and a dialog the test did not expect fails the test. Installs itself while alive.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Input, Error, Print, Picture, Question, SaveFile };
+    enum class Kind { Message, Input, Password, Error, Print, Picture, Question, SaveFile };
     struct Shown {
         Kind kind;
         QString text;  // the message, or the prompt of an input box
@@ -32,6 +32,10 @@ public:
     }
     // Expect an input box answered with `answer`, or with Cancel when `answer` is empty.
     void expectInput(std::optional<QString> answer) { expected_.push_back({Kind::Input, answer}); }
+    // Expect a password box answered with `answer`, or with Cancel when `answer` is empty.
+    void expectPassword(std::optional<QString> answer) {
+        expected_.push_back({Kind::Password, answer});
+    }
     // Expect the print dialog: confirmed, the printer writes a PDF to `pdfPath`; cancelled when
     // `pdfPath` is empty.
     void expectPrint(std::optional<QString> pdfPath) {
@@ -48,6 +52,7 @@ public:
     bool question(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
                                  const QString& preset) override;
+    std::optional<QString> password(const QString& title, const QString& prompt) override;
     void error(const QString& text) override;
     bool print(QPrinter& printer) override;
     std::optional<QString> openPicture(const QString& title) override;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/AppError.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+// The statements of the record of issued documents, on either engine.
+namespace RecordSql {
+
+// The engine's own text of an error.
+QString engineText(const QSqlError& error);
+
+// An SQL name in double quotes.
+QString quoted(QString name);
+
+// Runs a statement that must succeed; `what` makes the error. A statement with values is
+// prepared, one without is run as it stands (the server prepares no BEGIN or CREATE). A
+// field that was never filled in is kept as empty text, not as a missing value.
+QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values,
+              const std::function<AppError(const QString&)>& what);
+
+}  // namespace RecordSql

@@ -1,0 +1,235 @@
+#include "registers/ServerSchema.h"
+
+#include "platform/AppError.h"
+#include "registers/CaseFold.h"
+#include "registers/RegisterField.h"
+#include "registers/RegisterText.h"
+#include "registers/Registers.h"
+#include "registers/ServerConnection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using RegisterText::quoted;
+
+namespace {
+
+// Several desks starting on an empty server make the registers once: the first takes this lock.
+constexpr qint64 kSeedLock = 0x514D5245;  // "QMRE"
+
+const char* const kVersioning[] = {
+    "CREATE TABLE register_versions (name text PRIMARY KEY, version bigint NOT NULL)",
+    "CREATE FUNCTION register_changed() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+    "INSERT INTO register_versions (name, version) VALUES (TG_TABLE_NAME, 1) "
+    "ON CONFLICT (name) DO UPDATE SET version = register_versions.version + 1; "
+    "RETURN NULL; END $$",
+};
+
+QString literal(QString text) {
+    return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QString engineText(const QSqlError& error) {
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
+
+struct FileRegister {
+    QString table;
+    QList<RegisterField> fields;
+    QStringList declared;
+};
+
+// The register file's table and fields, read through the SQLite connection `file`.
+FileRegister readFileRegister(QSqlDatabase& file, const QString& fileName,
+                              const std::function<AppError(const QString&)>& failed) {
+    FileRegister r;
+    QSqlQuery tables = ServerSchema::run(
+        file,
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                       "'sqlite\\_%' ESCAPE '\\'"),
+        {}, failed);
+    QStringList names;
+    while (tables.next())
+        names << tables.value(0).toString();
+    const QString base = QFileInfo(fileName).completeBaseName();
+    r.table = names.size() == 1 ? names.first() : QString();
+    for (const QString& name : names)
+        if (names.size() > 1 && CaseFold(name) == CaseFold(base))
+            r.table = name;
+    if (r.table.isEmpty())
+        throw failed(QStringLiteral("файлът не съдържа таблица на регистър"));
+    QSqlQuery info =
+        ServerSchema::run(file, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(r.table)), {},
+                          failed);
+    while (info.next()) {
+        r.fields << RegisterField::fromDeclaredType(info.value(1).toString(),
+                                                    info.value(2).toString());
+        r.declared << info.value(2).toString();
+    }
+    return r;
+}
+
+void copyRegister(const QString& path, const QString& fileName, QSqlDatabase& server,
+                  const std::function<AppError(const QString&)>& serverFailed) {
+    const auto fileFailed = [&](const QString& reason) {
+        return AppError(QStringLiteral("Регистърът \"%1\" не може да бъде прочетен: %2")
+                            .arg(QDir::toNativeSeparators(path), reason));
+    };
+    if (!QFileInfo(path).isFile())
+        throw fileFailed(QStringLiteral("файлът не съществува"));
+    const QString connection = QStringLiteral("server-copy-source");
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        file.setDatabaseName(path);
+        file.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        try {
+            if (!file.open())
+                throw fileFailed(engineText(file.lastError()));
+            const FileRegister r = readFileRegister(file, fileName, fileFailed);
+            QStringList columns{QStringLiteral("rowid bigint PRIMARY KEY")};
+            QStringList names;
+            QStringList marks{QStringLiteral("?")};
+            for (const RegisterField& f : r.fields) {
+                columns << quoted(f.name) + (f.kind == RegisterField::Kind::Picture
+                                                 ? QStringLiteral(" bytea")
+                                                 : QStringLiteral(" text"));
+                names << quoted(f.name);
+                marks << QStringLiteral("?");
+            }
+            ServerSchema::run(server,
+                              QStringLiteral("CREATE TABLE %1 (%2)")
+                                  .arg(quoted(r.table), columns.join(QStringLiteral(", "))),
+                              {}, serverFailed);
+            for (int i = 0; i < r.fields.size(); ++i)
+                ServerSchema::run(server,
+                                  QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3")
+                                      .arg(quoted(r.table), quoted(r.fields[i].name),
+                                           literal(r.declared[i])),
+                                  {}, serverFailed);
+            ServerSchema::run(server,
+                              QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE "
+                                             "OR TRUNCATE ON %2 FOR EACH STATEMENT EXECUTE "
+                                             "FUNCTION register_changed()")
+                                  .arg(quoted(r.table + QStringLiteral("_changed")),
+                                       quoted(r.table)),
+                              {}, serverFailed);
+
+            QSqlQuery rows = ServerSchema::run(
+                file,
+                QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                    .arg(names.join(QStringLiteral(", ")), quoted(r.table)),
+                {}, fileFailed);
+            QSqlQuery insert(server);
+            if (!insert.prepare(QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (%3)")
+                                    .arg(quoted(r.table), names.join(QStringLiteral(", ")),
+                                         marks.join(QStringLiteral(", ")))))
+                throw serverFailed(engineText(insert.lastError()));
+            while (rows.next()) {
+                insert.addBindValue(rows.value(0).toLongLong());
+                for (int i = 0; i < r.fields.size(); ++i) {
+                    const QVariant value = rows.value(i + 1);
+                    if (r.fields[i].kind == RegisterField::Kind::Picture)
+                        insert.addBindValue(value.isNull()
+                                                ? QVariant(QMetaType::fromType<QByteArray>())
+                                                : QVariant(value.toByteArray()));
+                    else
+                        // Numbers another tool stored as numbers go over as the program reads
+                        // them.
+                        insert.addBindValue(value.isNull()
+                                                ? QVariant(QMetaType::fromType<QString>())
+                                                : QVariant(RegisterText::textForm(value)));
+                }
+                if (!insert.exec())
+                    throw serverFailed(engineText(insert.lastError()));
+            }
+        } catch (...) {
+            file.close();
+            file = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection);
+            throw;
+        }
+        file.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+}  // namespace
+
+namespace ServerSchema {
+
+QString versionQuery() {
+    return QStringLiteral("SELECT version FROM register_versions WHERE name = ?");
+}
+
+QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values,
+              const std::function<AppError(const QString&)>& failed) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (values.isEmpty()) {
+        if (!q.exec(sql))
+            throw failed(engineText(q.lastError()));
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw failed(engineText(q.lastError()));
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw failed(engineText(q.lastError()));
+    return q;
+}
+
+QStringList tableNames(QSqlDatabase& db) {
+    QSqlQuery q = run(
+        db, QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()"),
+        {}, [](const QString& reason) { return AppError(reason); });
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+bool holdsRegisters(QSqlDatabase& db) {
+    return tableNames(db).contains(QStringLiteral("register_versions"));
+}
+
+void copyRegisters(const QString& folder, QSqlDatabase& server, const QString& serverName) {
+    const auto serverFailed = [&](const QString& reason) {
+        return AppError(QStringLiteral("Регистрите не могат да бъдат създадени на сървъра %1: %2")
+                            .arg(serverName, reason));
+    };
+    for (const char* statement : kVersioning)
+        run(server, QLatin1String(statement), {}, serverFailed);
+    for (const Registers::Info& r : Registers::all())
+        copyRegister(QDir(folder).filePath(r.fileName), r.fileName, server, serverFailed);
+}
+
+void seedServer(const ServerSetting& setting, const QString& seedFolder) {
+    QSqlDatabase db = ServerConnection::open(setting, QStringLiteral("server-seed"));
+    const auto failed = [&](const QString& reason) {
+        return ServerConnection::failure(setting, QStringLiteral("регистрите"), QSqlError(reason),
+                                         db);
+    };
+    try {
+        run(db, QStringLiteral("BEGIN"), {}, failed);
+        try {
+            run(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSeedLock), {},
+                failed);
+            if (!holdsRegisters(db))
+                copyRegisters(seedFolder, db, setting.name());
+            run(db, QStringLiteral("COMMIT"), {}, failed);
+        } catch (...) {
+            QSqlQuery(QStringLiteral("ROLLBACK"), db);
+            throw;
+        }
+    } catch (...) {
+        ServerConnection::close(db);
+        throw;
+    }
+    ServerConnection::close(db);
+}
+
+}  // namespace ServerSchema
