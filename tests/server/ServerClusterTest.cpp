@@ -32,8 +32,8 @@ public:
     // Runs a statement; the test fails with the server's words when it does not.
     void exec(const QString& sql) const {
         QSqlQuery query(db());
-        ASSERT_TRUE(query.exec(sql)) << sql.toStdString() << ": "
-                                     << query.lastError().text().toStdString();
+        ASSERT_TRUE(query.exec(sql))
+            << sql.toStdString() << ": " << query.lastError().text().toStdString();
     }
 
     QStringList column(const QString& sql) const {
