@@ -16,6 +16,16 @@ cmake --build "$build"
 if [ "${FUZZ_SECONDS:-600}" -gt 0 ]; then
   FUZZ_SECONDS="${FUZZ_SECONDS:-600}" "$top/scripts/fuzz.sh"
 fi
+# The register tests also run against a real server: a throw-away cluster for this run only,
+# stopped and removed however the run ends.
+cluster="$(mktemp -d)"
+trap '"$top/scripts/pg-cluster.sh" stop "$cluster"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+QM_TEST_SERVER="$("$top/scripts/pg-cluster.sh" start "$cluster")"
+export QM_TEST_SERVER
+export QM_TEST_SERVER_CONTROL="$top/scripts/pg-cluster.sh"
+export QM_TEST_SERVER_DIR="$cluster"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
