@@ -102,7 +102,7 @@ void scanRows(const QSqlDatabase& db, const QString& sql,
     const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         return scanSqlite(*static_cast<sqlite3* const*>(handle.constData()), sql, row, failure);
-    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
+    if (handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0)
         return scanServer(*static_cast<PGconn* const*>(handle.constData()), sql, row, failure);
     throw failure(QString());
 }

@@ -107,7 +107,7 @@ void close(QSqlDatabase& db) {
 
 bool lost(const QSqlDatabase& db) {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
         return false;
     PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
     const Libpq* pq = Libpq::get();

@@ -21,21 +21,36 @@ namespace {
 
 using F = DocumentField;
 
-class DocumentRecordTest : public ::testing::Test {
+// The record's tests run on both engines: the start folder's own files, and a server.
+using Engine = StartFolder::Engine;
+
+class DocumentRecordTest : public ::testing::TestWithParam<Engine> {
 protected:
     DocumentRecordTest() {
         run.settings().setLine(DocumentSettings::DocumentType, "ФАКТУРА / INVOICE");
         setCounter("0000000041");
     }
     void setCounter(const QString& value) {
-        start.exec("Firm.db", "UPDATE Firm SET \"Фактура №\" = ? WHERE rowid = 1", {value});
+        start.exec("Firm.db", "UPDATE \"Firm\" SET \"Фактура №\" = ? WHERE rowid = 1", {value});
     }
     QString counter() const {
-        return start.rows("Firm.db", "SELECT \"Фактура №\" FROM Firm").value(0);
+        return start.rows("Firm.db", "SELECT \"Фактура №\" FROM \"Firm\"").value(0);
     }
     QByteArray bytes(const QString& file) const {
         QFile f(start.dbFile(file));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // What a register or the record holds: a file's bytes, or the rows of the server's tables.
+    QByteArray snapshot(const QString& file) const {
+        if (!start.onServer())
+            return bytes(file);
+        const QStringList tables = file == u"Firm.db"
+                                       ? QStringList{"\"Firm\""}
+                                       : QStringList{"documents", "document_texts", "logos"};
+        QStringList rows;
+        for (const QString& table : tables)
+            rows << start.rows(file, "SELECT * FROM " + table + " ORDER BY 1");
+        return rows.join(u'\n').toUtf8();
     }
     // A composed document: a customer, a note block citing `cites`, an article, the totals.
     void compose(const QString& number, const QString& customer, const QString& noteKind = {},
@@ -62,11 +77,22 @@ protected:
         CommitNumber(run, "EInvFirm1_" + number + "_.bmp", "EInvFirm1_" + number + "_.pdf");
     }
 
-    StartFolder start;
+    StartFolder start{GetParam()};
     InvoiceRun run{start.path()};
 };
 
-TEST_F(DocumentRecordTest, AnIssueKeepsTheWholeDocumentAndAdvancesTheCounter) {
+std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::Server ? "Server" : "Files";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DocumentRecordTest,
+                         ::testing::Values(Engine::Files, Engine::Server), engineName);
+
+// What a damaged file is, only a file can show.
+using DamagedRecordTest = DocumentRecordTest;
+INSTANTIATE_TEST_SUITE_P(Files, DamagedRecordTest, ::testing::Values(Engine::Files), engineName);
+
+TEST_P(DocumentRecordTest, AnIssueKeepsTheWholeDocumentAndAdvancesTheCounter) {
     Document& d = run.document();
     compose("42", "Алфа Трейд ЕООД");
     // Every field distinct, rows, notes, a logo, the lines added, the marks and the rates.
@@ -123,18 +149,18 @@ TEST_F(DocumentRecordTest, AnIssueKeepsTheWholeDocumentAndAdvancesTheCounter) {
     EXPECT_EQ(start.rows("documents.db", "SELECT count(*) FROM documents"), QStringList{"2"});
 }
 
-TEST_F(DocumentRecordTest, ARecordedOrPassedNumberIsRefusedAndNothingIsWritten) {
+TEST_P(DocumentRecordTest, ARecordedOrPassedNumberIsRefusedAndNothingIsWritten) {
     issue("42", "Алфа");
-    const QByteArray record = bytes("documents.db");
+    const QByteArray record = snapshot("documents.db");
     const auto refused = [&](const QString& number) {
-        const QByteArray firms = bytes("Firm.db");
+        const QByteArray firms = snapshot("Firm.db");
         compose(number, "Бета");
         try {
             CommitNumber(run, "x.bmp", "x.pdf");
         } catch (const AppError& e) {
             EXPECT_FALSE(run.numberIssued);
-            EXPECT_EQ(bytes("documents.db"), record);
-            EXPECT_EQ(bytes("Firm.db"), firms);
+            EXPECT_EQ(snapshot("documents.db"), record);
+            EXPECT_EQ(snapshot("Firm.db"), firms);
             return e.message();
         }
         ADD_FAILURE() << number.toStdString() << " was issued";
@@ -154,16 +180,16 @@ TEST_F(DocumentRecordTest, ARecordedOrPassedNumberIsRefusedAndNothingIsWritten) 
 
     // A failure while the pictures are stored leaves both files as they were.
     setCounter("0000000050");
-    const QByteArray firms50 = bytes("Firm.db");
+    const QByteArray firms50 = snapshot("Firm.db");
     compose("51", "Гама");
     EXPECT_THROW(CommitNumber(run, "x.bmp", "x.pdf", [] { throw AppError("disk full"); }),
                  AppError);
-    EXPECT_EQ(bytes("documents.db"), record);
-    EXPECT_EQ(bytes("Firm.db"), firms50);
+    EXPECT_EQ(snapshot("documents.db"), record);
+    EXPECT_EQ(snapshot("Firm.db"), firms50);
     EXPECT_FALSE(run.numberIssued);
 }
 
-TEST_F(DocumentRecordTest, ANumberTypedAfterThePrintIsANewDocument) {
+TEST_P(DocumentRecordTest, ANumberTypedAfterThePrintIsANewDocument) {
     issue("42", "Алфа");
     CommitNumber(run, "again.bmp", "again.pdf");  // the same document printed again
     EXPECT_EQ(start.rows("documents.db", "SELECT count(*) FROM documents"), QStringList{"1"});
@@ -174,7 +200,7 @@ TEST_F(DocumentRecordTest, ANumberTypedAfterThePrintIsANewDocument) {
     EXPECT_EQ(counter(), "0000000044");
 }
 
-TEST_F(DocumentRecordTest, NotesCiteTheirInvoiceAndTheListLinksBothWays) {
+TEST_P(DocumentRecordTest, NotesCiteTheirInvoiceAndTheListLinksBothWays) {
     const QString credit = "Кредитно известие / Credit note";
     issue("42", "Алфа Тр\nейд ЕООД");  // broken in two on the page
     issue("43", "Бета Строй АД");
@@ -256,7 +282,7 @@ TEST(IssuedDocumentListNumbers, NumbersBeginWithWhatWasTyped) {
 
 // A record the program cannot read stops the print before anything is written, names the file,
 // and leaves it and the counter as they were.
-TEST_F(DocumentRecordTest, DamagedForeignAndNewerRecordsAreRefusedUntouched) {
+TEST_P(DamagedRecordTest, DamagedForeignAndNewerRecordsAreRefusedUntouched) {
     issue("42", "Алфа");
     const QByteArray good = bytes("documents.db");
     const QString path = start.dbFile("documents.db");

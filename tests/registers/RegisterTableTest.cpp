@@ -133,7 +133,9 @@ TEST_P(RegisterTableTest, DecimalFieldsKeepTheWrittenTextAndRefuseOthers) {
         EXPECT_EQ(table.text(kQuantity), QString::fromUtf16(c.readBack));
     }
     // Stored as text, never turned into a number by the engine.
-    EXPECT_EQ(folder.rows(kStock, QStringLiteral("SELECT typeof(\"К-во\") FROM stock LIMIT 1")),
+    EXPECT_EQ(folder.rows(kStock, folder.onServer()
+                                      ? QStringLiteral("SELECT pg_typeof(\"К-во\") FROM stock LIMIT 1")
+                                      : QStringLiteral("SELECT typeof(\"К-во\") FROM stock LIMIT 1")),
               QStringList{u"text"_qs});
 }
 
