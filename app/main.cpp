@@ -6,6 +6,8 @@
 #include "platform/StartCheck.h"
 #include "platform/StartFolder.h"
 #include "registers/SeedRegisters.h"
+#include "registers/ServerConnection.h"
+#include "registers/ServerSchema.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,10 +23,17 @@ int main(int argc, char** argv) {
         [&] {
             QApplication::setApplicationName(QStringLiteral("QUILLMAR 2007"));
             QApplication::setWindowIcon(TilePictures::programIcon());
-            Program program(
-                options.contains(QStringLiteral("--user-folder"))
-                    ? enterUserDataFolder(seedFolder(QApplication::applicationDirPath()))
-                    : QDir::currentPath());
+            const QString seeds = seedFolder(QApplication::applicationDirPath());
+            const QString start = options.contains(QStringLiteral("--user-folder"))
+                                      ? enterUserDataFolder(seeds)
+                                      : QDir::currentPath();
+            // A desk whose registers live on a server signs in first, and the first desk on an
+            // empty server database makes the registers there.
+            if (const std::optional<ServerSetting> server = ServerSetting::forStartFolder(start)) {
+                ServerConnection::signIn(*server, Dialogs::current());
+                ServerSchema::seedServer(*server, seeds);
+            }
+            Program program(start);
             program.Main()->show();
             if (checking)
                 check.quitWhenShown(program.Main());

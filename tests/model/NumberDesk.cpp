@@ -1,17 +1,29 @@
-// One desk of the two-desk number test: composes documents on a start folder and issues their
-// numbers with the program's own composition and number commit, over and over. A number that
-// the other desk issued meanwhile is refused; the desk then composes again, as a person would.
-// Prints every number it issued, one a line.
+// One desk of the two-desk tests.
 //
 //   qm_number_desk <start folder> <documents>
+// composes documents on a start folder and issues their numbers with the program's own
+// composition and number commit, over and over. A number that the other desk issued meanwhile is
+// refused; the desk then composes again, as a person would. Prints every number it issued, one a
+// line.
+//
+//   qm_number_desk <start folder> take <quantity> <go file>
+// shows the goods register's first record, waits until the go file appears (so that both desks
+// have read the same stock; it says "ready" when it has), and takes the quantity of it as the line table's "Добави" does.
+// Prints "taken" or "short" (the program said there is not that much in stock).
 
 #include "document/ComposeDocument.h"
 #include "document/InvoiceRun.h"
+#include "document/TakeRecord.h"
+#include "invoice/ArticleEntry.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "print/NumberCommit.h"
+#include "registers/RegisterTable.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -32,10 +44,51 @@ public:
     }
 };
 
+// Answers the quantity question and keeps the messages shown.
+class TakeDialogs : public NoDialogs {
+public:
+    explicit TakeDialogs(QString quantity) : quantity_(std::move(quantity)) {}
+    void message(const QString& text) override { messages << text; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override {
+        return quantity_;
+    }
+    QStringList messages;
+
+private:
+    QString quantity_;
+};
+
+int take(const QString& start, const QString& quantity, const QString& goFile) {
+    TakeDialogs dialogs(quantity);
+    InvoiceRun run(start);
+    RegisterTable goods;
+    goods.open(run.registerFolder(), QStringLiteral("stock.db"));
+    goods.first();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    while (!QFileInfo::exists(goFile))
+        QThread::usleep(200);
+    ArticleEntry entry;
+    RecordTakes::takeGoods(goods, goods.text(QStringLiteral("Описание на стока/услуга")), run,
+                           entry, dialogs);
+    const bool short_ = dialogs.messages.contains(u"Няма толкова количество в наличност!");
+    std::printf("%s\n", short_ ? "short" : "taken");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[2], "take") == 0) {
+        try {
+            return take(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[3]),
+                        QString::fromLocal8Bit(argv[4]));
+        } catch (const AppError& e) {
+            std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+            return 1;
+        }
+    }
     if (argc != 3)
         return 2;
     const int documents = QString::fromLocal8Bit(argv[2]).toInt();
