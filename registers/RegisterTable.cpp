@@ -50,7 +50,6 @@ void RegisterTable::open(const QString& folder, const QString& fileName) {
                 .arg(QDir::toNativeSeparators(path)));
 
     fileName_ = fileName;
-    what_ = server_ ? QStringLiteral("%1 на сървъра %2").arg(fileName, server_->name()) : fileName;
     connection_ = QStringLiteral("register-%1").arg(++registerSerial);
     try {
         connectTo(folder);

@@ -185,7 +185,6 @@ private:
 
     QSqlDatabase db_;
     std::optional<ServerSetting> server_;
-    QString what_;  // how messages name the register: its file, or its table on the server
     QString selectList_;  // every field, quoted, in the table's order
     QString connection_;
     QString fileName_;

@@ -200,7 +200,7 @@ void RegisterTable::postEdit() {
     for (int index : changed_)
         sets << quotedField(index) + QStringLiteral(" = ?");
     {
-        TransactionGuard transaction(db_, what_);
+        TransactionGuard transaction(db_, [this](const QSqlError& e) { return failed(e); });
         QSqlQuery q(db_);
         q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                       .arg(quotedTable(), sets.join(QStringLiteral(", "))));
@@ -243,7 +243,7 @@ void RegisterTable::postInsert() {
     int position = 0;
     qint64 rowId = 0;
     {
-        TransactionGuard transaction(db_, what_);
+        TransactionGuard transaction(db_, [this](const QSqlError& e) { return failed(e); });
         // A server's table is shared by every desk at once: it is locked for the insert and the
         // records are looked at again under the lock.
         if (server_) {
@@ -293,7 +293,7 @@ void RegisterTable::remove() {
     reconnectIfLost();
     const int row = currentRow();
     {
-        TransactionGuard transaction(db_, what_);
+        TransactionGuard transaction(db_, [this](const QSqlError& e) { return failed(e); });
         QSqlQuery q(db_);
         q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedTable()));
         q.addBindValue(rowIds_[currentPosition_]);

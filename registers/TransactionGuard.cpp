@@ -7,9 +7,15 @@
 #include <utility>
 
 TransactionGuard::TransactionGuard(QSqlDatabase db, const QString& what)
-    : db_(std::move(db)), what_(what) {
+    : TransactionGuard(std::move(db), [what](const QSqlError& error) {
+          return RegisterError::engine(what, error);
+      }) {}
+
+TransactionGuard::TransactionGuard(QSqlDatabase db,
+                                   std::function<AppError(const QSqlError&)> failed)
+    : db_(std::move(db)), failed_(std::move(failed)) {
     if (!db_.transaction())
-        throw RegisterError::engine(what_, db_.lastError());
+        throw failed_(db_.lastError());
 }
 
 TransactionGuard::~TransactionGuard() {
@@ -22,7 +28,7 @@ void TransactionGuard::commit() {
         const QSqlError error = db_.lastError();
         db_.rollback();
         finished_ = true;
-        throw RegisterError::engine(what_, error);
+        throw failed_(error);
     }
     finished_ = true;
 }

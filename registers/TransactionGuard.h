@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/AppError.h"
+
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
+#include <functional>
 
 // One change to a register: begun on construction, rolled back on destruction unless commit()
 // was reached, so an error anywhere between leaves the file as it was.
@@ -9,6 +13,8 @@ class TransactionGuard {
 public:
     // `what` names the register in error messages. Throws AppError when no transaction begins.
     TransactionGuard(QSqlDatabase db, const QString& what);
+    // `failed` makes the error of a transaction that does not begin or commit.
+    TransactionGuard(QSqlDatabase db, std::function<AppError(const QSqlError&)> failed);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
@@ -19,6 +25,6 @@ public:
 
 private:
     QSqlDatabase db_;
-    QString what_;
+    std::function<AppError(const QSqlError&)> failed_;
     bool finished_ = false;
 };

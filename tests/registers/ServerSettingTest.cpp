@@ -1,0 +1,175 @@
+// The server setting ("server.txt"), signing in to the server, and a server that cannot be
+// reached or goes away while a register is open.
+
+#include "StartFolder.h"
+#include "platform/AppError.h"
+#include "registers/RegisterTable.h"
+#include "registers/ServerConnection.h"
+#include "registers/ServerSetting.h"
+#include "support/Printers.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+#include "support/TestServer.h"
+
+#include <gtest/gtest.h>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+using Options = QList<QPair<QString, QString>>;
+
+TEST(ServerSetting, ReadsKeyValuePairsAndUris) {
+    struct Case {
+        const char* text;
+        Options options;
+    } cases[] = {
+        {"host=db.local dbname=quillmar user=office",
+         {{"host", "db.local"}, {"dbname", "quillmar"}, {"user", "office"}}},
+        {"  host = db.local\n sslmode=verify-full  ",
+         {{"host", "db.local"}, {"sslmode", "verify-full"}}},
+        {"dbname='Фирма \\'Алфа\\' ООД' application_name=a\\ b",
+         {{"dbname", "Фирма 'Алфа' ООД"}, {"application_name", "a b"}}},
+        {"postgresql://office@db.local:5433/quillmar?sslmode=require&connect_timeout=5",
+         {{"dbname", "quillmar"}, {"user", "office"}, {"port", "5433"}, {"host", "db.local"},
+          {"sslmode", "require"}, {"connect_timeout", "5"}}},
+        {"postgres://%2Fvar%2Frun%2Fpostgresql/%D1%84%D0%B8%D1%80%D0%BC%D0%B0",
+         {{"dbname", "фирма"}, {"host", "/var/run/postgresql"}}},
+        {"postgresql://[::1]:5432/q", {{"dbname", "q"}, {"port", "5432"}, {"host", "::1"}}},
+    };
+    for (const Case& c : cases) {
+        const ServerSetting setting = ServerSetting::parse(QString::fromUtf8(c.text), "t");
+        EXPECT_EQ(setting.options(), c.options) << c.text;
+        // What libpq is handed reads back as the same options.
+        EXPECT_EQ(ServerSetting::parse(setting.connectionString(), "t").options(), c.options)
+            << c.text;
+    }
+    EXPECT_EQ(ServerSetting::parse("host=db.local port=5433 dbname=q", "t").name(),
+              "db.local:5433/q");
+    EXPECT_EQ(ServerSetting::parse("user=office", "t").name(), "localhost/office");
+}
+
+TEST(ServerSetting, RefusesPasswordsAndWhatLibpqWouldMisread) {
+    struct Case {
+        const char* text;
+        const char* saying;
+    } cases[] = {
+        {"", "празен"},
+        {"host=a password=secret", ".pgpass"},
+        {"postgresql://office:secret@db.local/q", ".pgpass"},
+        {"host=a dbname", "име=стойност"},
+        {"=a", "име=стойност"},
+        {"dbname='unclosed", "кавички"},
+        {"dbname=a;b", "\";\""},
+        {"postgresql://a,b/q", "един сървър"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ServerSetting::parse(QString::fromUtf8(c.text), "C:/start/server.txt");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.saying)) &&
+                        e.message().contains("C:/start/server.txt"))
+                << c.text << ": " << e.message().toStdString();
+        }
+    }
+}
+
+TEST(ServerSetting, OnlyAFolderWithServerTxtIsOnAServer) {
+    TempFolder start;
+    EXPECT_FALSE(ServerSetting::forStartFolder(start.path()));
+    start.write("server.txt", "host=/nowhere dbname=q\n");
+    const auto setting = ServerSetting::forRegisterFolder(start.file("DB"));
+    ASSERT_TRUE(setting);
+    EXPECT_EQ(setting->option("dbname"), "q");
+}
+
+// A server that is not there: the register and the record say which server, and nothing opens.
+TEST(ServerSetting, AnUnreachableServerIsNamed) {
+    TempFolder start;
+    start.write("server.txt", "host=" + start.file("no-socket-here").toUtf8() +
+                                  " dbname=firm connect_timeout=2");
+    RegisterTable table;
+    try {
+        table.open(start.file("DB"), "stock.db");
+        FAIL() << "opened";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(start.file("no-socket-here") + "/firm") &&
+                    e.message().contains("server.txt"))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(table.isOpen());
+}
+
+// The server asks for a password: the person is asked, a wrong one is asked again, the right
+// one is kept for the run and never written anywhere.
+TEST(ServerSignIn, AsksForThePasswordUntilTheServerTakesIt) {
+    ScratchDatabase database;
+    {
+        const QString name = "sign-in-admin";
+        ASSERT_EQ(openServerConnection(name, database.connectionString()), QString());
+        QSqlDatabase admin = QSqlDatabase::database(name);
+        QSqlQuery q(admin);
+        ASSERT_TRUE(q.exec("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = "
+                           "'qm_password_user') THEN CREATE ROLE qm_password_user LOGIN; END IF; "
+                           "END $$"));
+        ASSERT_TRUE(q.exec("ALTER ROLE qm_password_user PASSWORD 'тайна 1'"));
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase("sign-in-admin");
+    const ServerSetting setting = ServerSetting::parse(
+        withConnectionOption(database.connectionString(), "user", "qm_password_user"), "t");
+
+    ServerConnection::forgetPasswords();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectPassword("wrong");
+        dialogs.expectPassword("тайна 1");
+        ServerConnection::signIn(setting, dialogs);
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_TRUE(dialogs.shown()[1].text.contains("не е приета"));
+    }
+    // Kept in memory: the next connection asks nothing.
+    QSqlDatabase db = ServerConnection::open(setting, "kept-password");
+    EXPECT_TRUE(db.isOpen());
+    ServerConnection::close(db);
+
+    ServerConnection::forgetPasswords();
+    ScriptedDialogs cancelled;
+    cancelled.expectPassword(std::nullopt);
+    try {
+        ServerConnection::signIn(setting, cancelled);
+        FAIL() << "signed in without a password";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(setting.name())) << e.message().toStdString();
+    }
+}
+
+// The server ends the register's connection while a change is being saved: the change is said
+// not to be written, nothing of it is, and the next change works on a new connection.
+TEST(ServerConnectionLost, AChangeIsNotShownAsDoneAndTheNextOneReconnects) {
+    StartFolder folder(StartFolder::Engine::Server);
+    folder.addGoods("A1", "Болт", "бр.", "10", "0.5");
+    RegisterTable table;
+    table.open(folder.dbFolder(), "stock.db");
+    table.setText("К-во", "7");
+    folder.exec("stock.db",
+                "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                "current_database() AND pid <> pg_backend_pid()");
+    try {
+        table.post();
+        FAIL() << "posted on a closed connection";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains("не е записана")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(ServerSetting::forStartFolder(folder.path())->name()))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(folder.rows("stock.db", "SELECT \"К-во\" FROM stock"), QStringList{"10"});
+    table.cancel();
+    table.refresh();
+    table.setText("К-во", "8");
+    table.post();
+    EXPECT_EQ(folder.rows("stock.db", "SELECT \"К-во\" FROM stock"), QStringList{"8"});
+}
+
+}  // namespace
