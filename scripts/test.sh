@@ -27,7 +27,10 @@ export QM_TEST_SERVER
 export QM_TEST_SERVER_CONTROL="$top/scripts/pg-cluster.sh"
 export QM_TEST_SERVER_DIR="$cluster"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# The leak checker's own reading of dynamically loaded libraries' thread-local blocks crashes
+# this compiler's runtime once enough such libraries are loaded (a GUI test with the print and
+# image plugins); without it the leak check still runs, and only grows stricter.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
