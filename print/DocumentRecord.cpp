@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "print/IssuedDocumentFacts.h"
 #include "print/RecordSql.h"
+#include "registers/SqlStatement.h"
 #include "registers/ScanRows.h"
 #include "registers/ServerConnection.h"
 #include "registers/CaseFold.h"
@@ -20,7 +21,6 @@
 
 const QString DocumentRecord::kFileName = QStringLiteral("documents.db");
 
-using RecordSql::engineText;
 using RecordSql::quoted;
 using RecordSql::run;
 

@@ -1,11 +1,8 @@
 #include "print/RecordSql.h"
 
-namespace RecordSql {
+#include "registers/SqlStatement.h"
 
-QString engineText(const QSqlError& error) {
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text().trimmed() : text;
-}
+namespace RecordSql {
 
 QString quoted(QString name) {
     return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -13,22 +10,13 @@ QString quoted(QString name) {
 
 QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values,
               const std::function<AppError(const QString&)>& what) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (values.isEmpty()) {
-        if (!q.exec(sql))
-            throw what(engineText(q.lastError()));
-        return q;
-    }
-    if (!q.prepare(sql))
-        throw what(engineText(q.lastError()));
+    QVariantList bound;
+    bound.reserve(values.size());
     for (const QVariant& v : values)
-        q.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull()
-                           ? QVariant(QStringLiteral(""))
-                           : v);
-    if (!q.exec())
-        throw what(engineText(q.lastError()));
-    return q;
+        bound << (v.typeId() == QMetaType::QString && v.toString().isNull()
+                      ? QVariant(QStringLiteral(""))
+                      : v);
+    return runStatement(db, sql, bound, what);
 }
 
 }  // namespace RecordSql

@@ -12,9 +12,6 @@
 // The statements of the record of issued documents, on either engine.
 namespace RecordSql {
 
-// The engine's own text of an error.
-QString engineText(const QSqlError& error);
-
 // An SQL name in double quotes.
 QString quoted(QString name);
 

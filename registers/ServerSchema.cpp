@@ -6,6 +6,7 @@
 #include "registers/RegisterText.h"
 #include "registers/Registers.h"
 #include "registers/ServerConnection.h"
+#include "registers/SqlStatement.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,11 +32,6 @@ QString literal(QString text) {
     return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
-QString engineText(const QSqlError& error) {
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.text().trimmed() : text;
-}
-
 struct FileRegister {
     QString table;
     QList<RegisterField> fields;
@@ -46,7 +42,7 @@ struct FileRegister {
 FileRegister readFileRegister(QSqlDatabase& file, const QString& fileName,
                               const std::function<AppError(const QString&)>& failed) {
     FileRegister r;
-    QSqlQuery tables = ServerSchema::run(
+    QSqlQuery tables = runStatement(
         file,
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                        "'sqlite\\_%' ESCAPE '\\'"),
@@ -62,7 +58,7 @@ FileRegister readFileRegister(QSqlDatabase& file, const QString& fileName,
     if (r.table.isEmpty())
         throw failed(QStringLiteral("файлът не съдържа таблица на регистър"));
     QSqlQuery info =
-        ServerSchema::run(file, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(r.table)), {},
+        runStatement(file, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(r.table)), {},
                           failed);
     while (info.next()) {
         r.fields << RegisterField::fromDeclaredType(info.value(1).toString(),
@@ -99,17 +95,17 @@ void copyRegister(const QString& path, const QString& fileName, QSqlDatabase& se
                 names << quoted(f.name);
                 marks << QStringLiteral("?");
             }
-            ServerSchema::run(server,
+            runStatement(server,
                               QStringLiteral("CREATE TABLE %1 (%2)")
                                   .arg(quoted(r.table), columns.join(QStringLiteral(", "))),
                               {}, serverFailed);
             for (int i = 0; i < r.fields.size(); ++i)
-                ServerSchema::run(server,
+                runStatement(server,
                                   QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3")
                                       .arg(quoted(r.table), quoted(r.fields[i].name),
                                            literal(r.declared[i])),
                                   {}, serverFailed);
-            ServerSchema::run(server,
+            runStatement(server,
                               QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE "
                                              "OR TRUNCATE ON %2 FOR EACH STATEMENT EXECUTE "
                                              "FUNCTION register_changed()")
@@ -117,7 +113,7 @@ void copyRegister(const QString& path, const QString& fileName, QSqlDatabase& se
                                        quoted(r.table)),
                               {}, serverFailed);
 
-            QSqlQuery rows = ServerSchema::run(
+            QSqlQuery rows = runStatement(
                 file,
                 QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
                     .arg(names.join(QStringLiteral(", ")), quoted(r.table)),
@@ -164,26 +160,8 @@ QString versionQuery() {
     return QStringLiteral("SELECT version FROM register_versions WHERE name = ?");
 }
 
-QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values,
-              const std::function<AppError(const QString&)>& failed) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (values.isEmpty()) {
-        if (!q.exec(sql))
-            throw failed(engineText(q.lastError()));
-        return q;
-    }
-    if (!q.prepare(sql))
-        throw failed(engineText(q.lastError()));
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw failed(engineText(q.lastError()));
-    return q;
-}
-
 QStringList tableNames(QSqlDatabase& db) {
-    QSqlQuery q = run(
+    QSqlQuery q = runStatement(
         db, QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()"),
         {}, [](const QString& reason) { return AppError(reason); });
     QStringList names;
@@ -202,7 +180,7 @@ void copyRegisters(const QString& folder, QSqlDatabase& server, const QString& s
                             .arg(serverName, reason));
     };
     for (const char* statement : kVersioning)
-        run(server, QLatin1String(statement), {}, serverFailed);
+        runStatement(server, QLatin1String(statement), {}, serverFailed);
     for (const Registers::Info& r : Registers::all())
         copyRegister(QDir(folder).filePath(r.fileName), r.fileName, server, serverFailed);
 }
@@ -214,13 +192,13 @@ void seedServer(const ServerSetting& setting, const QString& seedFolder) {
                                          db);
     };
     try {
-        run(db, QStringLiteral("BEGIN"), {}, failed);
+        runStatement(db, QStringLiteral("BEGIN"), {}, failed);
         try {
-            run(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSeedLock), {},
+            runStatement(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSeedLock), {},
                 failed);
             if (!holdsRegisters(db))
                 copyRegisters(seedFolder, db, setting.name());
-            run(db, QStringLiteral("COMMIT"), {}, failed);
+            runStatement(db, QStringLiteral("COMMIT"), {}, failed);
         } catch (...) {
             QSqlQuery(QStringLiteral("ROLLBACK"), db);
             throw;

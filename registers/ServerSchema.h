@@ -36,8 +36,4 @@ void copyRegisters(const QString& folder, QSqlDatabase& server, const QString& s
 // unless it holds them already; several desks starting at once make them once.
 void seedServer(const ServerSetting& setting, const QString& seedFolder);
 
-// Runs a statement on the server; `failed` makes the error from the server's message.
-QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values,
-              const std::function<AppError(const QString&)>& failed);
-
 }  // namespace ServerSchema

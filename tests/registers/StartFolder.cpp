@@ -3,6 +3,7 @@
 #include "registers/Registers.h"
 #include "registers/SeedRegisters.h"
 #include "registers/ServerSchema.h"
+#include "registers/SqlStatement.h"
 #include "registers/ServerSetting.h"
 #include "support/TestServer.h"
 
@@ -48,9 +49,9 @@ StartFolder::StartFolder(Engine engine) : engine_(engine) {
         throw std::runtime_error("cannot reach the test server: " + failure.toStdString());
     QSqlDatabase db = QSqlDatabase::database(serverConnectionName_);
     const auto failed = [](const QString& reason) { return AppError(reason); };
-    ServerSchema::run(db, QStringLiteral("BEGIN"), {}, failed);
+    runStatement(db, QStringLiteral("BEGIN"), {}, failed);
     ServerSchema::copyRegisters(dbFolder(), db, server_->name());
-    ServerSchema::run(db, QStringLiteral("COMMIT"), {}, failed);
+    runStatement(db, QStringLiteral("COMMIT"), {}, failed);
     QFile setting(QDir(path()).filePath(ServerSetting::kFileName));
     if (!setting.open(QIODevice::WriteOnly) ||
         setting.write(server_->connectionString().toUtf8()) < 0)
