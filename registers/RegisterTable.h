@@ -161,6 +161,12 @@ private:
     QString lockRowClause() const;
     // Keeps every other program from changing the table's records until the transaction ends.
     void lockForInsert();
+    // A change of this program's own, told apart from other programs' changes: begun inside the
+    // change's transaction before its first statement, ended after its last one, and asked after
+    // the commit whether no other program wrote since the records were read.
+    void beginOwnWrite();
+    void endOwnWrite();
+    bool wroteAlone();
     // Reads the row ids again; the searched columns are dropped unless `keepColumns` and they
     // still match the records in number.
     void reloadRowIds(bool keepColumns = false);
@@ -202,6 +208,9 @@ private:
     bool modified_ = false;
     QList<int> changed_;  // the fields set since editing began, in the order set
     qint64 dataVersion_ = 0;
+    qint64 versionBefore_ = 0;  // the server's count of changes as an own change began
+    qint64 versionAfter_ = 0;   // and as it ended
+    int ownStatements_ = 0;     // the statements the own change ran on the table
 
     bool filtered_ = false;
     int filterField_ = -1;

@@ -125,3 +125,29 @@ void RegisterTable::lockForInsert() {
     if (!lock.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(quotedTable())))
         throw failed(lock.lastError());
 }
+
+// On the server an own change moves the register's count of changes as another desk's does.
+// Read as the change's transaction begins and again before it commits, the count rose by exactly
+// the statements the change ran when no one else wrote: after its first statement no other desk
+// can move the count until the commit, and a desk that wrote before it shows in the first read.
+// SQLite's count moves for other programs' changes only, so it needs none of this.
+void RegisterTable::beginOwnWrite() {
+    ownStatements_ = 0;
+    if (server_)
+        versionBefore_ = dataVersion();
+}
+
+void RegisterTable::endOwnWrite() {
+    if (server_)
+        versionAfter_ = dataVersion();
+}
+
+bool RegisterTable::wroteAlone() {
+    if (!server_)
+        return dataVersion() == dataVersion_;
+    const bool alone =
+        versionBefore_ == dataVersion_ && versionAfter_ == versionBefore_ + ownStatements_;
+    if (alone)
+        dataVersion_ = versionAfter_;
+    return alone;
+}

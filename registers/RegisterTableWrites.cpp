@@ -112,6 +112,7 @@ qint64 RegisterTable::makeRoomAt(int position) {
     up.addBindValue(top);
     if (!up.exec())
         throw failed(up.lastError());
+    ++ownStatements_;
     QSqlQuery down(db_);
     down.prepare(QStringLiteral("UPDATE %1 SET rowid = rowid - ? WHERE rowid BETWEEN ? AND ?")
                      .arg(quotedTable()));
@@ -120,6 +121,7 @@ qint64 RegisterTable::makeRoomAt(int position) {
     down.addBindValue(top + offset);
     if (!down.exec())
         throw failed(down.lastError());
+    ++ownStatements_;
     return at;
 }
 
@@ -143,6 +145,7 @@ QString RegisterTable::updateCurrent(const QString& name,
         throw failed(begin.lastError());
     QString stored;
     try {
+        beginOwnWrite();
         QSqlQuery read(db_);
         read.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?%3")
                          .arg(quotedField(index), quotedTable(), lockRowClause()));
@@ -161,6 +164,8 @@ QString RegisterTable::updateCurrent(const QString& name,
         write.addBindValue(rowId);
         if (!write.exec())
             throw failed(write.lastError());
+        ++ownStatements_;
+        endOwnWrite();
         QSqlQuery commit(db_);
         if (!commit.exec(QStringLiteral("COMMIT")))
             throw failed(commit.lastError());
@@ -170,6 +175,8 @@ QString RegisterTable::updateCurrent(const QString& name,
         throw;
     }
 
+    if (server_)
+        wroteAlone();
     current_[index] = stored;
     records_.insert(rowId, current_);
     const auto column = folded_.find(index);
@@ -201,6 +208,7 @@ void RegisterTable::postEdit() {
         sets << quotedField(index) + QStringLiteral(" = ?");
     {
         TransactionGuard transaction(db_, [this](const QSqlError& e) { return failed(e); });
+        beginOwnWrite();
         QSqlQuery q(db_);
         q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                       .arg(quotedTable(), sets.join(QStringLiteral(", "))));
@@ -209,8 +217,12 @@ void RegisterTable::postEdit() {
         q.addBindValue(rowId);
         if (!q.exec())
             throw failed(q.lastError());
+        ++ownStatements_;
+        endOwnWrite();
         transaction.commit();
     }
+    if (server_)
+        wroteAlone();
     records_.insert(rowId, current_);
     for (int index : changed_) {
         const auto column = folded_.find(index);
@@ -250,6 +262,7 @@ void RegisterTable::postInsert() {
             lockForInsert();
             readChanges();
         }
+        beginOwnWrite();
         position = currentPosition_ >= 0 ? currentPosition_ : int(rowIds_.size());
         rowId = makeRoomAt(position);
         QStringList columns{QStringLiteral("rowid")};
@@ -267,13 +280,15 @@ void RegisterTable::postInsert() {
             q.addBindValue(current_[index]);
         if (!q.exec())
             throw failed(q.lastError());
+        ++ownStatements_;
+        endOwnWrite();
         transaction.commit();
     }
     const int row = insertRow_;
     state_ = State::Browse;
     insertRow_ = -1;
     // The searched columns take the new record in place, unless another program wrote too.
-    const bool othersWrote = server_ || dataVersion() != dataVersion_;
+    const bool othersWrote = !wroteAlone();
     for (auto column = folded_.begin(); column != folded_.end(); ++column)
         column->insert(position, fold(textForm(current_[column.key()])));
     reloadRowIds(!othersWrote);
@@ -294,15 +309,18 @@ void RegisterTable::remove() {
     const int row = currentRow();
     {
         TransactionGuard transaction(db_, [this](const QSqlError& e) { return failed(e); });
+        beginOwnWrite();
         QSqlQuery q(db_);
         q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedTable()));
         q.addBindValue(rowIds_[currentPosition_]);
         if (!q.exec())
             throw failed(q.lastError());
+        ++ownStatements_;
+        endOwnWrite();
         transaction.commit();
     }
     state_ = State::Browse;
-    const bool othersWrote = server_ || dataVersion() != dataVersion_;
+    const bool othersWrote = !wroteAlone();
     for (QList<QString>& column : folded_)
         column.removeAt(currentPosition_);
     currentPosition_ = -1;

@@ -266,6 +266,42 @@ TEST_P(RegisterTableTest, RefreshReadsWhatAnotherProgramWrote) {
     EXPECT_EQ(table.recNo(), 1);
 }
 
+// This program's own changes are not taken for another program's, nor do they hide one: a
+// search after a refresh finds what another program wrote before, between and after them.
+TEST_P(RegisterTableTest, OwnChangesDoNotHideAnotherProgramsChanges) {
+    openStock();
+    ASSERT_TRUE(table.locate(kNumber, "a1"));  // the searched column is read
+    const auto otherRenames = [&](const char* from, const char* to) {
+        folder.exec(kStock, "UPDATE stock SET \"Пор. №\" = ? WHERE \"Пор. №\" = ?", {to, from});
+    };
+    table.setText(kQuantity, "11");
+    table.post();
+    otherRenames("C3", "Z7");
+    table.refresh();
+    ASSERT_TRUE(table.locate(kNumber, "z7"));
+    EXPECT_EQ(table.recNo(), 3);
+
+    otherRenames("B2", "Y8");
+    table.setRecNo(1);
+    table.setText(kQuantity, "12");
+    table.post();
+    table.refresh();
+    ASSERT_TRUE(table.locate(kNumber, "y8"));
+    EXPECT_EQ(table.recNo(), 2);
+
+    table.setRecNo(1);
+    table.insert();
+    table.setText(kNumber, "N0");
+    table.post();
+    otherRenames("A1", "X9");
+    table.refresh();
+    ASSERT_TRUE(table.locate(kNumber, "x9"));
+    EXPECT_EQ(table.recNo(), 2);
+    ASSERT_TRUE(table.locate(kNumber, "n0"));
+    EXPECT_EQ(table.recNo(), 1);
+    EXPECT_EQ(column(table, kQuantity), (QStringList{"", "12", "2", "5"}));
+}
+
 TEST_P(RegisterTableTest, PicturesAreStoredAsTheirBytes) {
     table.open(folder.dbFolder(), QStringLiteral("Firm.db"));
     const QByteArray bitmap("BM\x01\x02\x00\xff", 6);
