@@ -251,17 +251,17 @@ void RegisterTable::postInsert() {
         reloadRowIds();
         currentPosition_ = positionOf(keep);
     };
-    readChanges();
     int position = 0;
     qint64 rowId = 0;
     {
-        TransactionGuard transaction(db_, [this](const QSqlError& e) { return failed(e); });
-        // A server's table is shared by every desk at once: it is locked for the insert and the
-        // records are looked at again under the lock.
-        if (server_) {
+        // Another program inserting at the same moment would make room at the same place: the
+        // table is locked for the insert (the file's write lock, the server table's lock) and
+        // the records are looked at again under the lock.
+        TransactionGuard transaction(
+            db_, [this](const QSqlError& e) { return failed(e); }, beginForUpdate());
+        if (server_)
             lockForInsert();
-            readChanges();
-        }
+        readChanges();
         beginOwnWrite();
         position = currentPosition_ >= 0 ? currentPosition_ : int(rowIds_.size());
         rowId = makeRoomAt(position);

@@ -4,6 +4,7 @@
 #include "registers/RegisterError.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 #include <utility>
 
 TransactionGuard::TransactionGuard(QSqlDatabase db, const QString& what)
@@ -12,10 +13,17 @@ TransactionGuard::TransactionGuard(QSqlDatabase db, const QString& what)
       }) {}
 
 TransactionGuard::TransactionGuard(QSqlDatabase db,
-                                   std::function<AppError(const QSqlError&)> failed)
+                                   std::function<AppError(const QSqlError&)> failed,
+                                   const QString& begin)
     : db_(std::move(db)), failed_(std::move(failed)) {
-    if (!db_.transaction())
-        throw failed_(db_.lastError());
+    if (begin.isEmpty()) {
+        if (!db_.transaction())
+            throw failed_(db_.lastError());
+        return;
+    }
+    QSqlQuery statement(db_);
+    if (!statement.exec(begin))
+        throw failed_(statement.lastError());
 }
 
 TransactionGuard::~TransactionGuard() {

@@ -13,8 +13,11 @@ class TransactionGuard {
 public:
     // `what` names the register in error messages. Throws AppError when no transaction begins.
     TransactionGuard(QSqlDatabase db, const QString& what);
-    // `failed` makes the error of a transaction that does not begin or commit.
-    TransactionGuard(QSqlDatabase db, std::function<AppError(const QSqlError&)> failed);
+    // `failed` makes the error of a transaction that does not begin or commit; `begin`, when
+    // given, is the statement that begins it (SQLite's "BEGIN IMMEDIATE" takes the write lock
+    // before anything is read).
+    TransactionGuard(QSqlDatabase db, std::function<AppError(const QSqlError&)> failed,
+                     const QString& begin = QString());
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
