@@ -194,8 +194,9 @@ CopiedFirm CopyToServer(const QString& startFolder, const QString& connectionStr
     // make one where there was none, and an empty file holds no documents yet.
     const QString recordPath = QDir(registerFolder).filePath(DocumentRecord::kFileName);
     const bool hasRecord = QFileInfo(recordPath).isFile() && QFileInfo(recordPath).size() > 0;
-    if (hasRecord)
+    if (hasRecord) {
         const DocumentRecord checked(registerFolder);
+    }
 
     CopiedFirm copied;
     copied.serverName = server.name();
