@@ -2,11 +2,13 @@
 
 #include "platform/StartFolder.h"
 
+#include "exports/CopyToServer.h"
 #include "exports/SalesLedger.h"
 #include "exports/UblInvoice.h"
 #include "platform/AppError.h"
 #include "platform/ReplaceFile.h"
 #include "print/IssuedDocument.h"
+#include "registers/ServerSetting.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -160,6 +162,37 @@ QByteArray ledger(const Options& o, const QList<IssuedDocument>& documents) {
     return SalesLedgerCsv(documents, m.captured(1).toInt(), month);
 }
 
+void checkCopyArguments(const Options& o) {
+    if (o.positional.size() != 2)
+        throw UsageError(
+            QStringLiteral("Командата copy-to-server иска низа за връзка със сървъра: "
+                           "quillmar-export copy-to-server [--folder ПАПКА] 'host=... "
+                           "dbname=... user=...'"));
+    try {
+        ServerSetting::parse(o.positional[1], QStringLiteral("командата copy-to-server"));
+    } catch (const AppError& e) {
+        throw UsageError(e.message());
+    }
+}
+
+QByteArray copyReport(const QString& folder, const CopiedFirm& c) {
+    QStringList lines{QStringLiteral("Фирмата от \"%1\" е копирана на сървъра %2:")
+                          .arg(QDir::toNativeSeparators(folder), c.serverName)};
+    for (const CopiedFirm::Register& r : c.registers)
+        lines << QStringLiteral("  %1 (%2): %3 %4")
+                     .arg(r.caption, r.fileName)
+                     .arg(r.records)
+                     .arg(r.records == 1 ? QStringLiteral("запис") : QStringLiteral("записа"));
+    lines << QStringLiteral("  издадени документи: %1").arg(c.documents);
+    lines << QStringLiteral(
+                 "Оттук нататък тази начална папка работи със сървъра (файлът \"%1\"). "
+                 "Файловете на регистрите в \"%2\" остават, както бяха, но "
+                 "програмата вече не ги чете.")
+                 .arg(QDir::toNativeSeparators(c.settingFile),
+                      QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("DB"))));
+    return (lines.join(u'\n') + u'\n').toUtf8();
+}
+
 }  // namespace
 
 QString helpText() {
@@ -172,6 +205,10 @@ QString helpText() {
         "      --proforma: номер от брояча на проформите; --firm N: собствената фирма N\n"
         "  quillmar-export ledger ГГГГ-ММ [--folder ПАПКА] [-o ФАЙЛ]\n"
         "      дневник на продажбите за месеца (CSV, UTF-8)\n"
+        "  quillmar-export copy-to-server [--folder ПАПКА] 'НИЗ ЗА ВРЪЗКА'\n"
+        "      копира регистрите и издадените документи в празна база данни на PostgreSQL\n"
+        "      (низ host=... dbname=... user=... или postgresql://...; без парола: тя е във\n"
+        "      ~/.pgpass или в PGPASSWORD) и записва server.txt в началната папка\n"
         "\n"
         "  --folder ПАПКА  началната папка на програмата (с DB/documents.db); по подразбиране\n"
         "                  $QUILLMAR_START, иначе $XDG_DATA_HOME/Quillmar2007, иначе\n"
@@ -180,7 +217,8 @@ QString helpText() {
         "  --help          този текст\n"
         "\n"
         "Код на изхода: 0 готово; 1 няма такъв документ, записът липсва или не може да се\n"
-        "прочете, документът не може да бъде е-фактура; 2 грешна команда.\n");
+        "прочете, документът не може да бъде е-фактура, сървърът отказа копирането;\n"
+        "2 грешна команда.\n");
 }
 
 QString defaultStartFolder() {
@@ -202,7 +240,7 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
         }
         const QString command = o.positional.value(0);
         if (command != QStringLiteral("list") && command != QStringLiteral("ubl") &&
-            command != QStringLiteral("ledger"))
+            command != QStringLiteral("ledger") && command != QStringLiteral("copy-to-server"))
             throw UsageError(QStringLiteral("Непозната команда \"%1\"; вижте quillmar-export "
                                             "--help.")
                                  .arg(command));
@@ -213,18 +251,23 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
             ledger(o, {});
         if (command == QStringLiteral("ubl"))
             checkUblArguments(o);
+        if (command == QStringLiteral("copy-to-server"))
+            checkCopyArguments(o);
 
         const QString folder = o.folder.isEmpty() ? defaultFolder : o.folder;
-        const QString month =
-            command == QStringLiteral("ledger") ? o.positional.value(1) : QString();
-        const QList<IssuedDocument> documents = read(folder, month);
-        QByteArray bytes;
-        if (command == QStringLiteral("list"))
-            bytes = listing(documents);
-        else if (command == QStringLiteral("ubl"))
-            bytes = ubl(o, documents);
-        else
-            bytes = ledger(o, documents);
+        const auto produce = [&]() -> QByteArray {
+            if (command == QStringLiteral("copy-to-server"))
+                return copyReport(folder, CopyToServer(folder, o.positional[1]));
+            const QString month =
+                command == QStringLiteral("ledger") ? o.positional.value(1) : QString();
+            const QList<IssuedDocument> documents = read(folder, month);
+            if (command == QStringLiteral("list"))
+                return listing(documents);
+            if (command == QStringLiteral("ubl"))
+                return ubl(o, documents);
+            return ledger(o, documents);
+        };
+        const QByteArray bytes = produce();
 
         if (o.outFile.isEmpty())
             result.out = bytes;

@@ -8,8 +8,9 @@
 
 struct IssuedDocument;
 
-// The command line of quillmar-export: "list", "ubl NUMBER [--proforma] [--firm N]" and
-// "ledger YYYY-MM", each with "--folder DIR" and "-o FILE", and "--help".
+// The command line of quillmar-export: "list", "ubl NUMBER [--proforma] [--firm N]",
+// "ledger YYYY-MM", each with "--folder DIR" and "-o FILE", "copy-to-server CONNECTION" with
+// "--folder DIR", and "--help".
 namespace ExportCommand {
 
 // Reads the documents of the record of issued documents of a start folder: all of them, or

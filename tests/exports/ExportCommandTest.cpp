@@ -45,8 +45,8 @@ protected:
 TEST_F(ExportCommandLine, HelpNamesEveryCommand) {
     const Result r = run({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* text :
-         {"list", "ubl НОМЕР", "--proforma", "--firm N", "ledger ГГГГ-ММ", "--folder", "-o ФАЙЛ"})
+    for (const char* text : {"list", "ubl НОМЕР", "--proforma", "--firm N", "ledger ГГГГ-ММ",
+                             "copy-to-server", "--folder", "-o ФАЙЛ"})
         EXPECT_TRUE(QString::fromUtf8(r.out).contains(QString::fromUtf8(text))) << text;
     EXPECT_EQ(run({}).status, 2);
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What moving a firm to a server copied.
+struct CopiedFirm {
+    struct Register {
+        QString fileName;  // "customer.db"
+        QString caption;   // "КЛИЕНТИ"
+        int records = 0;
+    };
+    QString serverName;   // "host:port/database"
+    QString settingFile;  // the start folder's "server.txt", now naming the server
+    QList<Register> registers;
+    int documents = 0;
+};
+
+// Moves the firm of `startFolder` to the empty server database `connectionString` names (libpq
+// key=value or URI form, without a password): in one server transaction the five registers with
+// their records in order, then the record of issued documents with its documents, logos and ids.
+// A database that holds any table is refused, and any failure rolls the whole transaction back,
+// leaving the database as it was. Only after the commit does "server.txt" name the server, so
+// the desk works on it from then on; the register files stay in "DB" untouched. Throws AppError
+// naming the cause; a start folder that already has "server.txt" is refused before anything is
+// read.
+CopiedFirm CopyToServer(const QString& startFolder, const QString& connectionString);
