@@ -4,6 +4,7 @@
 #include "platform/ReplaceFile.h"
 #include "print/DocumentRecord.h"
 #include "print/RecordSql.h"
+#include "registers/SqlStatement.h"
 #include "registers/CaseFold.h"
 #include "registers/Registers.h"
 #include "registers/ServerConnection.h"
@@ -15,7 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-using RecordSql::engineText;
+
 using RecordSql::quoted;
 using RecordSql::run;
 
