@@ -121,6 +121,8 @@ void RegisterTable::resetAll() {
     records_.clear();
     tableName_.clear();
     selectList_.clear();
+    fetchQuery_ = QSqlQuery();
+    versionQuery_ = QSqlQuery();
     if (db_.isValid())
         db_.close();
     db_ = QSqlDatabase();
@@ -189,9 +191,11 @@ QList<QVariant> RegisterTable::fetchRecord(qint64 rowId) const {
     const auto kept = records_.constFind(rowId);
     if (kept != records_.constEnd())
         return *kept;
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectList_, quotedTable()));
+    // Prepared once: the grid asks for a screen of records after every search and refresh, and
+    // a server would otherwise prepare and drop the statement for each of them.
+    QSqlQuery& q = preparedQuery(
+        fetchQuery_,
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectList_, quotedTable()));
     q.addBindValue(rowId);
     if (!q.exec())
         throw failed(q.lastError());
@@ -199,6 +203,7 @@ QList<QVariant> RegisterTable::fetchRecord(qint64 rowId) const {
     if (q.next())
         for (int i = 0; i < fields_.size(); ++i)
             values[i] = q.value(i);
+    q.finish();
     if (records_.size() >= kKeptRecords)
         records_.clear();
     records_.insert(rowId, values);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -189,7 +190,12 @@ private:
     qint64 dataVersion() const;
     void resetAll();
 
+    // A statement prepared on the connection once and run again and again.
+    QSqlQuery& preparedQuery(QSqlQuery& kept, const QString& sql) const;
+
     QSqlDatabase db_;
+    mutable QSqlQuery fetchQuery_;
+    mutable QSqlQuery versionQuery_;
     std::optional<ServerSetting> server_;
     QString selectList_;  // every field, quoted, in the table's order
     QString connection_;

@@ -73,15 +73,30 @@ QList<RegisterField> RegisterTable::readFields() const {
     return fields;
 }
 
+QSqlQuery& RegisterTable::preparedQuery(QSqlQuery& kept, const QString& sql) const {
+    if (kept.lastQuery() != sql) {
+        kept = QSqlQuery(db_);
+        kept.setForwardOnly(true);
+        if (!kept.prepare(sql)) {
+            const QSqlError error = kept.lastError();
+            kept = QSqlQuery();
+            throw failed(error);
+        }
+    }
+    return kept;
+}
+
 qint64 RegisterTable::dataVersion() const {
-    QSqlQuery q(db_);
     if (server_) {
-        q.prepare(ServerSchema::versionQuery());
+        QSqlQuery& q = preparedQuery(versionQuery_, ServerSchema::versionQuery());
         q.addBindValue(tableName_);
         if (!q.exec())
             throw failed(q.lastError());
-        return q.next() ? q.value(0).toLongLong() : 0;
+        const qint64 version = q.next() ? q.value(0).toLongLong() : 0;
+        q.finish();
+        return version;
     }
+    QSqlQuery q(db_);
     if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
         throw failed(q.lastError());
     return q.value(0).toLongLong();
@@ -107,8 +122,12 @@ AppError RegisterTable::failed(const QSqlError& error) const {
 }
 
 void RegisterTable::reconnectIfLost() {
-    if (server_ && ServerConnection::lost(db_))
+    if (server_ && ServerConnection::lost(db_)) {
+        // Statements prepared on the lost connection are gone with it.
+        fetchQuery_ = QSqlQuery();
+        versionQuery_ = QSqlQuery();
         ServerConnection::reconnect(*server_, db_);
+    }
 }
 
 QString RegisterTable::beginForUpdate() const {

@@ -57,9 +57,8 @@ FileRegister readFileRegister(QSqlDatabase& file, const QString& fileName,
             r.table = name;
     if (r.table.isEmpty())
         throw failed(QStringLiteral("файлът не съдържа таблица на регистър"));
-    QSqlQuery info =
-        runStatement(file, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(r.table)), {},
-                          failed);
+    QSqlQuery info = runStatement(
+        file, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(r.table)), {}, failed);
     while (info.next()) {
         r.fields << RegisterField::fromDeclaredType(info.value(1).toString(),
                                                     info.value(2).toString());
@@ -96,28 +95,20 @@ void copyRegister(const QString& path, const QString& fileName, QSqlDatabase& se
                 marks << QStringLiteral("?");
             }
             runStatement(server,
-                              QStringLiteral("CREATE TABLE %1 (%2)")
-                                  .arg(quoted(r.table), columns.join(QStringLiteral(", "))),
-                              {}, serverFailed);
+                         QStringLiteral("CREATE TABLE %1 (%2)")
+                             .arg(quoted(r.table), columns.join(QStringLiteral(", "))),
+                         {}, serverFailed);
             for (int i = 0; i < r.fields.size(); ++i)
-                runStatement(server,
-                                  QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3")
-                                      .arg(quoted(r.table), quoted(r.fields[i].name),
-                                           literal(r.declared[i])),
-                                  {}, serverFailed);
-            runStatement(server,
-                              QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE "
-                                             "OR TRUNCATE ON %2 FOR EACH STATEMENT EXECUTE "
-                                             "FUNCTION register_changed()")
-                                  .arg(quoted(r.table + QStringLiteral("_changed")),
-                                       quoted(r.table)),
-                              {}, serverFailed);
-
-            QSqlQuery rows = runStatement(
-                file,
-                QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-                    .arg(names.join(QStringLiteral(", ")), quoted(r.table)),
-                {}, fileFailed);
+                runStatement(
+                    server,
+                    QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3")
+                        .arg(quoted(r.table), quoted(r.fields[i].name), literal(r.declared[i])),
+                    {}, serverFailed);
+            QSqlQuery rows =
+                runStatement(file,
+                             QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                                 .arg(names.join(QStringLiteral(", ")), quoted(r.table)),
+                             {}, fileFailed);
             QSqlQuery insert(server);
             if (!insert.prepare(QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (%3)")
                                     .arg(quoted(r.table), names.join(QStringLiteral(", ")),
@@ -141,6 +132,14 @@ void copyRegister(const QString& path, const QString& fileName, QSqlDatabase& se
                 if (!insert.exec())
                     throw serverFailed(engineText(insert.lastError()));
             }
+            // Changes are counted from here on: counted through the copy, every record would
+            // update the one count row again within the one transaction, slower with each.
+            runStatement(server,
+                         QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE "
+                                        "OR TRUNCATE ON %2 FOR EACH STATEMENT EXECUTE "
+                                        "FUNCTION register_changed()")
+                             .arg(quoted(r.table + QStringLiteral("_changed")), quoted(r.table)),
+                         {}, serverFailed);
         } catch (...) {
             file.close();
             file = QSqlDatabase();
@@ -195,7 +194,7 @@ void seedServer(const ServerSetting& setting, const QString& seedFolder) {
         runStatement(db, QStringLiteral("BEGIN"), {}, failed);
         try {
             runStatement(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSeedLock), {},
-                failed);
+                         failed);
             if (!holdsRegisters(db))
                 copyRegisters(seedFolder, db, setting.name());
             runStatement(db, QStringLiteral("COMMIT"), {}, failed);
