@@ -47,8 +47,14 @@ void fill(const QString& stockFile, int records) {
                                 u"ПИРОН"_qs, u"скоба"_qs, u"Дюбел"_qs, u"тръба"_qs,
                                 u"Кабел"_qs, u"лента"_qs, u"Панта"_qs, u"ключ"_qs};
         const QStringList sizes{u"М6"_qs, u"М8"_qs, u"м10"_qs, u"12"_qs, u"3/4"_qs};
+        // The generator's low bits repeat with short periods (the lowest two every four
+        // numbers), so a choice among a few words takes its high bits: taken whole, six
+        // numbers a record left half the words and every capitalised one out of the goods.
         quint32 seed = 12345;
-        const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+        const auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed >> 16;
+        };
         for (int i = 0; i < records; ++i) {
             q.addBindValue(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')));
             q.addBindValue(QStringLiteral("%1 %2 поцинкован, партида %3")

@@ -119,7 +119,6 @@ private:
         QElapsedTimer clock;
         clock.start();
         const QString connection = QStringLiteral("copy-to-server");
-        const QString source = QStringLiteral("copy-source");
         {
             const QString error = openServerConnection(connection, database_.connectionString());
             if (!error.isEmpty())
@@ -130,71 +129,67 @@ private:
                 if (!q.exec(sql))
                     throw std::runtime_error(q.lastError().text().toStdString());
             };
-            const QDir top(dir_.path());
-            // The medium's registers, as the file engine's start folder has them but for the goods.
-            seedRegisters(top.filePath(QStringLiteral("empty")), QStringLiteral(QM_MEDIUM_DB_DIR));
+            const QString empty = QDir(dir_.path()).filePath(QStringLiteral("empty"));
+            seedRegisters(empty, QStringLiteral(QM_MEDIUM_DB_DIR));
             run(QStringLiteral("BEGIN"));
-            ServerSchema::copyRegisters(top.filePath(QStringLiteral("empty/DB")), db,
+            ServerSchema::copyRegisters(QDir(empty).filePath(QStringLiteral("DB")), db,
                                         database_.name());
-
-            {
-                QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), source);
-                file.setDatabaseName(QDir(folder(Engine::Files)).filePath(kStock));
-                if (!file.open())
-                    throw std::runtime_error(file.lastError().text().toStdString());
-                QSqlQuery rows(file);
-                rows.setForwardOnly(true);
-                if (!rows.exec(QStringLiteral("SELECT rowid, * FROM stock ORDER BY rowid")))
-                    throw std::runtime_error(rows.lastError().text().toStdString());
-                constexpr int kBatch = 1000;
-                constexpr int kColumns = 6;  // the row id and the five fields
-                const auto insertOf = [&db](int count) {
-                    QStringList row;
-                    for (int c = 0; c < kColumns; ++c)
-                        row << QStringLiteral("?");
-                    const QString values = u'(' + row.join(QStringLiteral(", ")) + u')';
-                    QStringList all;
-                    for (int r = 0; r < count; ++r)
-                        all << values;
-                    QSqlQuery q(db);
-                    if (!q.prepare(u"INSERT INTO stock VALUES "_qs +
-                                   all.join(QStringLiteral(", "))))
-                        throw std::runtime_error(q.lastError().text().toStdString());
-                    return q;
-                };
-                QSqlQuery batch = insertOf(kBatch);
-                QVariantList pending;
-                const auto send = [&](QSqlQuery& q) {
-                    for (const QVariant& v : std::as_const(pending))
-                        q.addBindValue(v);
-                    exec(q);
-                    pending.clear();
-                };
-                int copied = 0;
-                while (rows.next()) {
-                    pending << rows.value(0).toLongLong();
-                    for (int c = 1; c < kColumns; ++c)
-                        pending << rows.value(c);
-                    if (++copied % kBatch == 0)
-                        send(batch);
-                }
-                if (!pending.isEmpty()) {
-                    QSqlQuery rest = insertOf(int(pending.size() / kColumns));
-                    send(rest);
-                }
-                rows.finish();
-                file.close();
-            }
+            sendGoods(db);
             run(QStringLiteral("COMMIT"));
             // A server that has had the registers for a while has its statistics; a fresh copy
             // would otherwise be measured before the server's own background analysis.
             run(QStringLiteral("VACUUM ANALYZE"));
             db.close();
         }
-        QSqlDatabase::removeDatabase(source);
         QSqlDatabase::removeDatabase(connection);
         std::fprintf(stderr, "the registers with %d goods made on the server in %.1f s\n", kGoods,
                      double(clock.elapsed()) / 1000.0);
+    }
+
+    // Inserts the goods of the file into the server's goods register, row id first.
+    void sendGoods(QSqlDatabase& server) {
+        constexpr int kBatch = 1000;
+        constexpr int kColumns = 6;  // the row id and the five fields
+        const auto insertOf = [&server](int rows) {
+            QStringList marks;
+            for (int i = 0; i < rows * kColumns; ++i)
+                marks << ((i % kColumns == 0 ? u"("_qs : QString()) + u'?' +
+                          (i % kColumns == kColumns - 1 ? u")"_qs : QString()));
+            QSqlQuery q(server);
+            if (!q.prepare(u"INSERT INTO stock VALUES "_qs + marks.join(QStringLiteral(", "))))
+                throw std::runtime_error(q.lastError().text().toStdString());
+            return q;
+        };
+        const QString source = QStringLiteral("copy-source");
+        {
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), source);
+            file.setDatabaseName(QDir(folder(Engine::Files)).filePath(kStock));
+            if (!file.open())
+                throw std::runtime_error(file.lastError().text().toStdString());
+            QSqlQuery rows(file);
+            rows.setForwardOnly(true);
+            if (!rows.exec(QStringLiteral("SELECT rowid, * FROM stock ORDER BY rowid")))
+                throw std::runtime_error(rows.lastError().text().toStdString());
+            QSqlQuery batch = insertOf(kBatch);
+            QVariantList pending;
+            const auto send = [&pending](QSqlQuery& insert) {
+                for (const QVariant& v : std::as_const(pending))
+                    insert.addBindValue(v);
+                exec(insert);
+                pending.clear();
+            };
+            while (rows.next()) {
+                for (int c = 0; c < kColumns; ++c)
+                    pending << rows.value(c);
+                if (pending.size() == kBatch * kColumns)
+                    send(batch);
+            }
+            if (!pending.isEmpty()) {
+                QSqlQuery rest = insertOf(int(pending.size() / kColumns));
+                send(rest);
+            }
+        }
+        QSqlDatabase::removeDatabase(source);
     }
 
     QTemporaryDir dir_;
