@@ -24,8 +24,7 @@ export QM_TEST_SERVER_CONTROL="$top/scripts/pg-cluster.sh"
 export QM_TEST_SERVER_DIR="$cluster"
 
 echo "== register search, 100 000 goods: on the server and in a file"
-echo "server: PostgreSQL $("$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)/postgres" -V |
-  awk '{print $3}'), on a Unix socket of this machine"
+echo "server: PostgreSQL $(psql "$QM_TEST_SERVER" -Atc 'SHOW server_version'), on a Unix socket of this machine"
 echo "load before: $(uptime)"
 "$build/bench/registers/bench_server_search" "$@"
 echo "load after: $(uptime)"
