@@ -2,6 +2,7 @@
 // opening one with the first screen of the grid, and one keystroke of a search (locate, filter,
 // refresh and the grid's first screen again). The same searches run as plain SQLite prefix
 // queries over an indexed copy of the same data, for comparison.
+#include "bench/registers/GoodsRegister.h"
 #include "registers/RegisterSearch.h"
 #include "registers/RegisterTable.h"
 #include "registers/RegisterTableModel.h"
@@ -21,26 +22,13 @@
 
 namespace {
 
+using goods::kDescription;
+using goods::keystrokes;
+using goods::kNumber;
+using goods::kScreenRows;
+using goods::showFirstScreen;
+
 constexpr int kSizes[] = {10000, 100000, 1000000};
-constexpr int kScreenRows = 20;  // rows the grid shows at its designed height
-
-const QString kNumber = QStringLiteral("Пор. №");
-const QString kDescription = QStringLiteral("Описание на стока/услуга");
-
-// The typed texts: every prefix of each is one keystroke, then the box is emptied.
-const QStringList kTyped{QStringLiteral("болт"), QStringLiteral("ГАЙКА М8"),
-                         QStringLiteral("шайба 12"), QStringLiteral("P0421"),
-                         QStringLiteral("Винт'")};
-
-QStringList keystrokes() {
-    QStringList texts;
-    for (const QString& t : kTyped) {
-        for (qsizetype n = 1; n <= t.size(); ++n)
-            texts << t.left(n);
-        texts << QString();
-    }
-    return texts;
-}
 
 void run(QSqlQuery& q, const QString& sql) {
     if (!q.exec(sql))
@@ -64,34 +52,7 @@ private:
     explicit Data(int records) {
         seedRegisters(dir_.path(), QStringLiteral(QM_MEDIUM_DB_DIR));
         const QString path = QDir(dbFolder()).filePath(QStringLiteral("stock.db"));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "fill");
-            db.setDatabaseName(path);
-            db.open();
-            QSqlQuery q(db);
-            run(q, QStringLiteral("BEGIN"));
-            q.prepare(QStringLiteral("INSERT INTO stock VALUES (?, ?, ?, ?, ?)"));
-            const QStringList words{u"Болт"_qs,  u"гайка"_qs, u"Шайба"_qs, u"винт"_qs,
-                                    u"ПИРОН"_qs, u"скоба"_qs, u"Дюбел"_qs, u"тръба"_qs,
-                                    u"Кабел"_qs, u"лента"_qs, u"Панта"_qs, u"ключ"_qs};
-            const QStringList sizes{u"М6"_qs, u"М8"_qs, u"м10"_qs, u"12"_qs, u"3/4"_qs};
-            quint32 seed = 12345;
-            const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-            for (int i = 0; i < records; ++i) {
-                q.addBindValue(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')));
-                q.addBindValue(QStringLiteral("%1 %2 поцинкован, партида %3")
-                                   .arg(words[next() % words.size()], sizes[next() % sizes.size()])
-                                   .arg(next() % 1000));
-                q.addBindValue(QStringLiteral("бр."));
-                q.addBindValue(QString::number(next() % 500));
-                q.addBindValue(QStringLiteral("%1.%2").arg(next() % 100).arg(next() % 100));
-                if (!q.exec())
-                    throw std::runtime_error(q.lastError().text().toStdString());
-            }
-            run(q, QStringLiteral("COMMIT"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+        goods::fill(path, records);
         QFile::copy(path, indexedCopy());
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "index");
@@ -107,13 +68,6 @@ private:
     }
     QTemporaryDir dir_;
 };
-
-void showFirstScreen(RegisterTableModel& model) {
-    const int rows = std::min(model.rowCount(), kScreenRows);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            benchmark::DoNotOptimize(model.data(model.index(r, c)));
-}
 
 // Opening as the browser does it: the register, its first field read for searching, and the
 // grid's first screen.

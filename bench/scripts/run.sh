@@ -9,8 +9,8 @@ build="${1:-$top/build/bench}"
 "$top/scripts/install-deps.sh"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON \
   -DQM_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_model bench_registers bench_startup bench_memory \
-  bench_document bench_print bench_record
+cmake --build "$build" --target bench_model bench_registers bench_server_search bench_startup \
+  bench_memory bench_document bench_print bench_record
 
 echo "== machine"
 echo "cores: $(nproc)"
@@ -25,6 +25,8 @@ echo "== line table and words"
 "$build/bench/model/bench_model"
 echo "== register search"
 "$build/bench/registers/bench_registers"
+# Its own throw-away server cluster, stopped before the next benchmark starts.
+"$top/bench/scripts/server-search.sh" "$build"
 echo "== start-up, warm (the application object made before)"
 display "$build/bench/app/bench_startup"
 echo "== start-up, cold (a fresh process each, five of each, alternating)"
