@@ -104,8 +104,9 @@ TEST(ServerKill, CounterAndRecordAgreeAfterEveryCrash) {
         restartTestServer();
         downMs += down.elapsed();
         const qsizetype failed = log.waitFor("failed", killedAt, child);
-        ASSERT_GE(failed, 0) << "round " << round
-                             << ": the desk did not notice the crash; its log ends:\n"
+        ASSERT_GE(failed, 0) << "round " << round << ": no failure after the crash, the desk "
+                             << (child.state() == QProcess::Running ? "runs on" : "has ended")
+                             << "; its log ends:\n"
                              << tail(log);
         firstFailures << log.lines()[failed];
         issuing = failed;
