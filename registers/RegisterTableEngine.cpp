@@ -107,10 +107,15 @@ qint64 RegisterTable::dataVersion() const {
 // of the time a query object needs to hand every value over one by one.
 void RegisterTable::scan(const QString& sql, const std::function<void(const ScanRow&)>& row) const {
     scanRows(db_, sql, row, [this](const QString& message) {
+        // A server's connection that libpq found broken no longer counts as open.
+        if (server_)
+            return ServerConnection::failure(
+                *server_, fileName_,
+                QSqlError(message.isEmpty() ? QStringLiteral("no connection") : message, QString(),
+                          QSqlError::ConnectionError),
+                db_);
         if (message.isEmpty())
             return AppError(QStringLiteral("Таблицата \"%1\" не е отворена").arg(fileName_));
-        if (server_)
-            return ServerConnection::failure(*server_, fileName_, QSqlError(message), db_);
         return AppError(QStringLiteral("Грешка в таблицата \"%1\": %2").arg(fileName_, message));
     });
 }

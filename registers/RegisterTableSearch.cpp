@@ -16,6 +16,7 @@ bool RegisterTable::passesFilter(const QString& folded) const {
 }
 
 void RegisterTable::readForSearch(const QString& name) {
+    reconnectIfLost();
     foldedColumn(fieldIndex(name));
 }
 
@@ -57,6 +58,7 @@ void RegisterTable::rebuildView() {
 
 bool RegisterTable::locate(const QString& name, const QString& prefix) {
     const int index = fieldIndex(name);
+    reconnectIfLost();
     saveBeforeMove();
     const QString wanted = fold(prefix);
     const QList<QString>& column = foldedColumn(index);
@@ -71,6 +73,7 @@ bool RegisterTable::locate(const QString& name, const QString& prefix) {
 
 void RegisterTable::setFilter(const QString& name, Condition condition, const QString& text) {
     const int index = fieldIndex(name);
+    reconnectIfLost();
     saveBeforeMove();
     filterField_ = index;
     filterCondition_ = condition;

@@ -124,12 +124,12 @@ AppError failure(const ServerSetting& server, const QString& what, const QSqlErr
                  const QSqlDatabase& db) {
     const QString reason = driverText(error);
     if (lost(db) || error.type() == QSqlError::ConnectionError)
-        return AppError(QStringLiteral("Връзката със сървъра %1 прекъсна (%2). Промяната в "
-                                       "\"%3\" не е записана; опитайте отново, когато сървърът "
-                                       "е достъпен.")
+        return AppError(QStringLiteral("Връзката със сървъра %1 прекъсна (%2). Операцията с "
+                                       "\"%3\" не е извършена и нищо от нея не е записано; "
+                                       "опитайте отново, когато сървърът е достъпен.")
                             .arg(server.name(), reason, what));
-    return AppError(
-        QStringLiteral("Сървърът %1 отказа операцията с \"%2\": %3").arg(server.name(), what, reason));
+    return AppError(QStringLiteral("Сървърът %1 отказа операцията с \"%2\": %3")
+                        .arg(server.name(), what, reason));
 }
 
 }  // namespace ServerConnection

@@ -54,8 +54,10 @@ as_server() {
 
 start_server() {
   # No TCP at all: the tests reach the server only through the socket in the cluster folder.
+  # After a crash the data folder is synced as one file system rather than file by file, which
+  # keeps a restart from taking seconds on a busy machine.
   if ! as_server "$bin/pg_ctl" -D "$data" -l "$log" -w -t 120 \
-    -o "-c listen_addresses='' -c unix_socket_directories='$socket' -c max_connections=100" \
+    -o "-c listen_addresses='' -c unix_socket_directories='$socket' -c max_connections=100 -c recovery_init_sync_method=syncfs" \
     start >"$dir/pg_ctl.log" 2>&1; then
     echo "pg-cluster.sh: the server did not start:" >&2
     cat "$dir/pg_ctl.log" >&2 || true

@@ -31,8 +31,12 @@ TEST(ServerSetting, ReadsKeyValuePairsAndUris) {
         {"dbname='Фирма \\'Алфа\\' ООД' application_name=a\\ b",
          {{"dbname", "Фирма 'Алфа' ООД"}, {"application_name", "a b"}}},
         {"postgresql://office@db.local:5433/quillmar?sslmode=require&connect_timeout=5",
-         {{"dbname", "quillmar"}, {"user", "office"}, {"port", "5433"}, {"host", "db.local"},
-          {"sslmode", "require"}, {"connect_timeout", "5"}}},
+         {{"dbname", "quillmar"},
+          {"user", "office"},
+          {"port", "5433"},
+          {"host", "db.local"},
+          {"sslmode", "require"},
+          {"connect_timeout", "5"}}},
         {"postgres://%2Fvar%2Frun%2Fpostgresql/%D1%84%D0%B8%D1%80%D0%BC%D0%B0",
          {{"dbname", "фирма"}, {"host", "/var/run/postgresql"}}},
         {"postgresql://[::1]:5432/q", {{"dbname", "q"}, {"port", "5432"}, {"host", "::1"}}},
@@ -87,8 +91,8 @@ TEST(ServerSetting, OnlyAFolderWithServerTxtIsOnAServer) {
 // A server that is not there: the register and the record say which server, and nothing opens.
 TEST(ServerSetting, AnUnreachableServerIsNamed) {
     TempFolder start;
-    start.write("server.txt", "host=" + start.file("no-socket-here").toUtf8() +
-                                  " dbname=firm connect_timeout=2");
+    start.write("server.txt",
+                "host=" + start.file("no-socket-here").toUtf8() + " dbname=firm connect_timeout=2");
     RegisterTable table;
     try {
         table.open(start.file("DB"), "stock.db");
@@ -110,9 +114,10 @@ TEST(ServerSignIn, AsksForThePasswordUntilTheServerTakesIt) {
         ASSERT_EQ(openServerConnection(name, database.connectionString()), QString());
         QSqlDatabase admin = QSqlDatabase::database(name);
         QSqlQuery q(admin);
-        ASSERT_TRUE(q.exec("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = "
-                           "'qm_password_user') THEN CREATE ROLE qm_password_user LOGIN; END IF; "
-                           "END $$"));
+        ASSERT_TRUE(
+            q.exec("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = "
+                   "'qm_password_user') THEN CREATE ROLE qm_password_user LOGIN; END IF; "
+                   "END $$"));
         ASSERT_TRUE(q.exec("ALTER ROLE qm_password_user PASSWORD 'тайна 1'"));
         admin.close();
     }
@@ -160,7 +165,7 @@ TEST(ServerConnectionLost, AChangeIsNotShownAsDoneAndTheNextOneReconnects) {
         table.post();
         FAIL() << "posted on a closed connection";
     } catch (const AppError& e) {
-        EXPECT_TRUE(e.message().contains("не е записана")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("нищо от нея не е записано")) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(ServerSetting::forStartFolder(folder.path())->name()))
             << e.message().toStdString();
     }
@@ -170,6 +175,21 @@ TEST(ServerConnectionLost, AChangeIsNotShownAsDoneAndTheNextOneReconnects) {
     table.setText("К-во", "8");
     table.post();
     EXPECT_EQ(folder.rows("stock.db", "SELECT \"К-во\" FROM stock"), QStringList{"8"});
+
+    // A search on a lost connection names the server too, and the next one reconnects.
+    const auto endConnections = [&] {
+        folder.exec("stock.db",
+                    "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                    "current_database() AND pid <> pg_backend_pid()");
+    };
+    endConnections();
+    try {
+        table.readForSearch("Пор. №");
+        ADD_FAILURE() << "read a column on a closed connection";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains("прекъсна")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(table.locate("Мярка", "бр"));
 }
 
 }  // namespace
