@@ -258,12 +258,15 @@ private:
         checkLine(line, *price * *quantity, detail);
     }
 
-    // Amounts of a real document: the computation of such an article must succeed.
+    // Amounts of a real document: the computation of such an article must succeed. The bound
+    // holds in both currencies: a hundred billion at a rate of a thousandth is a hundred
+    // trillion in the other currency, and its VAT at the highest rate allowed here is past what
+    // the amounts' fixed point carries (the program refuses it as no valid number).
     bool ordinary(double price, double quantity) const {
         const double rate = std::fabs(table_.exchangeRate);
         return std::fabs(price) <= 1e6 && std::fabs(quantity) <= 1e6 &&
                std::fabs(price * quantity) <= 1e11 && rate >= 1e-3 && rate <= 1e6 &&
-               table_.vatFraction <= 100;
+               std::fabs(price * quantity / rate) <= 1e11 && table_.vatFraction <= 100;
     }
 
     template <typename Detail>
