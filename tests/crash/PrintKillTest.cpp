@@ -37,7 +37,11 @@ TEST(PrintKill, RecordAndCounterAlwaysAgree) {
     int inside = 0;
     int hot = 0;  // kills inside the issuing transaction
     QDateTime lastLeftover;
-    for (int kill = 0; kill <= kKills; ++kill) {
+    // Under load a kill seldom falls inside the short issuing transaction: the kills go on (up to
+    // five times as many) until one has.
+    int kills = 0;
+    for (int kill = 0; kill <= kKills || (hot == 0 && kill <= 5 * kKills); ++kill) {
+        kills = kill;
         // The first child prints for a while; its first prints set the span of the others'
         // kills: three prints, so that kills fall anywhere before, inside and after a commit.
         // Every other kill aims at the few milliseconds of the first print's commit, which ends
@@ -95,7 +99,7 @@ TEST(PrintKill, RecordAndCounterAlwaysAgree) {
     std::printf(
         "%d kills over %lld us, %d inside the issuing transaction, %d after a commit "
         "before its report, %lld printed\n",
-        kKills, static_cast<long long>(span.count()), hot, inside, static_cast<long long>(done));
+        kills, static_cast<long long>(span.count()), hot, inside, static_cast<long long>(done));
 }
 
 }  // namespace
