@@ -259,14 +259,14 @@ private:
     }
 
     // Amounts of a real document: the computation of such an article must succeed. The bound
-    // holds in both currencies: a hundred billion at a rate of a thousandth is a hundred
-    // trillion in the other currency, and its VAT at the highest rate allowed here is past what
-    // the amounts' fixed point carries (the program refuses it as no valid number).
+    // holds in both currencies, and the VAT is at most the whole value: a hundred billion at a
+    // rate of a thousandth is a hundred trillion in the other currency, and a VAT of a hundred
+    // times the value is past what the amounts' fixed point carries; the program refuses both.
     bool ordinary(double price, double quantity) const {
         const double rate = std::fabs(table_.exchangeRate);
         return std::fabs(price) <= 1e6 && std::fabs(quantity) <= 1e6 &&
                std::fabs(price * quantity) <= 1e11 && rate >= 1e-3 && rate <= 1e6 &&
-               std::fabs(price * quantity / rate) <= 1e11 && table_.vatFraction <= 100;
+               std::fabs(price * quantity / rate) <= 1e11 && table_.vatFraction <= 1;
     }
 
     template <typename Detail>
