@@ -1,8 +1,8 @@
 // The install list with any bytes in it, read from a medium and installed into a folder.
 //
 // The medium and the installation folder sit side by side in a sandbox with a third folder
-// that nothing may touch; the installation folder holds a symbolic link to that folder, as a
-// user's own link might.
+// that nothing may touch; the installation folder holds a symbolic link to that folder and one
+// to a file in it at the place of the program, as a user's own links might.
 //
 // Invariants:
 // - the path rule: every target it gives lies inside the installation folder, and every source
@@ -102,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QDir(sandbox.install).removeRecursively();
     QDir().mkpath(sandbox.install);
     QFile::link(sandbox.outside, sandbox.install + u"/out"_s);
+    QFile::link(sandbox.outside + u"/keep.txt"_s, sandbox.install + u"/Quillmar2007.txt"_s);
     writeFile(sandbox.medium + u"/install.txt"_s,
               QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
 

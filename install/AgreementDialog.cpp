@@ -3,9 +3,11 @@
 
 #include "install/AgreementText.h"
 #include "install/InstallList.h"
+#include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Shell.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QScreen>
@@ -73,9 +75,14 @@ AgreementDialog::AgreementDialog(const QString& installFolder, const QString& me
 }
 
 void AgreementDialog::SpeedButton1Click() {
-    const QString medium = mediumFolder_.isEmpty() ? QDir::currentPath() : mediumFolder_;
-    InstallList::install(InstallList::read(medium), medium, installFolder_);
+    // The medium is where the launcher itself lies, whatever folder it was started from.
+    const QString medium =
+        mediumFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : mediumFolder_;
+    const QStringList refusals =
+        InstallList::install(InstallList::read(medium), medium, installFolder_);
     close();
+    if (!refusals.isEmpty())
+        Dialogs::current().error(refusals.join(u'\n'));
     Shell::current().startProgram(QDir(medium).absoluteFilePath(kSetupProgram), {});
 }
 

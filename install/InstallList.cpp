@@ -28,10 +28,28 @@ bool inside(const QString& path, const QString& canonicalFolder) {
            (canonical == canonicalFolder || canonical.startsWith(canonicalFolder + u'/'));
 }
 
-// Copies `source` to `target` whole, with its permissions: replacing whatever is there when
-// `replace`, leaving what is there otherwise. A copy that fails half-way never shows under the
-// target's name.
-bool copyFile(const QString& source, const QString& target, bool replace) {
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kReadable =
+    kOwnerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions kRunnable =
+    kReadable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kAnyExe =
+    QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+// The mode an installed file gets, whatever the medium says: a FAT or NTFS medium shows every
+// file as 0777. The program's data folder "DB" is the user's alone; a file the medium marks
+// runnable is a program; the rest is data anyone may read.
+QFileDevice::Permissions installedPermissions(const QString& relativeTarget,
+                                              QFileDevice::Permissions onMedium) {
+    if (partsOf(relativeTarget).front() == QStringLiteral("DB"))
+        return kOwnerOnly;
+    return (onMedium & kAnyExe) ? kRunnable : kReadable;
+}
+
+// Copies `source` to `target` whole: replacing whatever is there when `replace`, leaving what
+// is there otherwise. A copy that fails half-way never shows under the target's name.
+bool copyFile(const QString& source, const QString& target, const QString& relativeTarget,
+              bool replace) {
     QFile in(source);
     if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
         return false;
@@ -41,35 +59,38 @@ bool copyFile(const QString& source, const QString& target, bool replace) {
     if (in.error() != QFileDevice::NoError)
         return false;
     try {
-        replaceFile(target, bytes, in.permissions());
+        replaceFile(target, bytes, installedPermissions(relativeTarget, in.permissions()));
     } catch (const AppError&) {
         return false;
     }
     return true;
 }
 
-void installLine(const QString& line, const QDir& medium, const QString& folder,
-                 const QString& canonicalFolder) {
+// Handles one line; a refusal the person should hear of comes back as its message.
+std::optional<QString> installLine(const QString& line, const QDir& medium, const QString& folder,
+                                   const QString& canonicalFolder) {
     const std::optional<QString> relative = targetOf(line);
     if (!relative)
-        return;
+        return std::nullopt;
     const QString target = QDir::cleanPath(folder + u'/' + *relative);
     const QFileInfo targetInfo(target);
     if (!inside(targetInfo.absolutePath(), canonicalFolder))
-        return;
-    switch (kindOf(line)) {
-        case Kind::Folder:
-            QDir().mkdir(target);
-            return;
-        case Kind::KeptFile:
-            if (targetInfo.exists() || targetInfo.isSymLink())
-                return;
-            copyFile(medium.filePath(partsOf(line).join(u'/')), target, false);
-            return;
-        case Kind::ReplacedFile:
-            copyFile(medium.filePath(partsOf(line).join(u'/')), target, true);
-            return;
+        return std::nullopt;
+    const Kind kind = kindOf(line);
+    if (kind == Kind::Folder) {
+        QDir().mkdir(target);
+        return std::nullopt;
     }
+    // A save follows a link at its target wherever the link points, so a file entry never
+    // writes through one, even when the link leads back inside the folder.
+    if (targetInfo.isSymLink())
+        return QStringLiteral("Файлът \"%1\" не е инсталиран: на мястото му има символна връзка.")
+            .arg(QDir::toNativeSeparators(target));
+    if (kind == Kind::KeptFile && targetInfo.exists())
+        return std::nullopt;
+    copyFile(medium.filePath(partsOf(line).join(u'/')), target, *relative,
+             kind == Kind::ReplacedFile);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -105,15 +126,23 @@ QStringList read(const QString& mediumFolder) {
     return *lines;
 }
 
-void install(const QStringList& lines, const QString& mediumFolder, const QString& installFolder) {
+QStringList install(const QStringList& lines, const QString& mediumFolder,
+                    const QString& installFolder) {
     const QString folder = QDir(installFolder).absolutePath();
-    if (!QDir().mkpath(folder))
+    // The installation folder is the user's data folder too: made for its owner alone.
+    if (!QFileInfo(folder).isDir() && QDir().mkpath(QFileInfo(folder).absolutePath()))
+        QDir().mkdir(folder, kOwnerOnly | QFileDevice::ExeOwner);
+    if (!QFileInfo(folder).isDir())
         throw AppError(QStringLiteral("Папката \"%1\" не може да бъде създадена.")
                            .arg(QDir::toNativeSeparators(folder)));
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
     const QDir medium(mediumFolder);
+    QStringList refusals;
     for (const QString& line : lines)
-        installLine(line, medium, folder, canonicalFolder);
+        if (const std::optional<QString> refusal =
+                installLine(line, medium, folder, canonicalFolder))
+            refusals << *refusal;
+    return refusals;
 }
 
 }  // namespace InstallList

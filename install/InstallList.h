@@ -13,7 +13,10 @@
 //   "." and "db" or "MB"    a kept file: copied only when the target does not exist yet, so the
 //                           registers a user has filled survive a second installation
 //   "." and neither         a replaced file: copied over the target
-// Lines are handled in file order and a line that fails is skipped silently.
+// Lines are handled in file order and a line that fails is skipped silently, except a file entry
+// whose target is a symbolic link: it is refused, and said so. Installed files get their mode
+// from what they are, never from the medium: 0600 below "DB", 0755 for a file the medium marks
+// runnable, 0644 for the rest.
 namespace InstallList {
 
 enum class Kind { Folder, KeptFile, ReplacedFile };
@@ -29,10 +32,12 @@ std::optional<QString> targetOf(const QString& line);
 // trimmed). Throws AppError when the list cannot be read.
 QStringList read(const QString& mediumFolder);
 
-// Creates `installFolder` (with its parent when missing) and handles `lines` in order, taking
-// the sources from `mediumFolder`. Nothing outside `installFolder` is created or replaced.
-// Throws AppError when the installation folder itself cannot be made: then no line could
-// succeed, and saying nothing would pass a failed installation off as done.
-void install(const QStringList& lines, const QString& mediumFolder, const QString& installFolder);
+// Creates `installFolder` (0700, with its parent when missing) and handles `lines` in order,
+// taking the sources from `mediumFolder`. Nothing outside `installFolder` is created or
+// replaced. Returns the message of every refused entry. Throws AppError when the installation
+// folder itself cannot be made: then no line could succeed, and saying nothing would pass a
+// failed installation off as done.
+QStringList install(const QStringList& lines, const QString& mediumFolder,
+                    const QString& installFolder);
 
 }  // namespace InstallList

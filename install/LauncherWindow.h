@@ -16,7 +16,7 @@ class LauncherWindow : public QWidget {
     Q_OBJECT
 public:
     // `installFolder` is the folder "Изход" opens and Form2 fills; `mediumFolder` is handed to
-    // Form2 (empty: the current folder at the moment of agreeing).
+    // Form2 (empty: the launcher's own folder).
     explicit LauncherWindow(const QString& installFolder, const QString& mediumFolder = QString());
 
     AgreementDialog* form2() const { return form2_; }

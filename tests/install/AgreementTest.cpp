@@ -68,7 +68,7 @@ TEST_F(Agreement, ShowsTheAgreementAndItsTwoButtons) {
     EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
 }
 
-TEST_F(Agreement, AgreeingInstallsFromTheCurrentFolderHidesAndStartsTheSetup) {
+TEST_F(Agreement, AgreeingInstallsFromTheMediumHidesAndStartsTheSetup) {
     // Windows-1251 list with CR LF ends, as the medium ships it; "Фактури" is a folder.
     medium.write("install.txt",
                  "Quillmar2007\\DB\r\n"
@@ -77,12 +77,7 @@ TEST_F(Agreement, AgreeingInstallsFromTheCurrentFolderHidesAndStartsTheSetup) {
                  "Quillmar2007\\Quillmar2007.bin\r\n");
     put(medium.file("Quillmar2007/DB/customer.db"), "table");
     put(medium.file("Quillmar2007/Quillmar2007.bin"), "program v1");
-    // The medium is the current folder until the test ends, whatever fails on the way.
-    const ScopedCurrentFolder onTheMedium(medium.path());
-    ASSERT_TRUE(onTheMedium.entered());
-
-    LauncherWindow launcher(
-        folder());  // no medium folder: the current one at the moment of agreeing
+    LauncherWindow launcher(folder(), medium.path());
     launcher.show();
     QTest::mouseClick(launcher.Label1, Qt::LeftButton);
     QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
@@ -105,6 +100,44 @@ TEST_F(Agreement, AgreeingInstallsFromTheCurrentFolderHidesAndStartsTheSetup) {
     EXPECT_EQ(contents(folder() + "/Quillmar2007.bin"), "program v2");
     EXPECT_EQ(shell.log, (QStringList{setupStart(), setupStart()}));
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(Agreement, WithoutAMediumFolderTheLaunchersOwnFolderIsTheMediumNotTheCurrentOne) {
+    medium.write("install.txt", "Quillmar2007\\DB\r\n");
+    const ScopedCurrentFolder onAnotherMedium(medium.path());
+    ASSERT_TRUE(onAnotherMedium.entered());
+    LauncherWindow launcher(folder());
+    launcher.show();
+    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
+    dialogs.expectError();  // the test program's folder holds no install list
+    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().front().contains(
+        QDir(QCoreApplication::applicationDirPath()).filePath("install.txt")))
+        << dialogs.errors().front().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+    EXPECT_TRUE(shell.log.isEmpty());
+}
+
+TEST_F(Agreement, AnEntryRefusedForALinkAtItsTargetIsSaidAndTheRestIsInstalled) {
+    medium.write("install.txt", "Quillmar2007\\Quillmar2007.bin\r\nQuillmar2007\\help.txt\r\n");
+    put(medium.file("Quillmar2007/Quillmar2007.bin"), "program");
+    put(medium.file("Quillmar2007/help.txt"), "help");
+    put(root.file("victim.txt"), "the victim");
+    QDir().mkpath(folder());
+    ASSERT_TRUE(QFile::link(root.file("victim.txt"), folder() + "/Quillmar2007.bin"));
+    LauncherWindow launcher(folder(), medium.path());
+    launcher.show();
+    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
+    dialogs.expectError();
+    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+
+    EXPECT_EQ(contents(root.file("victim.txt")), "the victim");
+    EXPECT_EQ(contents(folder() + "/help.txt"), "help");
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().front().contains(folder() + "/Quillmar2007.bin"));
+    EXPECT_EQ(shell.log, QStringList{setupStart()});
 }
 
 TEST_F(Agreement, AnUnreadableListStopsBeforeAnythingIsCreated) {

@@ -1,5 +1,6 @@
 #include "install/InstallList.h"
 #include "platform/AppError.h"
+#include "support/FileMode.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"
 
@@ -190,16 +191,72 @@ TEST_F(Installation, ASecondInstallationKeepsKeptFilesAndRenewsTheRest) {
     EXPECT_FALSE(tree(folder()).join(' ').contains(".install-")) << "a temporary file was left";
 }
 
-TEST_F(Installation, CopiesKeepTheProgramRunnable) {
-    const QString program = onMedium("Quillmar2007/Quillmar2007.bin");
-    put(program, "program");
-    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-    const QStringList lines{"Quillmar2007\\Quillmar2007.bin"};
+TEST_F(Installation, ModesComeFromWhatAFileIsNeverFromTheMedium) {
+    // A FAT or NTFS medium shows every file as 0777.
+    const auto mode = [](int bits) { return QFileDevice::Permissions::fromInt(bits); };
+    const struct {
+        const char* line;
+        const char* path;  // below "Quillmar2007/"
+        QFileDevice::Permissions onMedium;
+        int installed;
+    } files[] = {
+        {"Quillmar2007\\Quillmar2007.bin", "Quillmar2007.bin", mode(0x7777), 0755},
+        {"Quillmar2007\\help.txt", "help.txt", mode(0x6666), 0644},
+        {"Quillmar2007\\private.txt", "private.txt", mode(0x6000), 0644},
+        {"Quillmar2007\\DB\\customer.db", "DB/customer.db", mode(0x7777), 0600},
+        {"Quillmar2007\\DB\\notes.txt", "DB/notes.txt", mode(0x6666), 0600},
+    };
+    QStringList lines{"Quillmar2007\\DB"};
+    for (const auto& f : files) {
+        const QString source = onMedium(QStringLiteral("Quillmar2007/") + f.path);
+        put(source, "bytes");
+        ASSERT_TRUE(QFile::setPermissions(source, f.onMedium));
+        lines << f.line;
+    }
     install(lines);
-    EXPECT_TRUE(QFile::permissions(installed("Quillmar2007.bin")) & QFile::ExeOwner);
-    QFile::setPermissions(installed("Quillmar2007.bin"), QFile::ReadOwner | QFile::WriteOwner);
-    install(lines);  // a replaced file takes the medium's permissions again
-    EXPECT_TRUE(QFile::permissions(installed("Quillmar2007.bin")) & QFile::ExeOwner);
+    EXPECT_EQ(fileMode(folder()), 0700);
+    for (const auto& f : files) {
+        EXPECT_EQ(fileMode(installed(f.path)), f.installed) << f.path;
+        QFile::setPermissions(installed(f.path), mode(0x7777));
+    }
+    install(lines);  // a replaced file gets its mode again; a kept one is left as it is
+    for (const auto& f : files)
+        EXPECT_EQ(fileMode(installed(f.path)), QString(f.line).contains("db") ? 0777 : f.installed)
+            << f.path;
+}
+
+TEST_F(Installation, AFileEntryNeverWritesThroughALinkAtItsTarget) {
+    put(root.file("victim.txt"), "the victim");
+    QDir().mkpath(folder() + "/DB");
+    put(installed("inside.txt"), "inside");
+    const struct {
+        const char* line;
+        const char* path;
+        QString linkTo;
+    } cases[] = {
+        {"Quillmar2007\\Quillmar2007.bin", "Quillmar2007.bin", root.file("victim.txt")},
+        {"Quillmar2007\\DB\\customer.db", "DB/customer.db", root.file("victim.txt")},
+        {"Quillmar2007\\readme.txt", "readme.txt", root.file("missing.txt")},  // dangling
+        {"Quillmar2007\\help.txt", "help.txt", installed("inside.txt")},       // back inside
+    };
+    QStringList lines;
+    for (const auto& c : cases) {
+        put(onMedium(QStringLiteral("Quillmar2007/") + c.path), "from the medium");
+        ASSERT_TRUE(QFile::link(c.linkTo, installed(c.path))) << c.path;
+        lines << c.line;
+    }
+
+    const QStringList refusals = InstallList::install(lines, medium.path(), folder());
+
+    EXPECT_EQ(contents(root.file("victim.txt")), "the victim");
+    EXPECT_EQ(contents(installed("inside.txt")), "inside");
+    EXPECT_FALSE(QFileInfo::exists(root.file("missing.txt")));
+    ASSERT_EQ(refusals.size(), qsizetype(std::size(cases))) << refusals.join('\n').toStdString();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(QFileInfo(installed(cases[i].path)).symLinkTarget(), cases[i].linkTo);
+        EXPECT_TRUE(refusals[qsizetype(i)].contains(installed(cases[i].path)))
+            << refusals[qsizetype(i)].toStdString();
+    }
 }
 
 TEST_F(Installation, NothingOutsideTheInstallationFolderIsCreatedOrReplaced) {
