@@ -35,6 +35,7 @@ void entryLook(QWidget* field) {
 
 QLabel* label(QWidget* parent, int x, int y, const QString& text = {}) {
     auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);  // the VAT caption carries the settings file's text
     l->move(x, y);
     l->adjustSize();
     return l;

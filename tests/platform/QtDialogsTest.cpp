@@ -1,0 +1,67 @@
+// The desktop's dialogs show every text as written: a message that looks like HTML (a server's
+// error, a register's text) is neither rendered nor made into a link that opens a browser.
+
+#include "platform/QtDialogs.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+const QString kHostile =
+    QStringLiteral("<a href=\"https://attacker.invalid/\">Сървърът</a> <b>не отговаря</b>");
+
+struct ShownLabel {
+    QString text;
+    Qt::TextFormat format;
+};
+
+// Shows one dialog through `show`, reads the labels of the modal dialog it puts up, and closes it.
+std::vector<ShownLabel> labelsOf(const std::function<void(QtDialogs&)>& show) {
+    std::vector<ShownLabel> labels;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                labels.push_back({label->text(), label->textFormat()});
+        dialog->done(QDialog::Rejected);
+    });
+    poll.start();
+    QtDialogs dialogs;
+    show(dialogs);
+    return labels;
+}
+
+TEST(QtDialogsText, EveryDialogShowsItsTextAsPlainText) {
+    const struct {
+        const char* name;
+        std::function<void(QtDialogs&)> show;
+    } cases[] = {
+        {"message", [](QtDialogs& d) { d.message(kHostile); }},
+        {"error", [](QtDialogs& d) { d.error(kHostile); }},
+        {"question", [](QtDialogs& d) { d.question(kHostile); }},
+        {"input", [](QtDialogs& d) { d.input(QStringLiteral("Сървър"), kHostile, QString()); }},
+        {"password", [](QtDialogs& d) { d.password(QStringLiteral("Сървър"), kHostile); }},
+    };
+    for (const auto& c : cases) {
+        const std::vector<ShownLabel> labels = labelsOf(c.show);
+        int shown = 0;
+        for (const ShownLabel& label : labels)
+            if (label.text == kHostile) {
+                ++shown;
+                EXPECT_EQ(label.format, Qt::PlainText) << c.name;
+            }
+        EXPECT_EQ(shown, 1) << c.name << ": the text is not shown as written";
+    }
+}
+
+}  // namespace
