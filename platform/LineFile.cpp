@@ -1,6 +1,7 @@
 #include "platform/LineFile.h"
 
 #include "platform/AppError.h"
+#include "platform/BoundedRead.h"
 #include "platform/ReplaceFile.h"
 
 #include <QFile>
@@ -50,7 +51,7 @@ std::optional<QStringList> read(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Файлът \"%1\" не може да бъде прочетен: %2")
                            .arg(path, file.errorString()));
-    return decode(file.readAll());
+    return decode(readSmallFile(file, path));
 }
 
 void write(const QString& path, const QStringList& lines) {

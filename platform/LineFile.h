@@ -9,7 +9,8 @@
 namespace LineFile {
 
 // The lines of the file; nothing when the file does not exist. A line ends at CR, LF or CR LF;
-// a last line without an end is a line too. Throws AppError when the file cannot be read.
+// a last line without an end is a line too. Throws AppError when the file cannot be read or
+// is larger than kSmallFileLimit (BoundedRead.h).
 std::optional<QStringList> read(const QString& path);
 
 // Replaces the file with `lines`, each followed by CR LF. The text goes to a temporary file in

@@ -1,9 +1,11 @@
 #include "platform/AppError.h"
+#include "platform/BoundedRead.h"
 #include "platform/LineFile.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 
 namespace {
 
@@ -27,6 +29,26 @@ TEST(LineFile, MissingFileIsNothingAndUnreadableIsAnError) {
     EXPECT_FALSE(LineFile::read(folder.file("none.txt")));
     // A folder in place of the file cannot be read as lines.
     EXPECT_THROW(LineFile::read(folder.path()), AppError);
+}
+
+// A settings file is a few lines: a huge one, or a device that never ends, is refused after
+// reading no more than the limit, and the message names the file.
+TEST(LineFile, AFileLargerThanASettingsFileIsRefusedNamingIt) {
+    TempFolder folder;
+    folder.write("at-limit.txt", QByteArray(kSmallFileLimit, 'a'));
+    folder.write("past-limit.txt", QByteArray(kSmallFileLimit + 1, 'a'));
+    ASSERT_TRUE(QFile::link("/dev/zero", folder.file("endless.txt")));
+    const auto lines = LineFile::read(folder.file("at-limit.txt"));
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->size(), 1);
+    for (const char* name : {"past-limit.txt", "endless.txt"}) {
+        try {
+            LineFile::read(folder.file(name));
+            ADD_FAILURE() << "read whole: " << name;
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains(folder.file(name))) << e.message().toStdString();
+        }
+    }
 }
 
 }  // namespace
