@@ -22,6 +22,10 @@ void write(const QString& path, const QByteArray& bytes,
 }  // namespace
 
 void replaceFile(const QString& path, const QByteArray& bytes) {
+    write(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void replaceExportedFile(const QString& path, const QByteArray& bytes) {
     write(path, bytes, std::nullopt);
 }
 

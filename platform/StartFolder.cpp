@@ -13,9 +13,21 @@ QString userDataFolder() {
     return QDir::cleanPath(QDir::current().absoluteFilePath(chosen));
 }
 
+bool makeOwnFolder(const QString& folder) {
+    const QFileInfo info(QDir::cleanPath(QDir::current().absoluteFilePath(folder)));
+    if (info.isDir())
+        return true;
+    if (info.exists() || info.isSymLink() || info.isRoot() || !makeOwnFolder(info.path()))
+        return false;
+    // Made by another process meanwhile is as good as made here.
+    return QDir().mkdir(info.filePath(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) ||
+           QFileInfo(info.filePath()).isDir();
+}
+
 QString pictureFolder(const QString& dataFolder) {
     const QString folder = QDir(dataFolder).filePath(QStringLiteral("DB"));
-    if (!QDir().mkpath(folder))
+    if (!makeOwnFolder(folder))
         throw AppError(QStringLiteral("Папката \"%1\" не може да бъде създадена")
                            .arg(QDir::toNativeSeparators(folder)));
     return folder;

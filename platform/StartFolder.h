@@ -8,6 +8,11 @@
 // installation folder. Every caller takes the folder from here, so the two never part.
 QString userDataFolder();
 
+// Creates `folder` with every missing folder above it, each new one its owner's alone (0700):
+// a data folder holds a firm's business. Folders that exist keep their modes. False when it
+// cannot be made.
+bool makeOwnFolder(const QString& folder);
+
 // The "DB" folder of `dataFolder`, where printed pages are stored; created when missing, so a
 // print into a new data folder does not fail. Throws AppError when it cannot be made.
 QString pictureFolder(const QString& dataFolder);

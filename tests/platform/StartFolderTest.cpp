@@ -1,11 +1,15 @@
 #include "platform/AppError.h"
+#include "platform/ReplaceFile.h"
 #include "platform/StartFolder.h"
+#include "support/FileMode.h"
 #include "support/Printers.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -45,6 +49,38 @@ TEST(StartFolder, PictureFolderIsMadeWhenMissing) {
 
     data.write("file", "not a folder");
     EXPECT_THROW(pictureFolder(data.file("file")), AppError);
+}
+
+// The folders the program makes and the files it writes hold a firm's business: its user's alone,
+// whatever the umask. A file exported to a place of the user's choice follows the umask, and a
+// file there that exists keeps its modes.
+TEST(StartFolder, WhatTheProgramKeepsIsItsUsersAloneAndExportsFollowTheUmask) {
+    const mode_t umaskBefore = ::umask(022);
+    TempFolder data;
+    QDir(data.path()).mkdir("shared");
+    QFile::setPermissions(data.file("shared"), QFileDevice::Permissions::fromInt(0x7755));
+    pictureFolder(data.file("new/deeper"));
+    pictureFolder(data.file("shared"));
+    replaceFile(data.file("Emem.txt"), "20\r\n");
+    data.write("old.bmp", "BM");
+    QFile::setPermissions(data.file("old.bmp"), QFileDevice::Permissions::fromInt(0x6644));
+    replaceFile(data.file("old.bmp"), "BM again");
+    replaceExportedFile(data.file("ledger.csv"), "a,b\r\n");
+    data.write("mine.xml", "<x/>");
+    QFile::setPermissions(data.file("mine.xml"), QFileDevice::Permissions::fromInt(0x6640));
+    replaceExportedFile(data.file("mine.xml"), "<y/>");
+    ::umask(umaskBefore);
+
+    const struct {
+        const char* path;
+        int mode;
+    } expected[] = {
+        {"new", 0700},     {"new/deeper", 0700}, {"new/deeper/DB", 0700},
+        {"shared", 0755},  {"shared/DB", 0700},  {"Emem.txt", 0600},
+        {"old.bmp", 0600}, {"ledger.csv", 0644}, {"mine.xml", 0640},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(fileMode(data.file(e.path)), e.mode) << e.path;
 }
 
 TEST(StartFolder, SeedFolderIsTheInstalledShareOtherwiseTheBuildTree) {
