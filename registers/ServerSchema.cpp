@@ -28,8 +28,11 @@ const char* const kVersioning[] = {
     "RETURN NULL; END $$",
 };
 
+// A string constant that means the same on every server: an E'' constant reads its
+// backslashes as escapes whatever standard_conforming_strings says, so both are escaped.
 QString literal(QString text) {
-    return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+    text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("E'") + text + u'\'';
 }
 
 struct FileRegister {

@@ -1,11 +1,13 @@
 #include "registers/ServerSetting.h"
 
 #include "platform/AppError.h"
+#include "platform/BoundedRead.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 
 const QString ServerSetting::kFileName = QStringLiteral("server.txt");
 
@@ -138,7 +140,8 @@ std::optional<ServerSetting> ServerSetting::forStartFolder(const QString& startF
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Файлът \"%1\" не може да бъде прочетен: %2")
                            .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return parse(QString::fromUtf8(file.readAll()), QDir::toNativeSeparators(path));
+    const QString shown = QDir::toNativeSeparators(path);
+    return parse(QString::fromUtf8(readSmallFile(file, shown)), shown);
 }
 
 std::optional<ServerSetting> ServerSetting::forRegisterFolder(const QString& registerFolder) {
@@ -155,6 +158,10 @@ ServerSetting ServerSetting::parse(const QString& text, const QString& source) {
                            ? parseUri(trimmed, source)
                            : parsePairs(trimmed, source);
     for (const auto& [key, value] : setting.options_) {
+        // One rule for the keys of both forms: libpq reads "password " as "password", so a key
+        // that a URI's query decodes to spaces or other signs must not slip past the checks.
+        if (key.isEmpty() || !std::all_of(key.cbegin(), key.cend(), isKeyChar))
+            throw malformed(source, QStringLiteral("неправилно име на параметър \"%1\"").arg(key));
         if (key == u"password")
             throw malformed(source,
                             QStringLiteral("паролата не се пази във файловете на програмата; "

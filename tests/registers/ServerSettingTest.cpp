@@ -3,9 +3,13 @@
 
 #include "StartFolder.h"
 #include "platform/AppError.h"
+#include "platform/BoundedRead.h"
 #include "registers/RegisterTable.h"
+#include "registers/SeedRegisters.h"
 #include "registers/ServerConnection.h"
+#include "registers/ServerSchema.h"
 #include "registers/ServerSetting.h"
+#include "registers/SqlStatement.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -13,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -66,6 +71,12 @@ TEST(ServerSetting, RefusesPasswordsAndWhatLibpqWouldMisread) {
         {"dbname='unclosed", "кавички"},
         {"dbname=a;b", "\";\""},
         {"postgresql://a,b/q", "един сървър"},
+        // One key rule for both forms: libpq would read these keys as "password".
+        {"postgresql://db.local/q?password%20=secret", "\"password \""},
+        {"postgresql://db.local/q?%20password=secret", "\" password\""},
+        {"postgresql://db.local/q?pass%0Aword=secret", "име на параметър"},
+        {"postgresql://db.local/q?%70assword=secret", ".pgpass"},
+        {"postgresql://db.local/q?ssl-mode=require", "\"ssl-mode\""},
     };
     for (const Case& c : cases) {
         try {
@@ -88,6 +99,18 @@ TEST(ServerSetting, OnlyAFolderWithServerTxtIsOnAServer) {
     EXPECT_EQ(setting->option("dbname"), "q");
 }
 
+TEST(ServerSetting, AServerTxtLargerThanASettingsFileIsRefusedNamingIt) {
+    TempFolder start;
+    start.write("server.txt", "host=/nowhere dbname=q" + QByteArray(kSmallFileLimit, ' '));
+    try {
+        ServerSetting::forStartFolder(start.path());
+        ADD_FAILURE() << "read whole";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(start.file("server.txt")) && e.message().contains("KB"))
+            << e.message().toStdString();
+    }
+}
+
 // A server that is not there: the register and the record say which server, and nothing opens.
 TEST(ServerSetting, AnUnreachableServerIsNamed) {
     TempFolder start;
@@ -103,6 +126,50 @@ TEST(ServerSetting, AnUnreachableServerIsNamed) {
             << e.message().toStdString();
     }
     EXPECT_FALSE(table.isOpen());
+}
+
+// The declared column types of a register go to the server as comments. Such a type is any text
+// another tool wrote into the file; it stays text on a server that still reads backslashes in
+// plain string constants.
+TEST(ServerSchemaCopy, ADeclaredTypeStaysTextWhateverTheServerMakesOfBackslashes) {
+    TempFolder start;
+    seedRegisters(start.path(), QStringLiteral(QM_MEDIUM_DB_DIR));
+    const QString hostile = "TEXT\\'; CREATE TABLE injected (x int); --";
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase("QSQLITE", "hostile-type");
+        file.setDatabaseName(start.file("DB/currency.db"));
+        ASSERT_TRUE(file.open());
+        QSqlQuery q(file);
+        QString type = hostile;
+        ASSERT_TRUE(
+            q.exec("ALTER TABLE currency ADD COLUMN hostile \"" + type.replace('"', "\"\"") + "\""))
+            << q.lastError().text().toStdString();
+        file.close();
+    }
+    QSqlDatabase::removeDatabase("hostile-type");
+
+    ScratchDatabase database;
+    ASSERT_EQ(openServerConnection("old-strings", database.connectionString()), QString());
+    {
+        QSqlDatabase db = QSqlDatabase::database("old-strings");
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SET standard_conforming_strings = off"));
+        const auto failed = [](const QString& reason) { return AppError(reason); };
+        runStatement(db, "BEGIN", {}, failed);
+        ServerSchema::copyRegisters(start.file("DB"), db, database.name());
+        runStatement(db, "COMMIT", {}, failed);
+        ASSERT_TRUE(q.exec("SELECT count(*) FROM pg_tables WHERE tablename = 'injected'"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+        ASSERT_TRUE(
+            q.exec("SELECT col_description('currency'::regclass, attnum) FROM "
+                   "pg_attribute WHERE attrelid = 'currency'::regclass AND "
+                   "attname = 'hostile'"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), hostile);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("old-strings");
 }
 
 // The server asks for a password: the person is asked, a wrong one is asked again, the right
