@@ -3,6 +3,7 @@
 #include "platform/StartFolder.h"
 
 #include "exports/CopyToServer.h"
+#include "exports/OutputText.h"
 #include "exports/SalesLedger.h"
 #include "exports/UblInvoice.h"
 #include "platform/AppError.h"
@@ -103,14 +104,17 @@ QByteArray listing(QList<IssuedDocument> documents) {
     for (const IssuedDocument& d : documents) {
         const QString currency =
             d.homeCurrency == QStringLiteral("BGL") ? QStringLiteral("BGN") : d.homeCurrency;
-        lines << QStringList{d.number,
-                             d.issueDate.toString(QStringLiteral("dd.MM.yyyy")),
-                             kindName(d.kind),
-                             QString::number(d.firmRecNo),
-                             d.document.text(F::CustomerName).simplified(),
-                             d.document.text(F::PayableHome).trimmed(),
-                             currency}
-                     .join(u'\t');
+        QStringList cells{d.number,
+                          d.issueDate.toString(QStringLiteral("dd.MM.yyyy")),
+                          kindName(d.kind),
+                          QString::number(d.firmRecNo),
+                          d.document.text(F::CustomerName).simplified(),
+                          d.document.text(F::PayableHome).trimmed(),
+                          currency};
+        // The record's texts may hold anything; the terminal gets none of it as a command.
+        for (QString& cell : cells)
+            cell = OutputText::terminalText(cell);
+        lines << cells.join(u'\t');
     }
     return (lines.join(u'\n') + u'\n').toUtf8();
 }
@@ -207,8 +211,13 @@ QString helpText() {
         "      дневник на продажбите за месеца (CSV, UTF-8)\n"
         "  quillmar-export copy-to-server [--folder ПАПКА] 'НИЗ ЗА ВРЪЗКА'\n"
         "      копира регистрите и издадените документи в празна база данни на PostgreSQL\n"
-        "      (низ host=... dbname=... user=... или postgresql://...; без парола: тя е във\n"
-        "      ~/.pgpass или в PGPASSWORD) и записва server.txt в началната папка\n"
+        "      (низ host=... dbname=... user=... или postgresql://...) и записва server.txt\n"
+        "      в началната папка. Паролата не е в низа: пазете я във файла за пароли\n"
+        "      ~/.pgpass (четим само от собственика му), а не в PGPASSWORD, който всеки\n"
+        "      процес на същия потребител може да прочете. За сървър на друга машина\n"
+        "      добавете sslmode=verify-full: връзката е шифрована и сертификатът и името\n"
+        "      на сървъра се проверяват. Копие на началната папка носи и server.txt:\n"
+        "      то работи със същия сървър.\n"
         "\n"
         "  --folder ПАПКА  началната папка на програмата (с DB/documents.db); по подразбиране\n"
         "                  $QUILLMAR_START, иначе $XDG_DATA_HOME/Quillmar2007, иначе\n"
@@ -272,7 +281,7 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
         if (o.outFile.isEmpty())
             result.out = bytes;
         else
-            replaceFile(o.outFile, bytes);
+            replaceExportedFile(o.outFile, bytes);
     } catch (const UsageError& e) {
         result.status = 2;
         result.err = e.message() + u'\n';

@@ -1,6 +1,7 @@
 #include "exports/SalesLedger.h"
 
 #include "exports/EInvoiceData.h"
+#include "exports/OutputText.h"
 #include "exports/VatCategory.h"
 #include "print/IssuedDocument.h"
 
@@ -147,9 +148,10 @@ QByteArray SalesLedgerCsv(const QList<IssuedDocument>& documents, int year, int 
                           customerNumber(d),
                           d.text(F::CustomerName).trimmed(),
                           row.currency};
-        cells << amounts(row.sums);
         for (QString& cell : cells)
-            cell = field(cell);
+            cell = field(OutputText::spreadsheetText(cell));
+        for (const QString& amount : amounts(row.sums))
+            cells << field(amount);
         lines << cells.join(u',');
         totals[row.currency].add(row.sums);
     }
@@ -161,7 +163,9 @@ QByteArray SalesLedgerCsv(const QList<IssuedDocument>& documents, int year, int 
                           QString(),
                           QString(),
                           QString(),
-                          totals.size() > 1 || !rows.isEmpty() ? it.key() : QString()};
+                          totals.size() > 1 || !rows.isEmpty()
+                              ? field(OutputText::spreadsheetText(it.key()))
+                              : QString()};
         cells << amounts(it.value());
         lines << cells.join(u',');
     }

@@ -61,6 +61,30 @@ TEST_F(ExportCommandLine, ListShowsTheRecordNewestFirst) {
               "0000000008\t03.02.2026\tпроформа\t1\tКлиент ЕООД\t45.00\tEUR\n");
 }
 
+// A name can hold anything another tool stored: the terminal shows its control characters as
+// codes instead of obeying them, and the columns stay apart.
+TEST_F(ExportCommandLine, ListShowsControlCharactersAsCodes) {
+    const struct {
+        const char16_t* name;
+        const char* shown;
+    } cases[] = {
+        {u"\x1b]0;owned\x07Клиент\x1b[2J", "\\x1B]0;owned\\x07Клиент\\x1B[2J"},
+        {u"Клиент\x7f\x9b"
+         u"31m",
+         "Клиент\\x7F\\x9B31m"},
+        {u"\u202eДООЕ тнеилК", "\\u202EДООЕ тнеилК"},
+        {u"Клиент\tЕООД\r\n", "Клиент ЕООД"},
+    };
+    for (const auto& c : cases) {
+        documents[0].document.setText(DocumentField::CustomerName, QString::fromUtf16(c.name));
+        const QStringList lines = QString::fromUtf8(run({"list"}).out).split('\n');
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[1], "0000000042\t03.02.2026\tфактура\t1\t" + QString::fromUtf8(c.shown) +
+                                "\t45.00\tEUR")
+            << c.shown;
+    }
+}
+
 TEST_F(ExportCommandLine, UblFindsTheNumberWithOrWithoutZerosInTheChosenSeries) {
     const QByteArray invoice = UblInvoiceXml(documents[0]);
     EXPECT_EQ(run({"ubl", "42"}).out, invoice);

@@ -97,4 +97,36 @@ TEST(SalesLedger, NamesWithCommasAreQuotedAndCurrenciesTotalledApart) {
     EXPECT_EQ(lines[4], "Общо,,,,,EUR,10.00,2.00,0.00,0.00,0.00,0.00");
 }
 
+// A spreadsheet runs a cell that begins with "=", "+", "-" or "@" (or a tab or CR before one) as
+// a formula: such texts get a leading "'", while a credit note's negative amounts stay numbers.
+TEST(SalesLedger, TextsThatASpreadsheetWouldRunAsFormulasStayText) {
+    const struct {
+        const char* name;
+        const char* cell;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x.invalid/\";\"Клиент\")",
+         "\"'=HYPERLINK(\"\"http://x.invalid/\"\";\"\"Клиент\"\")\""},
+        {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(1+1)", "'@SUM(1+1)"},
+        {"\t=1+1", "'=1+1"},  // the name is trimmed first
+        {"Клиент = ЕООД", "Клиент = ЕООД"},
+    };
+    for (const auto& c : cases) {
+        ExampleDocuments maker;
+        Spec credit = spec("10.02.2026", "37.50");
+        credit.noteType = ExampleDocuments::kCreditNote;
+        credit.noteReference =
+            "от дата / from date: 03.02.2026, към фактура № / to invoice No: 0000000042";
+        IssuedDocument document = maker.make(credit);
+        document.document.setText(DocumentField::CustomerName, QString::fromUtf8(c.name));
+        const QStringList lines =
+            QString::fromUtf8(SalesLedgerCsv({document}, 2026, 2)).split("\r\n");
+        ASSERT_GE(lines.size(), 2) << c.name;
+        EXPECT_TRUE(lines[1].contains("," + QString::fromUtf8(c.cell) +
+                                      ",EUR,-37.50,-7.50,0.00,0.00,0.00,0.00"))
+            << lines[1].toStdString();
+    }
+}
+
 }  // namespace
