@@ -11,7 +11,7 @@
 QStringList seedRegisters(const QString& startDirectory, const QString& mediumDbFolder) {
     const QDir start(startDirectory);
     const QString dataFolder = start.filePath(QStringLiteral("DB"));
-    if (!QDir().mkpath(dataFolder))
+    if (!makeOwnFolder(dataFolder))
         throw AppError(QStringLiteral("Папката \"%1\" не може да бъде създадена")
                            .arg(QDir::toNativeSeparators(dataFolder)));
     QStringList copied;
@@ -29,9 +29,8 @@ QStringList seedRegisters(const QString& startDirectory, const QString& mediumDb
                                .arg(QDir::toNativeSeparators(source),
                                     QDir::toNativeSeparators(dataFolder), file.errorString()));
         }
-        // The medium may be read-only; the copy must not be.
-        QFile::setPermissions(target,
-                              QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
+        // The medium may be read-only, or readable by all; the copy is its owner's, writable.
+        QFile::setPermissions(target, QFile::WriteOwner | QFile::ReadOwner);
         copied << r.fileName;
     }
     return copied;

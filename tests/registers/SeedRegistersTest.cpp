@@ -2,6 +2,7 @@
 #include "registers/RegisterTable.h"
 #include "registers/Registers.h"
 #include "registers/SeedRegisters.h"
+#include "support/FileMode.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"
 
@@ -40,6 +41,15 @@ TEST(SeedRegisters, PutsTheMediumsTablesIntoANewStartFolder) {
         table.open(db, QString::fromLatin1(name));
         EXPECT_TRUE(table.isEmpty()) << name;
     }
+}
+
+TEST(SeedRegisters, TheRegistersAndTheirFolderAreTheUsersAlone) {
+    TempFolder start;
+    seedRegisters(start.file("new"), kMedium);
+    EXPECT_EQ(fileMode(start.file("new")), 0700);
+    EXPECT_EQ(fileMode(start.file("new/DB")), 0700);
+    for (const Registers::Info& r : Registers::all())
+        EXPECT_EQ(fileMode(start.file("new/DB/" + r.fileName)), 0600) << r.fileName.toStdString();
 }
 
 TEST(SeedRegisters, NeverReplacesARegisterThatIsThere) {
