@@ -15,6 +15,7 @@
 #include "platform/Fonts.h"
 #include "platform/GridHeight.h"
 #include "platform/Shell.h"
+#include "registers/LogoFile.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -124,7 +125,7 @@ void DocumentPage::render() {
     numberLabel->setText(d.number);
     if (d.logo != shownLogo_) {
         shownLogo_ = d.logo;
-        logo->setPicture(QImage::fromData(d.logo));
+        logo->setPicture(LogoFile::storedLogo(d.logo));
     }
     renderArticles();
     renderNotes();

@@ -29,4 +29,8 @@ QByteArray bitmapFromFile(const QString& path) {
     return bytes;
 }
 
+QImage storedLogo(const QByteArray& bitmap) {
+    return bitmap.isEmpty() ? QImage() : QImage::fromData(bitmap, "BMP");
+}
+
 }  // namespace LogoFile

@@ -1,5 +1,7 @@
 #include "registers/RegisterImage.h"
 
+#include "registers/LogoFile.h"
+
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -13,7 +15,7 @@ RegisterImage::RegisterImage(QWidget* parent) : QLabel(parent) {
 }
 
 void RegisterImage::setPicture(const QByteArray& bitmap) {
-    picture_ = bitmap.isEmpty() ? QImage() : QImage::fromData(bitmap);
+    picture_ = LogoFile::storedLogo(bitmap);
     if (picture_.isNull())
         clear();
     else

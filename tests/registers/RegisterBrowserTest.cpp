@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -314,6 +315,25 @@ TEST_F(LogoTest, APictureFileIsStoredAsABitmap) {
     emit form4->DBImage1->clicked();
     EXPECT_TRUE(storedLogo().isEmpty());
     EXPECT_TRUE(form4->DBImage1->picture().isNull());
+}
+
+// A logo is stored as a bitmap; bytes another tool stored there in another format reach no other
+// image decoder, and the field shows nothing.
+TEST_F(LogoTest, AStoredLogoIsReadAsABitmapOnly) {
+    const struct {
+        const char* format;
+        bool shown;
+    } cases[] = {{"BMP", true}, {"PNG", false}, {"JPG", false}, {"XPM", false}, {"PPM", false}};
+    for (const auto& c : cases) {
+        QFile file(writePicture(QStringLiteral("stored"), c.format));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.format;
+        folder.exec(QStringLiteral("Firm.db"), QStringLiteral("UPDATE Firm SET \"Лого\" = ?"),
+                    {file.readAll()});
+        form4->OpenFirmProfile();
+        form4->DBNavigator1->refreshButton()->click();
+        EXPECT_EQ(form4->DBImage1->picture().size(), c.shown ? QSize(30, 12) : QSize(0, 0))
+            << c.format;
+    }
 }
 
 TEST_F(LogoTest, ALogoLoadedIntoAnEmptyRegisterMakesARecord) {
