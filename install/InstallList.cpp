@@ -78,7 +78,7 @@ std::optional<QString> installLine(const QString& line, const QDir& medium, cons
         return std::nullopt;
     const Kind kind = kindOf(line);
     if (kind == Kind::Folder) {
-        QDir().mkdir(target);
+        QDir().mkdir(target, kOwnerOnly | QFileDevice::ExeOwner);
         return std::nullopt;
     }
     // A save follows a link at its target wherever the link points, so a file entry never
@@ -129,7 +129,8 @@ QStringList read(const QString& mediumFolder) {
 QStringList install(const QStringList& lines, const QString& mediumFolder,
                     const QString& installFolder) {
     const QString folder = QDir(installFolder).absolutePath();
-    // The installation folder is the user's data folder too: made for its owner alone.
+    // The installation folder is the user's data folder too: it and its folders are made for
+    // their owner alone.
     if (!QFileInfo(folder).isDir() && QDir().mkpath(QFileInfo(folder).absolutePath()))
         QDir().mkdir(folder, kOwnerOnly | QFileDevice::ExeOwner);
     if (!QFileInfo(folder).isDir())

@@ -33,8 +33,8 @@ std::optional<QString> targetOf(const QString& line);
 QStringList read(const QString& mediumFolder);
 
 // Creates `installFolder` (0700, with its parent when missing) and handles `lines` in order,
-// taking the sources from `mediumFolder`. Nothing outside `installFolder` is created or
-// replaced. Returns the message of every refused entry. Throws AppError when the installation
+// taking the sources from `mediumFolder`; the folders the lines name are made 0700 too. Nothing
+// outside `installFolder` is created or replaced. Returns the message of every refused entry. Throws AppError when the installation
 // folder itself cannot be made: then no line could succeed, and saying nothing would pass a
 // failed installation off as done.
 QStringList install(const QStringList& lines, const QString& mediumFolder,

@@ -85,10 +85,15 @@ DocumentRecord::DocumentRecord(const QString& registerFolder)
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     db_.setDatabaseName(path_);
     db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    const bool made = !QFileInfo::exists(path_);
     try {
         if (!db_.open())
             throw failed(engineText(db_.lastError()));
         checkOrCreate();
+        // SQLite makes a new file readable by all; the record is the firm's alone, and its
+        // journal takes the file's modes.
+        if (made)
+            QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } catch (...) {
         db_.close();
         db_ = QSqlDatabase();

@@ -84,5 +84,5 @@ void IssuedDocumentViewer::savePdf() {
     const QByteArray bytes = !pdfFile_.isEmpty() && stored.open(QIODevice::ReadOnly)
                                  ? stored.readAll()
                                  : PrintStep::pdfBytes(page_->sheet);
-    replaceFile(*path, bytes);
+    replaceExportedFile(*path, bytes);
 }

@@ -201,7 +201,7 @@ void IssuedDocumentsWindow::saveEInvoice(int row) {
         QDir::home().filePath(QStringLiteral("e-invoice-%1.xml").arg(issued.number)),
         QStringLiteral("XML (*.xml)"));
     if (path)
-        replaceFile(*path, xml);
+        replaceExportedFile(*path, xml);
 }
 
 void IssuedDocumentsWindow::saveLedger() {
@@ -218,7 +218,7 @@ void IssuedDocumentsWindow::saveLedger() {
                                   .arg(month % 100, 2, 10, QLatin1Char('0'))),
         QStringLiteral("CSV (*.csv)"));
     if (path)
-        replaceFile(*path, csv);
+        replaceExportedFile(*path, csv);
 }
 
 bool IssuedDocumentsWindow::eventFilter(QObject* watched, QEvent* event) {

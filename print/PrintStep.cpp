@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Shell.h"
+#include "platform/StartFolder.h"
 #include "print/NumberCommit.h"
 #include "print/PrintablePage.h"
 
@@ -92,7 +93,7 @@ void PrintStep::run(const QString& marker, const Context& context) {
     page_.keepCapture(stored);
     const QByteArray bmp = PageImage::bmpBytes(stored);
     const QByteArray pdf = pdfBytes(sheet);
-    if (!QDir().mkpath(context.imageFolder))
+    if (!makeOwnFolder(context.imageFolder))
         throw AppError(QStringLiteral("Папката \"%1\" за съхранените документи не може да бъде "
                                       "създадена. Документът не е отпечатан.")
                            .arg(QDir::toNativeSeparators(context.imageFolder)));

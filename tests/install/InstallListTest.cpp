@@ -215,6 +215,7 @@ TEST_F(Installation, ModesComeFromWhatAFileIsNeverFromTheMedium) {
     }
     install(lines);
     EXPECT_EQ(fileMode(folder()), 0700);
+    EXPECT_EQ(fileMode(installed("DB")), 0700);
     for (const auto& f : files) {
         EXPECT_EQ(fileMode(installed(f.path)), f.installed) << f.path;
         QFile::setPermissions(installed(f.path), mode(0x7777));

@@ -9,6 +9,7 @@
 #include "print/IssuedDocumentList.h"
 #include "print/NumberCommit.h"
 #include "registers/StartFolder.h"
+#include "support/FileMode.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
@@ -114,6 +115,8 @@ TEST_P(DocumentRecordTest, AnIssueKeepsTheWholeDocumentAndAdvancesTheCounter) {
     const DocumentRecord record(start.dbFolder());
     const auto found = record.find(1, IssuedDocument::Series::Invoice, "0000000042");
     ASSERT_TRUE(found);
+    if (!start.onServer())  // made by SQLite, which would make it readable by all
+        EXPECT_EQ(fileMode(start.dbFile("documents.db")), 0600);
     EXPECT_EQ(found->issueDate, "20.03.2026");
     const IssuedDocument back = record.load(found->id);
     EXPECT_EQ(back.number, "0000000042");

@@ -9,6 +9,7 @@
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
+#include "support/FileMode.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,13 @@ TEST_F(PrintStepTest, MissingFolderIsMadeAndOneThatCannotBeStopsBeforeIssuing) {
     dialogs.expectPrint(std::nullopt);
     step.run(PrintStep::kOriginal, context);
     EXPECT_TRUE(QFile::exists(install.file("DB/new/folder/EInvFirm1_0000000042_.bmp")));
+    // The stored pages are the firm's business: the folders made for them and the files are
+    // their user's alone.
+    for (const char* made : {"DB/new", "DB/new/folder"})
+        EXPECT_EQ(fileMode(install.file(made)), 0700) << made;
+    for (const char* page :
+         {"DB/new/folder/EInvFirm1_0000000042_.bmp", "DB/new/folder/EInvFirm1_0000000042_.pdf"})
+        EXPECT_EQ(fileMode(install.file(page)), 0600) << page;
 
     install.write("plain-file", "x");
     context.imageFolder = install.file("plain-file/DB");
