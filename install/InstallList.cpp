@@ -118,8 +118,9 @@ std::optional<QString> targetOf(const QString& line) {
 
 QStringList read(const QString& mediumFolder) {
     const QString path = QDir(mediumFolder).absoluteFilePath(QStringLiteral("install.txt"));
-    const std::optional<QStringList> lines =
-        QFileInfo(path).isDir() ? std::optional<QStringList>() : LineFile::read(path);
+    const std::optional<QStringList> lines = QFileInfo(path).isDir()
+                                                 ? std::optional<QStringList>()
+                                                 : LineFile::read(path, kInstallListLimit);
     if (!lines)
         throw AppError(QStringLiteral("Файлът \"%1\" не може да бъде отворен: няма такъв файл.")
                            .arg(QDir::toNativeSeparators(path)));

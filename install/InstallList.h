@@ -29,14 +29,14 @@ Kind kindOf(const QString& line);
 std::optional<QString> targetOf(const QString& line);
 
 // The lines of "install.txt" in `mediumFolder` (Windows-1251; CR LF, LF or CR; nothing
-// trimmed). Throws AppError when the list cannot be read.
+// trimmed). Throws AppError when the list cannot be read or is larger than kInstallListLimit.
 QStringList read(const QString& mediumFolder);
 
 // Creates `installFolder` (0700, with its parent when missing) and handles `lines` in order,
 // taking the sources from `mediumFolder`; the folders the lines name are made 0700 too. Nothing
-// outside `installFolder` is created or replaced. Returns the message of every refused entry. Throws AppError when the installation
-// folder itself cannot be made: then no line could succeed, and saying nothing would pass a
-// failed installation off as done.
+// outside `installFolder` is created or replaced. Returns the message of every refused entry.
+// Throws AppError when the installation folder itself cannot be made: then no line could
+// succeed, and saying nothing would pass a failed installation off as done.
 QStringList install(const QStringList& lines, const QString& mediumFolder,
                     const QString& installFolder);
 

@@ -44,14 +44,14 @@ QByteArray encode(const QStringList& lines) {
     return bytes;
 }
 
-std::optional<QStringList> read(const QString& path) {
+std::optional<QStringList> read(const QString& path, qint64 limit) {
     QFile file(path);
     if (!file.exists())
         return std::nullopt;
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Файлът \"%1\" не може да бъде прочетен: %2")
                            .arg(path, file.errorString()));
-    return decode(readSmallFile(file, path));
+    return decode(readSmallFile(file, path, limit));
 }
 
 void write(const QString& path, const QStringList& lines) {

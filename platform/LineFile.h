@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BoundedRead.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,8 +12,8 @@ namespace LineFile {
 
 // The lines of the file; nothing when the file does not exist. A line ends at CR, LF or CR LF;
 // a last line without an end is a line too. Throws AppError when the file cannot be read or
-// is larger than kSmallFileLimit (BoundedRead.h).
-std::optional<QStringList> read(const QString& path);
+// is larger than `limit` bytes.
+std::optional<QStringList> read(const QString& path, qint64 limit = kSmallFileLimit);
 
 // Replaces the file with `lines`, each followed by CR LF. The text goes to a temporary file in
 // the same folder first, renamed over the old file only when complete, so a failure leaves the

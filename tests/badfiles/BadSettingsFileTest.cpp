@@ -80,12 +80,27 @@ TEST_F(BadSettingsFile, AFileWithoutLineEndsIsOneLineAndTheRestAreDefaults) {
 // back to its default, rather than megabytes of text being offered in the VAT question, repeated in
 // its error box and laid out in the lists, the captions and the document page.
 TEST_F(BadSettingsFile, AHugeLineFallsBackToItsDefault) {
-    const QByteArray huge(4 * 1024 * 1024, 'x');
+    const QByteArray huge(400 * 1024, 'x');  // the whole file stays within a settings file's bound
     startWith(QByteArray(64 * 1024, '7') + "\r\n" + huge + "\r\n\r\n" + huge + "\r\n", false);
     EXPECT_EQ(brief(offeredRate()), QStringLiteral("20%"));
     EXPECT_EQ(form1->table().vatFraction, 0.2);
     EXPECT_EQ(brief(form1->documentType()), DocumentChoices::kInvoice);
     EXPECT_EQ(brief(form1->ground()), brief(DocumentChoices::kNoGround));
+}
+
+// A settings file far larger than a few lines is not read whole: the start goes on with the
+// defaults, and one message names the file.
+TEST_F(BadSettingsFile, AFileLargerThanASettingsFileStartsWithTheDefaultsAndSaysSo) {
+    folder.write(DocumentSettings::kFileName, "18\r\n" + QByteArray(8 * 1024 * 1024, 'x'));
+    dialogs.expectMessage();
+    dialogs.expectInput(std::nullopt);
+    form1 = std::make_unique<LineTableWindow>(folder.path(), table, settings);
+    EXPECT_EQ(offeredRate(), u"20%");
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString message = dialogs.messages()[0];
+    EXPECT_TRUE(message.contains(DocumentSettings::filePath(folder.path())) &&
+                message.contains("KB"))
+        << message.toStdString();
 }
 
 // A settings file that exists but cannot be read (here a folder in its place): the start goes on

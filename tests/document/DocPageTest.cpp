@@ -250,17 +250,26 @@ TEST_F(DocPage, RendersTheDocumentsFieldsNumberAndLogo) {
     d.number = "0000000042";
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
+    QByteArray bitmap;  // a logo is kept as a bitmap file
+    QBuffer buffer(&bitmap);
     buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "PNG");
-    d.logo = png;
+    logo.save(&buffer, "BMP");
+    d.logo = bitmap;
     run->announceDocument();
     EXPECT_EQ(doc->supplierNameLabel->shownText(), "Квилмар & Син ООД");
     EXPECT_EQ(doc->numberLabel->text(), "0000000042");
     EXPECT_EQ(doc->logo->picture().convertToFormat(QImage::Format_RGB32), logo);
 
     d.logo.clear();
+    run->announceDocument();
+    EXPECT_TRUE(doc->logo->picture().isNull());
+
+    // Bytes in another picture format (from the server or the record) reach no other decoder.
+    QByteArray png;
+    QBuffer pngBuffer(&png);
+    pngBuffer.open(QIODevice::WriteOnly);
+    logo.save(&pngBuffer, "PNG");
+    d.logo = png;
     run->announceDocument();
     EXPECT_TRUE(doc->logo->picture().isNull());
 }
@@ -282,11 +291,11 @@ TEST_F(DocPage, LogoLetsThePageShowThroughItsBackground) {
         QPainter painter(&logo);
         painter.drawImage(10, 5, mark);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
+    QByteArray bitmap;  // a logo is kept as a bitmap file
+    QBuffer buffer(&bitmap);
     buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "PNG");
-    run->setLogo(png);
+    logo.save(&buffer, "BMP");
+    run->setLogo(bitmap);
     EXPECT_EQ(doc->logo->picture().convertToFormat(QImage::Format_RGB32), logo);
 
     // 40 × 20 drawn into 233 × 97 with its proportions kept: 194 × 97, from x = 19.
