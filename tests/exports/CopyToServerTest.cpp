@@ -12,6 +12,7 @@
 #include "registers/Registers.h"
 #include "registers/ServerSetting.h"
 #include "registers/StartFolder.h"
+#include "support/FileMode.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,7 @@ TEST_F(CopyToServerTest, TheDeskWorksOnTheServerWithTheSameRegistersAndRecord) {
         EXPECT_EQ(r.records, registers.value(r.fileName).size()) << r.fileName.toStdString();
     EXPECT_EQ(QString::fromUtf8(fileBytes(settingFile())).trimmed(), target.connectionString());
     EXPECT_EQ(folderBytes(start.dbFolder()), files);
+    EXPECT_EQ(fileMode(settingFile()), 0600);  // it names the firm's server and login
 
     // The folder now names the server: the same program reads the same records and documents.
     ASSERT_TRUE(ServerSetting::forStartFolder(start.path()));
