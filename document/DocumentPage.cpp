@@ -46,7 +46,7 @@ DocumentPage::DocumentPage(InvoiceRun& run, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(scroll_);
+    layout->addWidget(scroll_, 1);
     // The page's own buttons stand beside the scrolled sheet, in view whatever part of the
     // sheet is shown and however narrow the window opens.
     buttonColumn_ = new QWidget(this);

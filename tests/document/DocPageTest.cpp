@@ -92,6 +92,8 @@ TEST_F(DocPage, ItsOwnButtonsAreInViewAsItOpens) {
         if (state == Qt::WindowNoState) {
             EXPECT_EQ(doc->size(), QSize(926, 549));
         }
+        // The sheet takes what the window has beside the buttons.
+        EXPECT_GE(shownPart(doc->sheet).width(), doc->width() - 200);
         for (QToolButton* button : {doc->printButton, doc->newInvoiceButton}) {
             SCOPED_TRACE(button->text().toStdString());
             EXPECT_TRUE(button->isVisible());
