@@ -2,6 +2,7 @@
 #include "app/Program.h"
 #include "app/TilePictures.h"
 #include "platform/MainGuard.h"
+#include "platform/QtBulgarian.h"
 #include "platform/QtDialogs.h"
 #include "platform/StartCheck.h"
 #include "platform/StartFolder.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    installQtBulgarian(app);
     const QStringList options = QApplication::arguments();
     QtDialogs dialogs;
     StartCheck check;

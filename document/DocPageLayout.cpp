@@ -272,11 +272,12 @@ void buildFooter(DocumentPage& d) {
 
 }  // namespace
 
-void DocPageLayout::build(DocumentPage& d, QWidget* canvas) {
-    d.printButton = pictureButton(canvas, {872, 13, 128, 76}, QStringLiteral("Отпечатай"),
+void DocPageLayout::build(DocumentPage& d, QWidget* canvas, QWidget* buttonColumn) {
+    d.printButton = pictureButton(buttonColumn, {8, 13, 128, 76}, QStringLiteral("Отпечатай"),
                                   PageButtonPictures::print());
-    d.newInvoiceButton = pictureButton(canvas, {872, 96, 128, 76}, QStringLiteral("Нова фактура"),
-                                       PageButtonPictures::newInvoice());
+    d.newInvoiceButton =
+        pictureButton(buttonColumn, {8, 96, 128, 76}, QStringLiteral("Нова фактура"),
+                      PageButtonPictures::newInvoice());
     d.printButton->setObjectName(QStringLiteral("SpeedButton1"));
     d.newInvoiceButton->setObjectName(QStringLiteral("SpeedButton3"));
     d.numberLabel = new PageLabel(canvas, QStringLiteral("0"));

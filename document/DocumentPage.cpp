@@ -20,13 +20,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kMargin = 8;
+constexpr int kButtonColumnWidth = 128 + 2 * kMargin;
 
 using F = DocumentField;
 
@@ -42,9 +44,17 @@ DocumentPage::DocumentPage(InvoiceRun& run, QWidget* parent)
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     setBackground(scroll_->viewport(), kScreenGrey);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll_);
+    layout->setSpacing(0);
+    layout->addWidget(scroll_, 1);
+    // The page's own buttons stand beside the scrolled sheet, in view whatever part of the
+    // sheet is shown and however narrow the window opens.
+    buttonColumn_ = new QWidget(this);
+    setBackground(buttonColumn_, kScreenGrey);
+    buttonColumn_->setFixedWidth(kButtonColumnWidth);
+    layout->addWidget(buttonColumn_);
+    layout->addStretch();
     setGeometry(81, 149, 926, 549);
     setWindowState(Qt::WindowMaximized);
     // The page's hundred-odd controls are made when the page is first needed, not with the
@@ -58,10 +68,15 @@ void DocumentPage::build() {
     built_ = true;
     canvas_ = new QWidget;
     setBackground(canvas_, kScreenGrey);
-    DocPageLayout::build(*this, canvas_);
-    canvas_->setFixedSize(printButton->geometry().right() + 1 + kMargin,
+    DocPageLayout::build(*this, canvas_, buttonColumn_);
+    // The column may be on screen already; children made afterwards are shown explicitly.
+    printButton->show();
+    newInvoiceButton->show();
+    canvas_->setFixedSize(sheet->geometry().right() + 1 + kMargin,
                           sheet->geometry().bottom() + 1 + kMargin);
     scroll_->setWidget(canvas_);
+    // No wider than the sheet, so that in a wide window the buttons stand right beside it.
+    scroll_->setMaximumWidth(canvas_->width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
     fieldLabels_ = {titleLabel,
                     printMarkLabel,

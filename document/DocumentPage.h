@@ -150,4 +150,5 @@ private:
     QByteArray shownLogo_;  // how many of the document's added lines have their room
     QScrollArea* scroll_{};
     QWidget* canvas_{};
+    QWidget* buttonColumn_{};
 };

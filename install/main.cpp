@@ -2,6 +2,7 @@
 #include "install/LauncherWindow.h"
 #include "platform/InstallFolder.h"
 #include "platform/MainGuard.h"
+#include "platform/QtBulgarian.h"
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ using Installer::LauncherWindow;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    installQtBulgarian(app);
     QtDialogs dialogs;
     Dialogs::install(&dialogs);
     return runMainGuarded(

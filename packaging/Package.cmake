@@ -97,10 +97,11 @@ them and keeps a picture and a PDF of every printed page. It keeps registers
 of the own firms, customers, goods with their stock, bank accounts and
 currencies.]=])
 # The libraries come from dpkg-shlibdeps. The SQLite driver of Qt is a plug-in, loaded at run
-# time, which dpkg-shlibdeps cannot see; the pages are laid out in Arial's metrics, which
-# Liberation Sans matches where Arial is not installed.
+# time, which dpkg-shlibdeps cannot see, nor Qt's Bulgarian translations of its own dialogs,
+# read at start-up; the pages are laid out in Arial's metrics, which Liberation Sans matches
+# where Arial is not installed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-translations-l10n")
 # The server driver is loaded only for a start folder that names a server ("server.txt").
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, libqt6sql6-psql")
 include(CPack)

@@ -17,8 +17,11 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 #include <QPrinter>
 #include <QWidget>
+
+#include <algorithm>
 
 const QString PrintStep::kOriginal = QStringLiteral("Оригинал / Original");
 const QString PrintStep::kCopy = QStringLiteral("Копие / Copy");
@@ -39,14 +42,35 @@ QString PrintStep::fileName(const QString& documentType, int firmRecNo, const QS
            suffix + QStringLiteral(".bmp");
 }
 
-void PrintStep::printImage(const QImage& image, QPrinter& printer) {
+void PrintStep::drawSheet(QWidget* sheet, QPainter& painter, const QSize& area) {
+    // One scale for both directions, so that the page is never squeezed: it fills the width of
+    // the A4 sheet and a little less than its height.
+    const qreal scale =
+        std::min(qreal(area.width()) / sheet->width(), qreal(area.height()) / sheet->height());
+    painter.scale(scale, scale);
+    if (painter.device()->devType() != QInternal::Printer) {
+        sheet->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        return;
+    }
+    // Qt renders a widget for a printer through a bitmap at the screen's resolution; recorded
+    // as a picture first, the sheet reaches the printer as drawing commands, its text as text.
+    QPicture page;
+    {
+        QPainter recorder(&page);
+        sheet->render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    // A picture is played at the device's resolution over its own: undo that, the scale above
+    // already fits the sheet to the page.
+    painter.scale(qreal(page.logicalDpiX()) / painter.device()->logicalDpiX(),
+                  qreal(page.logicalDpiY()) / painter.device()->logicalDpiY());
+    painter.drawPicture(0, 0, page);
+}
+
+void PrintStep::printSheet(QWidget* sheet, QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer))
         throw AppError(QStringLiteral("Принтерът не може да започне печат"));
-    const int width = printer.width();
-    const int height = printer.height();
-    const int left = int(width * 0.01);
-    painter.drawImage(QRect(left, 0, width - left, height), image);
+    drawSheet(sheet, painter, QSize(printer.width(), printer.height()));
     painter.end();
 }
 
@@ -61,9 +85,7 @@ QByteArray PrintStep::pdfBytes(QWidget* sheet) {
         pdf.setResolution(300);
         pdf.setTitle(sheet->window()->windowTitle());
         QPainter painter(&pdf);
-        const qreal scale = qreal(pdf.width()) / sheet->width();
-        painter.scale(scale, scale);
-        sheet->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        drawSheet(sheet, painter, QSize(pdf.width(), pdf.height()));
     }
     return bytes;
 }
@@ -128,6 +150,6 @@ void PrintStep::run(const QString& marker, const Context& context) {
     run_.announceDocument();
 
     if (Dialogs::current().print(printer_))
-        printImage(stored, printer_);
+        printSheet(sheet, printer_);
     Shell::current().printFile(path);
 }

@@ -6,6 +6,7 @@
 
 class InvoiceRun;
 class PrintablePage;
+class QPainter;
 class QPrinter;
 
 // Prints the document as an original or a copy: marks it, issues its number on its first print
@@ -35,12 +36,15 @@ public:
     static QString fileName(const QString& documentType, int firmRecNo, const QString& number,
                             const QString& marker);
 
-    // The page stretched onto the printer's page, with a left margin of a hundredth of its width.
-    static void printImage(const QImage& image, QPrinter& printer);
+    // The page drawn on the printer at its own resolution, as the PDF is: text stays text.
+    static void printSheet(QWidget* sheet, QPrinter& printer);
     // The page as a one-page A4 PDF, drawn from the sheet itself so that its text stays text.
     static QByteArray pdfBytes(QWidget* sheet);
 
 private:
+    // The sheet scaled, the same in both directions, to fit `area` of the painter's device.
+    static void drawSheet(QWidget* sheet, QPainter& painter, const QSize& area);
+
     PrintablePage& page_;
     InvoiceRun& run_;
     QPrinter& printer_;

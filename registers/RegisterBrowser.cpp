@@ -119,7 +119,13 @@ void RegisterBrowser::createSearchLine() {
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(false);
     ComboBox1->setFont(arialPx(13));
-    ComboBox1->setStyleSheet(QStringLiteral("QComboBox { %1 }").arg(desktopText()));
+    // Flat, so that no lighter shading of the style comes under the white text, and the open
+    // list in the same colours: its entries are drawn in the box's white text.
+    ComboBox1->setStyleSheet(
+        QStringLiteral("QComboBox { %1 border: 1px solid %2; padding-left: 3px; }"
+                       "QComboBox QAbstractItemView { %1 selection-background-color: %2; "
+                       "selection-color: white; }")
+            .arg(desktopText(), kDesktopBlue.darker(150).name()));
     place(ComboBox1, Place::section, Qt::TopEdge | Qt::RightEdge);
 }
 

@@ -19,13 +19,23 @@ fi
 # The register tests also run against a real server: a throw-away cluster for this run only,
 # stopped and removed however the run ends.
 cluster="$(mktemp -d)"
-trap '"$top/scripts/pg-cluster.sh" stop "$cluster"' EXIT
+printserver="$(mktemp -d)"
+trap '"$top/scripts/pg-cluster.sh" stop "$cluster"; "$top/scripts/cups-server.sh" stop "$printserver"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 QM_TEST_SERVER="$("$top/scripts/pg-cluster.sh" start "$cluster")"
 export QM_TEST_SERVER
 export QM_TEST_SERVER_CONTROL="$top/scripts/pg-cluster.sh"
 export QM_TEST_SERVER_DIR="$cluster"
+# The print tests print on a real queue: a throw-away CUPS server with a PDF printer, beside the
+# cluster and removed with it. Where it cannot run (it needs root) it says why and they skip.
+status=0
+printing="$("$top/scripts/cups-server.sh" start "$printserver")" || status=$?
+if [ $status -eq 0 ]; then
+  while IFS='=' read -r name value; do export "$name=$value"; done <<<"$printing"
+elif [ $status -ne 3 ]; then
+  exit $status
+fi
 export QT_QPA_PLATFORM=offscreen
 # The leak checker's own reading of dynamically loaded libraries' thread-local blocks crashes
 # this compiler's runtime once enough such libraries are loaded (a GUI test with the print and

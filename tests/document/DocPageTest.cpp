@@ -27,8 +27,8 @@ TEST_F(DocPage, WindowSheetAndButtons) {
     EXPECT_EQ(doc->sheet->palette().color(QPalette::Window), QColor(Qt::white));
 
     const std::tuple<QToolButton*, QRect, QString> buttons[] = {
-        {doc->printButton, {872, 13, 128, 76}, "Отпечатай"},
-        {doc->newInvoiceButton, {872, 96, 128, 76}, "Нова фактура"},
+        {doc->printButton, {8, 13, 128, 76}, "Отпечатай"},
+        {doc->newInvoiceButton, {8, 96, 128, 76}, "Нова фактура"},
     };
     for (const auto& [button, place, text] : buttons) {
         EXPECT_EQ(button->geometry(), place);
@@ -72,6 +72,34 @@ TEST_F(DocPage, WindowSheetAndButtons) {
     EXPECT_EQ(doc->ruleUnderArticles->geometry().left(), 48);
     EXPECT_EQ(doc->ruleUnderArticles->size(), QSize(777, 2));
     EXPECT_EQ(doc->ruleAboveSignatures->size(), QSize(737, 1));
+}
+
+// The part of `w` that is not cut off by the window or by any panel or scrolled area it is in.
+QRect shownPart(const QWidget* w) {
+    QRect shown = w->rect();
+    for (; !w->isWindow(); w = w->parentWidget())
+        shown = shown.translated(w->pos()) & w->parentWidget()->rect();
+    return shown;
+}
+
+// However the page window opens, maximized or at its normal 926 × 549, its own buttons are in
+// view, whole, without scrolling the sheet.
+TEST_F(DocPage, ItsOwnButtonsAreInViewAsItOpens) {
+    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowNoState}) {
+        doc->setWindowState(state);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(doc->size().width());
+        if (state == Qt::WindowNoState) {
+            EXPECT_EQ(doc->size(), QSize(926, 549));
+        }
+        // The sheet takes what the window has beside the buttons.
+        EXPECT_GE(shownPart(doc->sheet).width(), doc->width() - 200);
+        for (QToolButton* button : {doc->printButton, doc->newInvoiceButton}) {
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_EQ(shownPart(button).size(), button->size());
+        }
+    }
 }
 
 TEST_F(DocPage, FooterNamesTheMaker) {

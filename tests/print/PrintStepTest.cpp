@@ -145,7 +145,9 @@ TEST_F(PrintStepTest, FirstPrintStoresPrintsHandsOffAndCommits) {
 
     QFile printed(pdf);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(printed.read(5) == "%PDF-");
+    const QByteArray printedBytes = printed.readAll();
+    EXPECT_TRUE(printedBytes.startsWith("%PDF-"));
+    EXPECT_TRUE(printedBytes.contains("/FontFile")) << "the printer got a picture, not the page";
     QFile beside(stored("EInvFirm1_0000000042_.pdf"));
     ASSERT_TRUE(beside.open(QIODevice::ReadOnly));
     const QByteArray pdfBytes = beside.readAll();

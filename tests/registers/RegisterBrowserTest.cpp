@@ -6,6 +6,7 @@
 #include "support/Printers.h"
 #include "support/ScopedCurrentFolder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -169,6 +172,62 @@ TEST_F(RegisterBrowserTest, SectionChangeMovesTheColumnEmptiesTheSearchAndPlaces
     EXPECT_TRUE(form4->cbUseFilter->isEnabled());
     EXPECT_TRUE(form4->ComboBox1->hasFocus());
     EXPECT_EQ(form4->DataSource1->headerData(0, Qt::Horizontal).toString(), u"Адрес");
+}
+
+// The contrast ratio of two colours as the web's accessibility guidelines define it: 1 for the
+// same colour, 21 for black on white; text should have at least 4.5.
+double contrast(QColor a, QColor b) {
+    const auto luminance = [](QColor c) {
+        const auto channel = [](int value) {
+            const double v = value / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of the text drawn in `area` of `image`: the area's most common colour is its
+// background, the colour farthest from it the text's. 1 when nothing stands out.
+double textContrast(const QImage& image, const QRect& area) {
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrast(QColor(it.key()), QColor(background)));
+    return best;
+}
+
+// The section list, shut and open, shows its texts readably: every item of the open list, the
+// current one in its highlight included.
+TEST_F(RegisterBrowserTest, SectionListIsReadable) {
+    form4->OpenCustomers();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form4.get()));
+    QComboBox* list = form4->ComboBox1;
+    const QImage shut = list->grab().toImage();
+    // The text's field, without the frame and the arrow.
+    EXPECT_GE(textContrast(shut, QRect(3, 3, list->width() - 30, list->height() - 6)), 4.5);
+
+    list->showPopup();
+    QAbstractItemView* items = list->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(items->window()));
+    const QImage open = items->viewport()->grab().toImage();
+    ASSERT_GT(list->count(), 2);
+    for (int row = 0; row < list->count(); ++row) {
+        const QRect item = items->visualRect(items->model()->index(row, 0)) & open.rect();
+        if (item.height() < list->fontMetrics().height())
+            continue;  // scrolled out of the list
+        EXPECT_GE(textContrast(open, item.adjusted(2, 2, -2, -2)), 4.5)
+            << list->itemText(row).toStdString();
+    }
+    list->hidePopup();
 }
 
 TEST_F(RegisterBrowserTest, TypingNarrowsTheGridAndAnotherRegisterStartsAfresh) {

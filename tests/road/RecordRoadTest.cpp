@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <memory>
 
@@ -46,13 +48,71 @@ void addRecord(const QString& dbFolder, const QString& file,
     table.post();
 }
 
+// What one of poppler's tools writes about a PDF.
+QString toolOutput(const QString& tool, const QStringList& arguments) {
+    QProcess p;
+    p.start(tool, arguments);
+    if (!p.waitForFinished(30000))
+        return tool + " did not finish";
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // The text of a PDF page as poppler reads it.
 QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    if (!p.waitForFinished(30000))
-        return "pdftotext did not finish";
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return toolOutput("pdftotext", {"-layout", pdf, "-"});
+}
+
+// The rows of a poppler tool's table, below its two heading lines.
+QStringList tableRows(const QString& output) {
+    return output.split(u'\n', Qt::SkipEmptyParts).mid(2);
+}
+
+// The fonts of a PDF that are not embedded, by name; "none" when it has no font at all.
+QStringList fontsNotEmbedded(const QString& pdf) {
+    const QStringList rows = tableRows(toolOutput("pdffonts", {pdf}));
+    if (rows.isEmpty())
+        return {"none"};
+    QStringList missing;
+    // name, type (one or two words), encoding, emb, sub, uni, object ID: emb is fifth from last.
+    for (const QString& row : rows) {
+        const QStringList columns = row.split(u' ', Qt::SkipEmptyParts);
+        if (columns.size() < 6 || columns[columns.size() - 5] != "yes")
+            missing << columns.value(0);
+    }
+    return missing;
+}
+
+// Images drawn over at least half the page's width and half its height, as "width×height".
+QStringList pageSizedImages(const QString& pdf) {
+    const double pageInches[2] = {210 / 25.4, 297 / 25.4};
+    QStringList found;
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    for (const QString& row : tableRows(toolOutput("pdfimages", {"-list", pdf}))) {
+        const QStringList c = row.split(u' ', Qt::SkipEmptyParts);
+        if (c.size() < 14)
+            continue;
+        const double widthInches = c[3].toDouble() / c[12].toDouble();
+        const double heightInches = c[4].toDouble() / c[13].toDouble();
+        if (widthInches >= pageInches[0] / 2 && heightInches >= pageInches[1] / 2)
+            found << c[3] + u'x' + c[4];
+    }
+    return found;
+}
+
+// The file that appears in `folder` after `before` was listed there, once it is whole.
+QString newFile(const QString& folder, const QStringList& filter, const QStringList& before) {
+    const QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        for (const QString& name : QDir(folder).entryList(filter, QDir::Files))
+            if (!before.contains(name)) {
+                // The writer may not be done with it yet.
+                QThread::msleep(500);
+                return QDir(folder).filePath(name);
+            }
+        QThread::msleep(100);
+    }
+    ADD_FAILURE() << "nothing came into " << folder.toStdString();
+    return {};
 }
 
 class RecordRoad : public ::testing::Test {
@@ -267,6 +327,57 @@ TEST_F(RecordRoad, NoteCitingAnUnknownInvoiceAsksBeforePrinting) {
     EXPECT_EQ(query("documents.db", "SELECT number || ' ' || kind || ' ' || cites FROM documents"),
               QStringList{"0000000042 debit 0000000017"});
     ASSERT_TRUE(dialogs.allAnswered());
+}
+
+// An original and a copy printed on a real print queue: the test command's own CUPS server with
+// its PDF printer (scripts/cups-server.sh). What the queue receives must be the page itself, as
+// sharp as the stored PDF: text that can be read back, the fonts embedded, and no picture of the
+// whole page. What the printer makes of it keeps fonts and no such picture too; its text is not
+// read back, because the printer's way through PostScript loses the letters' meaning, not their
+// shapes.
+TEST_F(RecordRoad, OriginalAndCopyReachAPrintQueueAsTextWithTheirFonts) {
+    const QString printer = qEnvironmentVariable("QM_TEST_PRINTER");
+    const QString pdfs = qEnvironmentVariable("QM_TEST_PRINTER_OUT");
+    const QString jobs = qEnvironmentVariable("QM_TEST_PRINTER_JOBS");
+    if (printer.isEmpty() || pdfs.isEmpty() || jobs.isEmpty())
+        GTEST_SKIP() << "no test print server (scripts/cups-server.sh; it needs root): "
+                        "QM_TEST_PRINTER, QM_TEST_PRINTER_OUT and QM_TEST_PRINTER_JOBS are not set";
+    take(program->Main()->customersTile, 0);
+    dialogs.expectInput("3");
+    take(program->Main()->goodsTile, 0);
+    compose();
+    const QString number = doc()->numberLabel->text();
+
+    const struct {
+        QToolButton* PrintDialog::*button;
+        const char* mark;
+    } prints[] = {{&PrintDialog::SpeedButton1, "Оригинал / Original"},
+                  {&PrintDialog::SpeedButton2, "Копие / Copy"}};
+    for (const auto& print : prints) {
+        SCOPED_TRACE(print.mark);
+        const QStringList jobsBefore = QDir(jobs).entryList({"d*"}, QDir::Files);
+        const QStringList outBefore = QDir(pdfs).entryList({"*.pdf"}, QDir::Files);
+        QTest::mouseClick(doc()->printButton, Qt::LeftButton);
+        dialogs.expectPrintOn(printer);
+        QTest::mouseClick(program->PrintDlgNik()->*print.button, Qt::LeftButton);
+        ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(" | ").toStdString();
+        // The document as the queue got it, and the printer's PDF of it.
+        const QString received = newFile(jobs, {"d*"}, jobsBefore);
+        const QString produced = newFile(pdfs, {"*.pdf"}, outBefore);
+        ASSERT_FALSE(received.isEmpty() || produced.isEmpty());
+
+        const QString text = pdfText(received).simplified();
+        for (const QString& expected :
+             {QString::fromUtf8(print.mark), QStringLiteral("Алфа Трейд ЕООД"),
+              QStringLiteral("Тонер касета"), QStringLiteral("ФАКТУРА"), number})
+            EXPECT_TRUE(text.contains(expected))
+                << expected.toStdString() << " not in the printed text: " << text.toStdString();
+        for (const QString& pdf : {received, produced}) {
+            SCOPED_TRACE(pdf.toStdString());
+            EXPECT_EQ(fontsNotEmbedded(pdf), QStringList());
+            EXPECT_EQ(pageSizedImages(pdf), QStringList());
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace {
 const char* name(ScriptedDialogs::Kind kind) {
@@ -96,11 +97,20 @@ QStringList ScriptedDialogs::errors() const {
 
 bool ScriptedDialogs::print(QPrinter& printer) {
     shown_.push_back({Kind::Print, {}, {}, {}});
-    const std::optional<QString> pdf = take(Kind::Print, QStringLiteral("print"));
-    if (!pdf)
+    const bool onPrinter =
+        !expected_.empty() && expected_.front().kind == Kind::Print && expected_.front().onPrinter;
+    const std::optional<QString> answer = take(Kind::Print, QStringLiteral("print"));
+    if (!answer)
         return false;
+    if (onPrinter) {
+        if (QPrinterInfo::printerInfo(*answer).isNull())
+            ADD_FAILURE() << "no printer " << answer->toStdString();
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(*answer);
+        return true;
+    }
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(*pdf);
+    printer.setOutputFileName(*answer);
     return true;
 }
 

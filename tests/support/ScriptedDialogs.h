@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <deque>
 #include <optional>
+#include <utility>
 
 // Dialogs for tests: answers come from a queue that the test fills beforehand, every dialog is
 // recorded, and a dialog the test did not expect fails the test. Installs itself while alive.
@@ -41,6 +42,10 @@ public:
     void expectPrint(std::optional<QString> pdfPath) {
         expected_.push_back({Kind::Print, pdfPath});
     }
+    // Expect the print dialog confirmed with the system printer `printerName` (a CUPS queue).
+    void expectPrintOn(const QString& printerName) {
+        expected_.push_back({Kind::Print, printerName, true});
+    }
     // Expect the picture-file dialog, answered with `file` or cancelled.
     void expectPicture(std::optional<QString> file) { expected_.push_back({Kind::Picture, file}); }
     // Expect the save-file dialog, answered with `path` or cancelled.
@@ -68,8 +73,11 @@ public:
 
 private:
     struct Expected {
+        Expected(Kind k, std::optional<QString> a, bool printer = false)
+            : kind(k), answer(std::move(a)), onPrinter(printer) {}
         Kind kind;
         std::optional<QString> answer;
+        bool onPrinter;  // a print answer names a printer, not a PDF file
     };
     std::optional<QString> take(Kind kind, const QString& text);
 
