@@ -4,18 +4,17 @@
 #include "platform/ReplaceFile.h"
 #include "print/DocumentRecord.h"
 #include "print/RecordSql.h"
-#include "registers/SqlStatement.h"
 #include "registers/CaseFold.h"
 #include "registers/Registers.h"
 #include "registers/ServerConnection.h"
 #include "registers/ServerSchema.h"
 #include "registers/ServerSetting.h"
+#include "registers/SqlStatement.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-
 
 using RecordSql::quoted;
 using RecordSql::run;
@@ -80,6 +79,15 @@ QList<CopiedFirm::Register> countRecords(QSqlDatabase& db, const Failed& failed,
     return counted;
 }
 
+// The value of column `i` as the server must get it. SQLite hands a zero-length blob (a document
+// without a logo) over as a null byte array, which the server's driver would send as NULL.
+QVariant serverValue(const QSqlQuery& rows, int i) {
+    const QVariant value = rows.value(i);
+    if (!rows.isNull(i) && value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull())
+        return QByteArray("");
+    return value;
+}
+
 // The record file, opened for reading only, for the time of the copy.
 class RecordFile {
 public:
@@ -123,7 +131,7 @@ public:
         int copied = 0;
         while (rows.next()) {
             for (int i = 0; i < columns.size(); ++i)
-                insert.addBindValue(rows.value(i));
+                insert.addBindValue(serverValue(rows, i));
             if (!insert.exec())
                 throw serverFailed(engineText(insert.lastError()));
             ++copied;

@@ -123,9 +123,12 @@ QMap<QString, QByteArray> folderBytes(const QString& dbFolder) {
     return files;
 }
 
-class CopyToServerTest : public ::testing::Test {
-protected:
-    CopyToServerTest() {
+const QByteArray kLogo("BM\0\1logo", 8);
+
+// A firm in its own start folder with its own files, and an empty database to move it to.
+class FilesDesk {
+public:
+    FilesDesk() {
         start.addCustomer("Алфа Трейд ЕООД", "BG123456789", "София, ул. \"Шипка\" 3");
         start.addGoods("1001", "Тонер касета", "бр.", "12", "37.50");
         start.exec("Firm.db", "UPDATE \"Firm\" SET \"Фактура №\" = '0000000041' WHERE rowid = 1");
@@ -134,8 +137,10 @@ protected:
     QString counter() const {
         return start.rows("Firm.db", "SELECT \"Фактура №\" FROM \"Firm\" WHERE rowid = 1").value(0);
     }
-    // Issues invoice `number` ("0000000042"), the counter standing at the one before.
-    void issue(const QString& number, const QString& customer) {
+    // Issues invoice `number` ("0000000042") of own firm `firm` with `logo` on its page, the
+    // counter standing at the one before.
+    void issue(const QString& number, const QString& customer, int firm = 1,
+               const QByteArray& logo = kLogo) {
         Document& d = run.document();
         d = Document();
         d.number = number;
@@ -144,8 +149,9 @@ protected:
         d.setText(F::CustomerName, customer);
         d.setText(F::PayableHome, "45.00");
         d.articleRows = {{"Пор. №", "Наименование"}, {"1", "Тонер касета", "бр.", "1"}};
-        d.logo = QByteArray("BM\0\1logo", 8);
+        d.logo = logo;
         d.markAmounts("EUR", "BGN");
+        run.firmRecNo = firm;
         run.startNewDocument(
             QStringLiteral("%1").arg(number.toLongLong() - 1, 10, 10, QChar(u'0')));
         CommitNumber(run, "EInvFirm1_" + number + ".bmp", "EInvFirm1_" + number + ".pdf");
@@ -163,56 +169,96 @@ protected:
     ScratchDatabase target;
 };
 
-TEST_F(CopyToServerTest, TheDeskWorksOnTheServerWithTheSameRegistersAndRecord) {
-    issueTwo();
-    QMap<QString, QStringList> registers;
-    for (const Registers::Info& r : Registers::all())
-        registers.insert(r.fileName, registerContents(start.dbFolder(), r.fileName));
-    QList<qint64> ids;
-    QStringList documents;
-    {
-        const DocumentRecord record(start.dbFolder());
-        for (const char* number : {"0000000042", "0000000043"}) {
-            const auto found = record.find(1, IssuedDocument::Series::Invoice, number);
-            ASSERT_TRUE(found) << number;
-            ids << found->id;
-            documents << issuedText(record.load(found->id));
+class CopyToServerTest : public ::testing::Test, protected FilesDesk {};
+
+// Each issued document with or without a logo, one firm or two: the same program reads the same
+// registers and documents from the server, and the next issue there takes the next number.
+TEST(CopyToServer, TheDeskWorksOnTheServerWithTheSameRegistersAndRecord) {
+    struct Issue {
+        int firm;
+        QByteArray logo;
+    };
+    const struct {
+        const char* what;
+        QList<Issue> issues;
+        int logos;  // distinct logos on the server, the empty one among them
+    } cases[] = {
+        {"no logo", {{1, {}}, {1, {}}}, 1},
+        {"one logo", {{1, kLogo}, {1, kLogo}}, 1},
+        {"two firms, one with a logo", {{1, kLogo}, {2, {}}, {1, kLogo}}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FilesDesk desk;
+        StartFolder& start = desk.start;
+        start.exec("Firm.db",
+                   "INSERT INTO \"Firm\" (\"ДОСТАВЧИК\", \"Фактура №\", \"Проформа №\") "
+                   "VALUES ('Втора фирма ООД', '0000000041', '0000000000')");
+        QList<int> firms;
+        for (int i = 0; i < c.issues.size(); ++i) {
+            desk.issue(QStringLiteral("00000000%1").arg(42 + i), "Клиент", c.issues[i].firm,
+                       c.issues[i].logo);
+            firms << c.issues[i].firm;
         }
+        QMap<QString, QStringList> registers;
+        for (const Registers::Info& r : Registers::all())
+            registers.insert(r.fileName, registerContents(start.dbFolder(), r.fileName));
+        QList<qint64> ids;
+        QStringList documents;
+        {
+            const DocumentRecord record(start.dbFolder());
+            for (int i = 0; i < c.issues.size(); ++i) {
+                const QString number = QStringLiteral("00000000%1").arg(42 + i);
+                const auto found = record.find(firms[i], IssuedDocument::Series::Invoice, number);
+                ASSERT_TRUE(found) << number.toStdString();
+                ids << found->id;
+                const IssuedDocument loaded = record.load(found->id);
+                EXPECT_EQ(loaded.document.logo, c.issues[i].logo);
+                documents << issuedText(loaded) + QString::fromLatin1(loaded.document.logo.toHex());
+            }
+        }
+        const QMap<QString, QByteArray> files = folderBytes(start.dbFolder());
+
+        const CopiedFirm copied = CopyToServer(start.path(), desk.target.connectionString());
+
+        EXPECT_EQ(copied.documents, c.issues.size());
+        ASSERT_EQ(copied.registers.size(), Registers::all().size());
+        for (const CopiedFirm::Register& r : copied.registers)
+            EXPECT_EQ(r.records, registers.value(r.fileName).size()) << r.fileName.toStdString();
+        EXPECT_EQ(QString::fromUtf8(fileBytes(desk.settingFile())).trimmed(),
+                  desk.target.connectionString());
+        EXPECT_EQ(folderBytes(start.dbFolder()), files);
+
+        // The folder now names the server: the same program reads the same records and
+        // documents.
+        ASSERT_TRUE(ServerSetting::forStartFolder(start.path()));
+        for (const Registers::Info& r : Registers::all())
+            EXPECT_EQ(registerContents(start.dbFolder(), r.fileName), registers.value(r.fileName))
+                << r.fileName.toStdString();
+        {
+            const DocumentRecord record(start.dbFolder());
+            for (int i = 0; i < ids.size(); ++i) {
+                const IssuedDocument loaded = record.load(ids[i]);
+                EXPECT_EQ(issuedText(loaded) + QString::fromLatin1(loaded.document.logo.toHex()),
+                          documents[i]);
+            }
+        }
+        ServerView server(desk.target.connectionString());
+        EXPECT_EQ(server.rows("SELECT count(*) FROM logos"), QStringList{QString::number(c.logos)});
+
+        // The next issue, now on the server, takes the next number under a new id.
+        const QString next = QStringLiteral("00000000%1").arg(42 + c.issues.size());
+        desk.issue(next, "Гама");
+        EXPECT_EQ(server.rows("SELECT \"Фактура №\" FROM \"Firm\" WHERE rowid = 1"),
+                  QStringList{next});
+        const QStringList numbers = server.rows("SELECT id, number FROM documents ORDER BY id");
+        ASSERT_EQ(numbers.size(), c.issues.size() + 1);
+        EXPECT_EQ(numbers.last().section(u'|', 1), next);
+        EXPECT_GT(numbers.last().section(u'|', 0, 0).toLongLong(),
+                  *std::max_element(ids.begin(), ids.end()));
+        // The folder's own files were not written by that issue either.
+        EXPECT_EQ(folderBytes(start.dbFolder()), files);
     }
-    const QMap<QString, QByteArray> files = folderBytes(start.dbFolder());
-
-    const CopiedFirm copied = CopyToServer(start.path(), target.connectionString());
-
-    EXPECT_EQ(copied.documents, 2);
-    ASSERT_EQ(copied.registers.size(), Registers::all().size());
-    for (const CopiedFirm::Register& r : copied.registers)
-        EXPECT_EQ(r.records, registers.value(r.fileName).size()) << r.fileName.toStdString();
-    EXPECT_EQ(QString::fromUtf8(fileBytes(settingFile())).trimmed(), target.connectionString());
-    EXPECT_EQ(folderBytes(start.dbFolder()), files);
-
-    // The folder now names the server: the same program reads the same records and documents.
-    ASSERT_TRUE(ServerSetting::forStartFolder(start.path()));
-    for (const Registers::Info& r : Registers::all())
-        EXPECT_EQ(registerContents(start.dbFolder(), r.fileName), registers.value(r.fileName))
-            << r.fileName.toStdString();
-    {
-        const DocumentRecord record(start.dbFolder());
-        for (int i = 0; i < ids.size(); ++i)
-            EXPECT_EQ(issuedText(record.load(ids[i])), documents[i]);
-    }
-    ServerView server(target.connectionString());
-    EXPECT_EQ(server.rows("SELECT count(*) FROM logos"), QStringList{"1"});
-
-    // The next issue, now on the server, takes the next number under a new id.
-    issue("0000000044", "Гама");
-    EXPECT_EQ(server.rows("SELECT \"Фактура №\" FROM \"Firm\" WHERE rowid = 1"),
-              QStringList{"0000000044"});
-    const QStringList numbers = server.rows("SELECT id, number FROM documents ORDER BY id");
-    ASSERT_EQ(numbers.size(), 3);
-    EXPECT_EQ(numbers[2].section(u'|', 1), "0000000044");
-    EXPECT_GT(numbers[2].section(u'|', 0, 0).toLongLong(), std::max(ids[0], ids[1]));
-    // The folder's own files were not written by that issue either.
-    EXPECT_EQ(folderBytes(start.dbFolder()), files);
 }
 
 TEST_F(CopyToServerTest, ADatabaseThatHoldsAnyTableIsRefusedAndKeptAsItWas) {
