@@ -263,9 +263,9 @@ TEST_F(PrintStepTest, AServerThatIsGoneAtThePrintIsNamedAndNothingIsPrinted) {
         step.run(PrintStep::kOriginal, context);
         FAIL() << "printed without its server";
     } catch (const AppError& e) {
-        for (const QString& told : {socket + "/firm",
-                                    QStringLiteral("Документът не е отпечатан и номерът "
-                                                   "0000000042 не е издаден.")})
+        for (const QString& told :
+             {socket + "/firm", QStringLiteral("Документът не е отпечатан и номерът "
+                                               "0000000042 не е издаден.")})
             EXPECT_TRUE(e.message().contains(told)) << e.message().toStdString();
     }
     EXPECT_EQ(QDir(install.file("DB")).entryList(QDir::Files), QStringList());
