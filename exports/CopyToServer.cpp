@@ -192,6 +192,8 @@ CopiedFirm CopyToServer(const QString& startFolder, const QString& connectionStr
             QStringLiteral("Началната папка \"%1\" вече работи със сървър: файлът "
                            "\"%2\" го назовава. Нищо не е копирано.")
                 .arg(QDir::toNativeSeparators(startFolder), QDir::toNativeSeparators(settingFile)));
+    // Registers already moved once are not moved again: the server has them, newer.
+    ServerSetting::forStartFolder(startFolder);
     const QString registerFolder = start.filePath(QStringLiteral("DB"));
     if (!QFileInfo(registerFolder).isDir())
         throw AppError(QStringLiteral("Няма папка с регистри \"%1\". Нищо не е копирано.")
@@ -258,6 +260,19 @@ CopiedFirm CopyToServer(const QString& startFolder, const QString& connectionStr
         throw;
     }
     ServerConnection::close(db);
+
+    // From now on the files are the firm as it was at the move; the program refuses them, should
+    // "server.txt" go missing, rather than issue again the numbers the server issues.
+    copied.movedMark = QDir(registerFolder).filePath(ServerSetting::kMovedFileName);
+    try {
+        ServerSetting::markMoved(startFolder, connectionString);
+    } catch (const AppError& e) {
+        throw AppError(QStringLiteral("Фирмата е копирана на сървъра %1, но файловете в \"%2\" "
+                                      "не могат да бъдат отбелязани като преместени: %3 Не "
+                                      "работете повече с тях.")
+                           .arg(server.name(), QDir::toNativeSeparators(registerFolder),
+                                sentence(e.message())));
+    }
 
     QByteArray setting = connectionString.toUtf8();
     if (!setting.endsWith('\n'))

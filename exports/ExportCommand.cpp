@@ -186,10 +186,12 @@ QByteArray copyReport(const QString& folder, const CopiedFirm& c) {
     lines << QStringLiteral("  издадени документи: %1").arg(c.documents);
     lines << QStringLiteral(
                  "Оттук нататък тази начална папка работи със сървъра (файлът \"%1\"). "
-                 "Файловете на регистрите в \"%2\" остават, както бяха, но "
-                 "програмата вече не ги чете.")
+                 "Файловете на регистрите в \"%2\" остават, както бяха, отбелязани като "
+                 "преместени (файлът \"%3\"): без \"%4\" програмата отказва да работи с тях, "
+                 "за да не издаде втори път номерата, които сървърът издава.")
                  .arg(QDir::toNativeSeparators(c.settingFile),
-                      QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("DB"))));
+                      QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("DB"))),
+                      QDir::toNativeSeparators(c.movedMark), ServerSetting::kFileName);
     return (lines.join(u'\n') + u'\n').toUtf8();
 }
 

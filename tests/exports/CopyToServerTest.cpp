@@ -115,11 +115,13 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The bytes of every file in the start folder's DB, by name.
+// The bytes of every file in the start folder's DB, by name; the mark of a move is not the
+// registers' own.
 QMap<QString, QByteArray> folderBytes(const QString& dbFolder) {
     QMap<QString, QByteArray> files;
     for (const QFileInfo& f : QDir(dbFolder).entryInfoList(QDir::Files))
-        files.insert(f.fileName(), fileBytes(f.filePath()));
+        if (f.fileName() != ServerSetting::kMovedFileName)
+            files.insert(f.fileName(), fileBytes(f.filePath()));
     return files;
 }
 
@@ -355,7 +357,55 @@ TEST_F(CopyToServerTest, ABrokenFolderLeavesTheDatabaseEmptyAndTheFolderAsItWas)
         EXPECT_EQ(ServerView(empty.connectionString()).tables(), QStringList());
         EXPECT_EQ(folderBytes(broken.dbFolder()), files);
         EXPECT_FALSE(QFileInfo::exists(QDir(broken.path()).filePath(ServerSetting::kFileName)));
+        EXPECT_FALSE(QFileInfo::exists(broken.dbFile(ServerSetting::kMovedFileName)));
     }
+}
+
+// After the move the files stay as they were, at counter 43; without "server.txt" (removed, or
+// the folder copied without it) the program refuses them, naming the server, rather than issue 44
+// a second time; only deleting the mark takes them back.
+TEST_F(CopyToServerTest, TheMovedFilesAreRefusedUntilTakenBack) {
+    issueTwo();
+    CopyToServer(start.path(), target.connectionString());
+    issue("0000000044", "Гама");  // on the server
+    const QString mark = start.dbFile(ServerSetting::kMovedFileName);
+    ASSERT_TRUE(QFileInfo::exists(mark));
+    ASSERT_TRUE(QFile::remove(settingFile()));
+
+    const QString serverName = ServerSetting::parse(target.connectionString(), "test").name();
+    const struct {
+        const char* what;
+        std::function<void()> work;
+    } refused[] = {
+        {"a register",
+         [&] {
+             RegisterTable firms;
+             firms.open(start.dbFolder(), "Firm.db");
+         }},
+        {"the record", [&] { DocumentRecord record(start.dbFolder()); }},
+        {"an issue", [&] { issue("0000000044", "Делта"); }},
+        {"another move", [&] { CopyToServer(start.path(), target.connectionString()); }},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        try {
+            r.work();
+            ADD_FAILURE() << "worked on the moved files";
+        } catch (const AppError& e) {
+            for (const QString& told :
+                 {serverName, target.connectionString(), QString("copy-from-server"), mark})
+                EXPECT_TRUE(e.message().contains(told)) << told.toStdString() << "\n"
+                                                        << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(counter(), "0000000043");
+    EXPECT_EQ(ServerView(target.connectionString()).rows("SELECT count(*) FROM documents"),
+              QStringList{"3"});
+
+    // Taken back explicitly: the files are the firm as it was at the move.
+    ASSERT_TRUE(QFile::remove(mark));
+    issue("0000000044", "Делта");
+    EXPECT_EQ(counter(), "0000000044");
 }
 
 TEST_F(CopyToServerTest, AFolderWithoutRecordGetsAnEmptyOneOnTheServerAndNoFile) {
@@ -432,7 +482,8 @@ TEST_F(CopyToServerTest, TheCommandTellsWhatWasCopiedAndRefusesMistakes) {
           QStringLiteral("  КЛИЕНТИ (customer.db): %1 запис").arg(customers),
           QStringLiteral("  издадени документи: 2\n"),
           QStringLiteral("(файлът \"%1\")").arg(settingFile()),
-          QStringLiteral("остават, както бяха")})
+          QStringLiteral("остават, както бяха, отбелязани като преместени (файлът \"%1\")")
+              .arg(start.dbFile(ServerSetting::kMovedFileName))})
         EXPECT_TRUE(out.contains(line)) << line.toStdString() << "\n" << out.toStdString();
 
     const ExportCommand::Result again =
