@@ -63,15 +63,12 @@ QList<CopiedFirm::Register> countRecords(QSqlDatabase& db, const Failed& failed,
     const QStringList tables = serverTables(db, failed);
     QList<CopiedFirm::Register> counted;
     for (const Registers::Info& r : Registers::all()) {
-        const QString base = QFileInfo(r.fileName).completeBaseName();
-        QString table;
-        for (const QString& name : tables)
-            if (CaseFold(name) == CaseFold(base))
-                table = name;
+        const QString table = ServerSchema::registerTable(tables, r.fileName);
         if (table.isEmpty())
             throw AppError(QStringLiteral("Таблицата в \"%1\" не е наречена \"%2\", а под друго "
                                           "име програмата не я намира на сървъра %3.")
-                               .arg(r.fileName, base, serverName));
+                               .arg(r.fileName, QFileInfo(r.fileName).completeBaseName(),
+                                    serverName));
         QSqlQuery q =
             run(db, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table)), {}, failed);
         counted << CopiedFirm::Register{r.fileName, r.caption, q.next() ? q.value(0).toInt() : 0};

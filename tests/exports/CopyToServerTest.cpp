@@ -5,6 +5,7 @@
 #include "document/InvoiceRun.h"
 #include "exports/CopyToServer.h"
 #include "exports/ExportCommand.h"
+#include "exports/RecordDocuments.h"
 #include "platform/AppError.h"
 #include "print/DocumentRecord.h"
 #include "print/NumberCommit.h"
@@ -12,6 +13,7 @@
 #include "registers/Registers.h"
 #include "registers/ServerSetting.h"
 #include "registers/StartFolder.h"
+#include "support/TempFolder.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,25 @@ QMap<QString, QByteArray> folderBytes(const QString& dbFolder) {
 
 const QByteArray kLogo("BM\0\1logo", 8);
 
+// Issues in `run` invoice `number` ("0000000042") of own firm `firm` with `logo` on its page, the
+// counter standing at the one before.
+void issueIn(InvoiceRun& run, const QString& number, const QString& customer, int firm,
+             const QByteArray& logo) {
+    Document& d = run.document();
+    d = Document();
+    d.number = number;
+    d.setText(F::Title, "ФАКТУРА / INVOICE");
+    d.setText(F::NumberLine, "№ " + number + " / Дата(Date): 20.03.2026");
+    d.setText(F::CustomerName, customer);
+    d.setText(F::PayableHome, "45.00");
+    d.articleRows = {{"Пор. №", "Наименование"}, {"1", "Тонер касета", "бр.", "1"}};
+    d.logo = logo;
+    d.markAmounts("EUR", "BGN");
+    run.firmRecNo = firm;
+    run.startNewDocument(QStringLiteral("%1").arg(number.toLongLong() - 1, 10, 10, QChar(u'0')));
+    CommitNumber(run, "EInvFirm1_" + number + ".bmp", "EInvFirm1_" + number + ".pdf");
+}
+
 // A firm in its own start folder with its own files, and an empty database to move it to.
 class FilesDesk {
 public:
@@ -139,24 +160,9 @@ public:
     QString counter() const {
         return start.rows("Firm.db", "SELECT \"Фактура №\" FROM \"Firm\" WHERE rowid = 1").value(0);
     }
-    // Issues invoice `number` ("0000000042") of own firm `firm` with `logo` on its page, the
-    // counter standing at the one before.
     void issue(const QString& number, const QString& customer, int firm = 1,
                const QByteArray& logo = kLogo) {
-        Document& d = run.document();
-        d = Document();
-        d.number = number;
-        d.setText(F::Title, "ФАКТУРА / INVOICE");
-        d.setText(F::NumberLine, "№ " + number + " / Дата(Date): 20.03.2026");
-        d.setText(F::CustomerName, customer);
-        d.setText(F::PayableHome, "45.00");
-        d.articleRows = {{"Пор. №", "Наименование"}, {"1", "Тонер касета", "бр.", "1"}};
-        d.logo = logo;
-        d.markAmounts("EUR", "BGN");
-        run.firmRecNo = firm;
-        run.startNewDocument(
-            QStringLiteral("%1").arg(number.toLongLong() - 1, 10, 10, QChar(u'0')));
-        CommitNumber(run, "EInvFirm1_" + number + ".bmp", "EInvFirm1_" + number + ".pdf");
+        issueIn(run, number, customer, firm, logo);
     }
     // Two invoices, 42 and 43, in the folder's own record.
     void issueTwo() {
@@ -406,6 +412,60 @@ TEST_F(CopyToServerTest, TheMovedFilesAreRefusedUntilTakenBack) {
     ASSERT_TRUE(QFile::remove(mark));
     issue("0000000044", "Делта");
     EXPECT_EQ(counter(), "0000000044");
+}
+
+// Files → server → files: the firm comes back into an empty start folder with the same
+// registers and the same documents, pictures included, and works on its files there.
+TEST_F(CopyToServerTest, TheFirmComesBackFromTheServerAsItWent) {
+    issue("0000000042", "Алфа");
+    issue("0000000043", "Бета", 1, QByteArray());
+    const auto contents = [](const QString& dbFolder) {
+        QStringList all;
+        for (const Registers::Info& r : Registers::all())
+            all << r.fileName << registerContents(dbFolder, r.fileName);
+        const DocumentRecord record(dbFolder);
+        for (const char* number : {"0000000042", "0000000043"}) {
+            const auto found = record.find(1, IssuedDocument::Series::Invoice, number);
+            const IssuedDocument d = record.load(found ? found->id : -1);
+            all << issuedText(d) << QString::fromLatin1(d.document.logo.toHex());
+        }
+        return all;
+    };
+    const QStringList before = contents(start.dbFolder());
+    CopyToServer(start.path(), target.connectionString());
+
+    TempFolder back;
+    const QString folder = back.file("firm");
+    const auto command = [&](const QString& into) {
+        return ExportCommand::run({"copy-from-server", "--folder", into, target.connectionString()},
+                                  &RecordedDocuments, "/no/default/start");
+    };
+    const ExportCommand::Result done = command(folder);
+    ASSERT_EQ(done.status, 0) << done.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(done.out).contains("е върната")) << done.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(ServerSetting::kFileName)));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"DB"});
+    EXPECT_EQ(contents(QDir(folder).filePath("DB")), before);
+
+    // The folder works on its own files: the next number is the server's next.
+    InvoiceRun returned{folder};
+    returned.settings().setLine(DocumentSettings::DocumentType, "ФАКТУРА / INVOICE");
+    issueIn(returned, "0000000044", "Гама", 1, kLogo);
+    EXPECT_EQ(ServerView(target.connectionString()).rows("SELECT count(*) FROM documents"),
+              QStringList{"2"});
+
+    // Only into an empty folder, and never half.
+    const ExportCommand::Result again = command(folder);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(again.err.contains("не е празна")) << again.err.toStdString();
+    ScratchDatabase empty;
+    const ExportCommand::Result nothing = ExportCommand::run(
+        {"copy-from-server", "--folder", back.file("other"), empty.connectionString()},
+        &RecordedDocuments, "/no/default/start");
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_TRUE(nothing.err.contains("не съдържа регистрите")) << nothing.err.toStdString();
+    EXPECT_EQ(QDir(back.file("other")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 TEST_F(CopyToServerTest, AFolderWithoutRecordGetsAnEmptyOneOnTheServerAndNoFile) {
