@@ -33,7 +33,7 @@ QList<QStringList> recipeBlocks() {
         throw std::runtime_error("cannot read README.md");
     const QString text = QString::fromUtf8(readme.readAll());
     const qsizetype from = text.indexOf(QStringLiteral("## Several desks"));
-    const qsizetype to = text.indexOf(QStringLiteral("\n## "), from + 1);
+    const qsizetype to = text.indexOf(QStringLiteral("\n#"), from + 1);
     if (from < 0 || to < 0)
         throw std::runtime_error("README.md has no section on several desks");
     QList<QStringList> blocks;
