@@ -117,7 +117,7 @@ void PrintStep::run(const QString& marker, const Context& context) {
         } catch (const AppError& e) {
             // A failed issue leaves nothing behind; the person must know that nothing went to
             // the printer and the number is still free, also when the server went away.
-            if (e.message().contains(QLatin1String("не е отпечатан")))
+            if (e.message().contains(QStringLiteral("не е отпечатан")))
                 throw;
             throw AppError(e.message().trimmed() +
                            QStringLiteral(" Документът не е отпечатан и номерът %1 не е издаден.")

@@ -214,7 +214,13 @@ TEST_F(PrintStepTest, NumberThatCannotNameAFileIsRefusedBeforeAnythingIsStored) 
 TEST_F(PrintStepTest, NumberIssuedMeanwhileByAnotherRunIsRefusedUnprinted) {
     // Another run printed 42 and 43 after this document was composed at 41.
     setCounters("0000000043", "0000000007");
-    EXPECT_THROW(step.run(PrintStep::kOriginal, context), AppError);
+    try {
+        step.run(PrintStep::kOriginal, context);
+        ADD_FAILURE() << "42 printed again";
+    } catch (const AppError& e) {
+        // Said once, as the record says it.
+        EXPECT_EQ(e.message().count("не е отпечатан"), 1) << e.message().toStdString();
+    }
     EXPECT_EQ(QDir(install.file("DB")).entryList(QDir::Files), QStringList());
     EXPECT_TRUE(shell.log.isEmpty());
     EXPECT_EQ(counters(), QStringList({"0000000043|0000000007"}));
