@@ -4,18 +4,17 @@
 #include "platform/ReplaceFile.h"
 #include "print/DocumentRecord.h"
 #include "print/RecordSql.h"
-#include "registers/SqlStatement.h"
 #include "registers/CaseFold.h"
 #include "registers/Registers.h"
 #include "registers/ServerConnection.h"
 #include "registers/ServerSchema.h"
 #include "registers/ServerSetting.h"
+#include "registers/SqlStatement.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-
 
 using RecordSql::quoted;
 using RecordSql::run;
@@ -64,20 +63,26 @@ QList<CopiedFirm::Register> countRecords(QSqlDatabase& db, const Failed& failed,
     const QStringList tables = serverTables(db, failed);
     QList<CopiedFirm::Register> counted;
     for (const Registers::Info& r : Registers::all()) {
-        const QString base = QFileInfo(r.fileName).completeBaseName();
-        QString table;
-        for (const QString& name : tables)
-            if (CaseFold(name) == CaseFold(base))
-                table = name;
+        const QString table = ServerSchema::registerTable(tables, r.fileName);
         if (table.isEmpty())
             throw AppError(QStringLiteral("Таблицата в \"%1\" не е наречена \"%2\", а под друго "
                                           "име програмата не я намира на сървъра %3.")
-                               .arg(r.fileName, base, serverName));
+                               .arg(r.fileName, QFileInfo(r.fileName).completeBaseName(),
+                                    serverName));
         QSqlQuery q =
             run(db, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table)), {}, failed);
         counted << CopiedFirm::Register{r.fileName, r.caption, q.next() ? q.value(0).toInt() : 0};
     }
     return counted;
+}
+
+// The value of column `i` as the server must get it. SQLite hands a zero-length blob (a document
+// without a logo) over as a null byte array, which the server's driver would send as NULL.
+QVariant serverValue(const QSqlQuery& rows, int i) {
+    const QVariant value = rows.value(i);
+    if (!rows.isNull(i) && value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull())
+        return QByteArray("");
+    return value;
 }
 
 // The record file, opened for reading only, for the time of the copy.
@@ -123,7 +128,7 @@ public:
         int copied = 0;
         while (rows.next()) {
             for (int i = 0; i < columns.size(); ++i)
-                insert.addBindValue(rows.value(i));
+                insert.addBindValue(serverValue(rows, i));
             if (!insert.exec())
                 throw serverFailed(engineText(insert.lastError()));
             ++copied;
@@ -184,6 +189,8 @@ CopiedFirm CopyToServer(const QString& startFolder, const QString& connectionStr
             QStringLiteral("Началната папка \"%1\" вече работи със сървър: файлът "
                            "\"%2\" го назовава. Нищо не е копирано.")
                 .arg(QDir::toNativeSeparators(startFolder), QDir::toNativeSeparators(settingFile)));
+    // Registers already moved once are not moved again: the server has them, newer.
+    ServerSetting::forStartFolder(startFolder);
     const QString registerFolder = start.filePath(QStringLiteral("DB"));
     if (!QFileInfo(registerFolder).isDir())
         throw AppError(QStringLiteral("Няма папка с регистри \"%1\". Нищо не е копирано.")
@@ -250,6 +257,19 @@ CopiedFirm CopyToServer(const QString& startFolder, const QString& connectionStr
         throw;
     }
     ServerConnection::close(db);
+
+    // From now on the files are the firm as it was at the move; the program refuses them, should
+    // "server.txt" go missing, rather than issue again the numbers the server issues.
+    copied.movedMark = QDir(registerFolder).filePath(ServerSetting::kMovedFileName);
+    try {
+        ServerSetting::markMoved(startFolder, connectionString);
+    } catch (const AppError& e) {
+        throw AppError(QStringLiteral("Фирмата е копирана на сървъра %1, но файловете в \"%2\" "
+                                      "не могат да бъдат отбелязани като преместени: %3 Не "
+                                      "работете повече с тях.")
+                           .arg(server.name(), QDir::toNativeSeparators(registerFolder),
+                                sentence(e.message())));
+    }
 
     QByteArray setting = connectionString.toUtf8();
     if (!setting.endsWith('\n'))

@@ -2,6 +2,7 @@
 
 #include "platform/StartFolder.h"
 
+#include "exports/CopyFromServer.h"
 #include "exports/CopyToServer.h"
 #include "exports/OutputText.h"
 #include "exports/SalesLedger.h"
@@ -167,13 +168,14 @@ QByteArray ledger(const Options& o, const QList<IssuedDocument>& documents) {
 }
 
 void checkCopyArguments(const Options& o) {
+    const QString command = o.positional.value(0);
     if (o.positional.size() != 2)
-        throw UsageError(
-            QStringLiteral("Командата copy-to-server иска низа за връзка със сървъра: "
-                           "quillmar-export copy-to-server [--folder ПАПКА] 'host=... "
-                           "dbname=... user=...'"));
+        throw UsageError(QStringLiteral("Командата %1 иска низа за връзка със сървъра: "
+                                        "quillmar-export %1 [--folder ПАПКА] 'host=... "
+                                        "dbname=... user=...'")
+                             .arg(command));
     try {
-        ServerSetting::parse(o.positional[1], QStringLiteral("командата copy-to-server"));
+        ServerSetting::parse(o.positional[1], QStringLiteral("командата %1").arg(command));
     } catch (const AppError& e) {
         throw UsageError(e.message());
     }
@@ -190,10 +192,12 @@ QByteArray copyReport(const QString& folder, const CopiedFirm& c) {
     lines << QStringLiteral("  издадени документи: %1").arg(c.documents);
     lines << QStringLiteral(
                  "Оттук нататък тази начална папка работи със сървъра (файлът \"%1\"). "
-                 "Файловете на регистрите в \"%2\" остават, както бяха, но "
-                 "програмата вече не ги чете.")
+                 "Файловете на регистрите в \"%2\" остават, както бяха, отбелязани като "
+                 "преместени (файлът \"%3\"): без \"%4\" програмата отказва да работи с тях, "
+                 "за да не издаде втори път номерата, които сървърът издава.")
                  .arg(QDir::toNativeSeparators(c.settingFile),
-                      QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("DB"))));
+                      QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("DB"))),
+                      QDir::toNativeSeparators(c.movedMark), ServerSetting::kFileName);
     return (lines.join(u'\n') + u'\n').toUtf8();
 }
 
@@ -218,6 +222,9 @@ QString helpText() {
         "      добавете sslmode=verify-full: връзката е шифрована и сертификатът и името\n"
         "      на сървъра се проверяват. Копие на началната папка носи и server.txt:\n"
         "      то работи със същия сървър.\n"
+        "  quillmar-export copy-from-server --folder ПРАЗНА-ПАПКА 'НИЗ ЗА ВРЪЗКА'\n"
+        "      обратното: регистрите и издадените документи от сървъра стават файловете на\n"
+        "      празна начална папка (в една транзакция; без server.txt)\n"
         "\n"
         "  --folder ПАПКА  началната папка на програмата (с DB/documents.db); по подразбиране\n"
         "                  $QUILLMAR_START, иначе $XDG_DATA_HOME/Quillmar2007, иначе\n"
@@ -249,7 +256,8 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
         }
         const QString command = o.positional.value(0);
         if (command != QStringLiteral("list") && command != QStringLiteral("ubl") &&
-            command != QStringLiteral("ledger") && command != QStringLiteral("copy-to-server"))
+            command != QStringLiteral("ledger") && command != QStringLiteral("copy-to-server") &&
+            command != QStringLiteral("copy-from-server"))
             throw UsageError(QStringLiteral("Непозната команда \"%1\"; вижте quillmar-export "
                                             "--help.")
                                  .arg(command));
@@ -260,13 +268,21 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
             ledger(o, {});
         if (command == QStringLiteral("ubl"))
             checkUblArguments(o);
-        if (command == QStringLiteral("copy-to-server"))
+        if (command == QStringLiteral("copy-to-server") ||
+            command == QStringLiteral("copy-from-server"))
             checkCopyArguments(o);
 
         const QString folder = o.folder.isEmpty() ? defaultFolder : o.folder;
         const auto produce = [&]() -> QByteArray {
             if (command == QStringLiteral("copy-to-server"))
                 return copyReport(folder, CopyToServer(folder, o.positional[1]));
+            if (command == QStringLiteral("copy-from-server"))
+                return QStringLiteral(
+                           "Фирмата от сървъра %1 е върната в \"%2\": тази начална "
+                           "папка работи с файловете си.\n")
+                    .arg(CopyFromServer(folder, o.positional[1]),
+                         QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("DB"))))
+                    .toUtf8();
             const QString month =
                 command == QStringLiteral("ledger") ? o.positional.value(1) : QString();
             const QList<IssuedDocument> documents = read(folder, month);

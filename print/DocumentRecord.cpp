@@ -192,7 +192,10 @@ void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterF
     const QString firmsFile = AttachedFirms::name();
     const auto firmsError = [&](const QString& reason) {
         if (server_)
-            return ServerConnection::failure(*server_, firmsFile, QSqlError(reason), db_);
+            return ServerConnection::failure(
+                *server_,
+                QStringLiteral("таблицата \"%1\"").arg(QFileInfo(firmsFile).completeBaseName()),
+                QSqlError(reason), db_);
         return AppError(QStringLiteral("Грешка в таблицата \"%1\": %2").arg(firmsFile, reason));
     };
     // In a folder the own firms' register is a file of its own, attached for the issue; on the
@@ -231,24 +234,30 @@ void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterF
         const QString counter = row.value(1).toString();
         row.finish();
 
+        // The counter holds the last number issued: every number up to it belongs to a
+        // document already printed. When it moved since the composition read it, another desk
+        // issued the number meanwhile, and composing again gives the next one.
+        const bool counterPassed = counterValue(counter) >= wanted;
+        const auto alreadyCounted = [&] {
+            const QString when = counter == counterRead
+                                     ? QString()
+                                     : QStringLiteral(" междувременно, от друго работно място");
+            return AppError(QStringLiteral("Номер %1 вече е издаден%2 (последният издаден номер е "
+                                           "%3). Документът не е отпечатан. Следващият свободен "
+                                           "номер е %4; съставете документа отново (\"Към "
+                                           "фактурата\"), за да го получи.")
+                                .arg(number, when, counter,
+                                     nextFree(issued.firmRecNo, issued.series, counter)));
+        };
+        if (counterPassed && counter != counterRead)
+            throw alreadyCounted();
         if (const std::optional<Issued> before = find(issued.firmRecNo, issued.series, number))
             throw AppError(QStringLiteral("Номер %1 вече е издаден на %2. Документът не е "
                                           "отпечатан. Следващият свободен номер е %3.")
                                .arg(number, before->issueDate,
                                     nextFree(issued.firmRecNo, issued.series, counter)));
-        // The counter holds the last number issued: every number up to it belongs to a
-        // document already printed.
-        if (counterValue(counter) >= wanted) {
-            const QString when = counter == counterRead
-                                     ? QString()
-                                     : QStringLiteral(" междувременно, от друго работно място");
-            throw AppError(QStringLiteral("Номер %1 вече е издаден%2 (последният издаден номер е "
-                                          "%3). Документът не е отпечатан. Следващият свободен "
-                                          "номер е %4; съставете документа отново (\"Към "
-                                          "фактурата\"), за да го получи.")
-                               .arg(number, when, counter,
-                                    nextFree(issued.firmRecNo, issued.series, counter)));
-        }
+        if (counterPassed)
+            throw alreadyCounted();
 
         if (beforeCommit)
             beforeCommit();

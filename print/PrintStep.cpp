@@ -134,8 +134,18 @@ void PrintStep::run(const QString& marker, const Context& context) {
         // transaction, before anything is printed: no picture is kept under a number another
         // run has issued, and no document is printed that the record does not hold. Pictures
         // under a number that is still free are what a print cut off before its commit left.
-        CommitNumber(run_, QFileInfo(path).fileName(), QFileInfo(pdfPath).fileName(),
-                     storePictures);
+        try {
+            CommitNumber(run_, QFileInfo(path).fileName(), QFileInfo(pdfPath).fileName(),
+                         storePictures);
+        } catch (const AppError& e) {
+            // A failed issue leaves nothing behind; the person must know that nothing went to
+            // the printer and the number is still free, also when the server went away.
+            if (e.message().contains(QStringLiteral("не е отпечатан")))
+                throw;
+            throw AppError(e.message().trimmed() +
+                           QStringLiteral(" Документът не е отпечатан и номерът %1 не е издаден.")
+                               .arg(number));
+        }
     } else {
         // A stored picture is the record of a document that was issued: a later print may
         // replace this document's own, never another's.

@@ -15,6 +15,8 @@ struct Libpq {
     decltype(&::PQgetlength) length = nullptr;
     decltype(&::PQclear) clear = nullptr;
     decltype(&::PQstatus) status = nullptr;
+    decltype(&::PQuser) user = nullptr;
+    decltype(&::PQresultErrorField) errorField = nullptr;
 
     // The calls, or null when libpq cannot be loaded.
     static const Libpq* get();

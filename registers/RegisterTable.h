@@ -154,6 +154,7 @@ private:
     void connectTo(const QString& folder);
     QStringList readTableNames() const;
     QList<RegisterField> readFields() const;
+    QString serverTableName() const;
     AppError failed(const QSqlError& error) const;
     // A connection to the server that was lost is opened again before the next change.
     void reconnectIfLost();

@@ -7,6 +7,7 @@
 #include "registers/ServerSchema.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -109,20 +110,27 @@ void RegisterTable::scan(const QString& sql, const std::function<void(const Scan
     scanRows(db_, sql, row, [this](const QString& message) {
         // A server's connection that libpq found broken no longer counts as open.
         if (server_)
-            return ServerConnection::failure(
-                *server_, fileName_,
-                QSqlError(message.isEmpty() ? QStringLiteral("no connection") : message, QString(),
-                          QSqlError::ConnectionError),
-                db_);
+            return ServerConnection::failure(*server_, serverTableName(),
+                                             message.isEmpty()
+                                                 ? QSqlError(QStringLiteral("no connection"),
+                                                             QString(), QSqlError::ConnectionError)
+                                                 : QSqlError(message),
+                                             db_);
         if (message.isEmpty())
             return AppError(QStringLiteral("Таблицата \"%1\" не е отворена").arg(fileName_));
         return AppError(QStringLiteral("Грешка в таблицата \"%1\": %2").arg(fileName_, message));
     });
 }
 
+// On the server a register is a table of the firm's database, and is named so.
+QString RegisterTable::serverTableName() const {
+    return QStringLiteral("таблицата \"%1\"")
+        .arg(tableName_.isEmpty() ? QFileInfo(fileName_).completeBaseName() : tableName_);
+}
+
 AppError RegisterTable::failed(const QSqlError& error) const {
     if (server_)
-        return ServerConnection::failure(*server_, fileName_, error, db_);
+        return ServerConnection::failure(*server_, serverTableName(), error, db_);
     return RegisterError::engine(fileName_, error);
 }
 

@@ -2,6 +2,7 @@
 
 #include "invoice/Number.h"
 #include "registers/Libpq.h"
+#include "registers/SqlStatement.h"
 
 #include <sqlite3.h>
 #include <QSqlDriver>
@@ -58,8 +59,7 @@ private:
     int row_;
 };
 
-void scanSqlite(sqlite3* engine, const QString& sql,
-                const std::function<void(const ScanRow&)>& row,
+void scanSqlite(sqlite3* engine, const QString& sql, const std::function<void(const ScanRow&)>& row,
                 const std::function<AppError(const QString&)>& failure) {
     const auto failed = [&] {
         return failure(QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(engine))));
@@ -67,8 +67,7 @@ void scanSqlite(sqlite3* engine, const QString& sql,
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare16_v2(engine, sql.utf16(), -1, &statement, nullptr) != SQLITE_OK)
         throw failed();
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(statement,
-                                                                      sqlite3_finalize);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(statement, sqlite3_finalize);
     int step = SQLITE_ROW;
     const SqliteRow current(statement);
     while ((step = sqlite3_step(statement)) == SQLITE_ROW)
@@ -87,7 +86,10 @@ void scanServer(PGconn* connection, const QString& sql,
         pq->exec(connection, sql.toUtf8().constData()), pq->clear);
     if (!result || pq->resultStatus(result.get()) != PGRES_TUPLES_OK) {
         const QString message = QString::fromUtf8(pq->errorMessage(connection)).trimmed();
-        throw failure(message.isEmpty() ? QStringLiteral("no answer from the server") : message);
+        const char* state = result ? pq->errorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        throw failure(
+            withSqlState(message.isEmpty() ? QStringLiteral("no answer from the server") : message,
+                         QString::fromLatin1(state)));
     }
     const int rows = pq->tuples(result.get());
     for (int i = 0; i < rows; ++i)

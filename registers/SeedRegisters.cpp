@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/StartFolder.h"
 #include "registers/Registers.h"
+#include "registers/ServerSetting.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,10 @@ QStringList seedRegisters(const QString& startDirectory, const QString& mediumDb
     if (!makeOwnFolder(dataFolder))
         throw AppError(QStringLiteral("Папката \"%1\" не може да бъде създадена")
                            .arg(QDir::toNativeSeparators(dataFolder)));
+    // A desk on a server never uses register files of its own, so it gets none; "DB" still
+    // keeps its printed pages.
+    if (ServerSetting::forStartFolder(startDirectory))
+        return {};
     QStringList copied;
     for (const Registers::Info& r : Registers::all()) {
         const QString target = QDir(dataFolder).filePath(r.fileName);

@@ -34,9 +34,11 @@ bool lost(const QSqlDatabase& db);
 // Opens a connection again after it was lost. Throws AppError naming the server when it cannot.
 void reconnect(const ServerSetting& server, QSqlDatabase& db);
 
-// The message for an operation on `what` (a register or the record) that the server refused
-// or could not carry out; it names the server and says that nothing was changed when the
-// connection was lost.
+// The message for an operation on `what` (a register's table, "таблицата \"Firm\"", or the
+// record, "издадените документи") that the server refused or could not carry out, told apart by
+// the error's SQLSTATE: a refusal (no privilege, 42501; no such table, 42P01) names the table and
+// the login and says that the connection is fine; a lost connection (the server shut down, 57P01,
+// or unreachable, 08xxx) says that nothing of the operation was written.
 AppError failure(const ServerSetting& server, const QString& what, const QSqlError& error,
                  const QSqlDatabase& db);
 

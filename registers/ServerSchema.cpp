@@ -172,6 +172,15 @@ QStringList tableNames(QSqlDatabase& db) {
     return names;
 }
 
+QString registerTable(const QStringList& tables, const QString& fileName) {
+    const QString base = QFileInfo(fileName).completeBaseName();
+    QString table;
+    for (const QString& name : tables)
+        if (CaseFold(name) == CaseFold(base))
+            table = name;
+    return table;
+}
+
 bool holdsRegisters(QSqlDatabase& db) {
     return tableNames(db).contains(QStringLiteral("register_versions"));
 }

@@ -24,6 +24,10 @@ QString versionQuery();
 // The names of the tables in the server database's schema.
 QStringList tableNames(QSqlDatabase& db);
 
+// Of the server's `tables`, the one of the register file `fileName` ("Firm.db"): named as the
+// file without its extension, found without regard to case; empty when there is none.
+QString registerTable(const QStringList& tables, const QString& fileName);
+
 // Whether the server database already holds the registers.
 bool holdsRegisters(QSqlDatabase& db);
 

@@ -3,6 +3,9 @@
 #include "platform/AppError.h"
 #include "platform/BoundedRead.h"
 
+#include "platform/ReplaceFile.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +13,7 @@
 #include <algorithm>
 
 const QString ServerSetting::kFileName = QStringLiteral("server.txt");
+const QString ServerSetting::kMovedFileName = QStringLiteral("moved-to-server.txt");
 
 namespace {
 
@@ -130,12 +134,50 @@ QString quotedValue(QString value) {
     return u'\'' + value + u'\'';
 }
 
+
+// The refusal to work on registers that were moved to a server.
+AppError movedAway(const QString& startFolder, const QString& markPath) {
+    QFile mark(markPath);
+    QStringList lines;
+    if (mark.open(QIODevice::ReadOnly))
+        lines = QString::fromUtf8(mark.readAll()).split(u'\n');
+    const QString connection = lines.value(0).trimmed();
+    QString server = connection;
+    try {
+        server = ServerSetting::parse(connection, markPath).name();
+    } catch (const AppError&) {
+        // The mark is read for the message only; a damaged one still refuses.
+    }
+    const QDateTime when = QDateTime::fromString(lines.value(1).trimmed(), Qt::ISODate);
+    return AppError(
+        QStringLiteral(
+            "Регистрите и издадените документи в \"%1\" са преместени на сървъра %2%3. "
+            "Програмата не работи с тези файлове: номерата, издадени на сървъра след "
+            "преместването, биха били издадени втори път. За да работите на сървъра, "
+            "запишете низа за връзка \"%4\" във файла \"%5\". За да върнете фирмата на "
+            "файлове, прехвърлете я от сървъра в празна начална папка с quillmar-export "
+            "copy-from-server. Само ако данните на сървъра са загубени, изтрийте файла \"%6\": "
+            "тогава програмата работи отново с тези файлове, такива, каквито бяха при "
+            "преместването.")
+            .arg(QDir::toNativeSeparators(QDir(startFolder).filePath(QStringLiteral("DB"))),
+                 server,
+                 when.isValid() ? when.toString(QStringLiteral(" на dd.MM.yyyy в HH:mm"))
+                                : QString(),
+                 connection,
+                 QDir::toNativeSeparators(QDir(startFolder).filePath(ServerSetting::kFileName)),
+                 QDir::toNativeSeparators(markPath)));
+}
+
 }  // namespace
 
 std::optional<ServerSetting> ServerSetting::forStartFolder(const QString& startFolder) {
     const QString path = QDir(startFolder).filePath(kFileName);
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path)) {
+        const QString mark = QDir(startFolder).filePath(QStringLiteral("DB/") + kMovedFileName);
+        if (QFileInfo::exists(mark))
+            throw movedAway(startFolder, mark);
         return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Файлът \"%1\" не може да бъде прочетен: %2")
@@ -146,6 +188,13 @@ std::optional<ServerSetting> ServerSetting::forStartFolder(const QString& startF
 
 std::optional<ServerSetting> ServerSetting::forRegisterFolder(const QString& registerFolder) {
     return forStartFolder(QFileInfo(QDir::cleanPath(registerFolder)).path());
+}
+
+void ServerSetting::markMoved(const QString& startFolder, const QString& connectionString) {
+    replaceFile(QDir(startFolder).filePath(QStringLiteral("DB/") + kMovedFileName),
+                (connectionString.trimmed() + u'\n' +
+                 QDateTime::currentDateTime().toString(Qt::ISODate) + u'\n')
+                    .toUtf8());
 }
 
 ServerSetting ServerSetting::parse(const QString& text, const QString& source) {

@@ -13,12 +13,22 @@
 class ServerSetting {
 public:
     static const QString kFileName;  // "server.txt"
+    // Left in the registers' folder ("DB") when the firm was moved to a server: its first line
+    // is the connection string, its second the time of the move.
+    static const QString kMovedFileName;  // "moved-to-server.txt"
 
     // The setting of the start folder `startFolder`; nothing when it has no "server.txt".
-    // Throws AppError naming the file when it cannot be read or holds no usable setting.
+    // Throws AppError naming the file when it cannot be read or holds no usable setting, and
+    // when the folder has no "server.txt" but its registers were moved to a server: working on
+    // them would issue again the numbers the server has issued since. The message names the
+    // server and says how to go on.
     static std::optional<ServerSetting> forStartFolder(const QString& startFolder);
     // The same for the start folder whose registers' folder ("DB") is `registerFolder`.
     static std::optional<ServerSetting> forRegisterFolder(const QString& registerFolder);
+
+    // Marks the registers of `startFolder` as moved to the server `connectionString` names.
+    // Throws AppError when the mark cannot be written.
+    static void markMoved(const QString& startFolder, const QString& connectionString);
 
     // Reads a connection string. `source` names where it came from in the error it throws
     // (AppError) for a malformed string or one that holds a password.

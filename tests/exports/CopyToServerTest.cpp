@@ -5,6 +5,7 @@
 #include "document/InvoiceRun.h"
 #include "exports/CopyToServer.h"
 #include "exports/ExportCommand.h"
+#include "exports/RecordDocuments.h"
 #include "platform/AppError.h"
 #include "print/DocumentRecord.h"
 #include "print/NumberCommit.h"
@@ -13,6 +14,7 @@
 #include "registers/ServerSetting.h"
 #include "registers/StartFolder.h"
 #include "support/FileMode.h"
+#include "support/TempFolder.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -116,17 +118,41 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The bytes of every file in the start folder's DB, by name.
+// The bytes of every file in the start folder's DB, by name; the mark of a move is not the
+// registers' own.
 QMap<QString, QByteArray> folderBytes(const QString& dbFolder) {
     QMap<QString, QByteArray> files;
     for (const QFileInfo& f : QDir(dbFolder).entryInfoList(QDir::Files))
-        files.insert(f.fileName(), fileBytes(f.filePath()));
+        if (f.fileName() != ServerSetting::kMovedFileName)
+            files.insert(f.fileName(), fileBytes(f.filePath()));
     return files;
 }
 
-class CopyToServerTest : public ::testing::Test {
-protected:
-    CopyToServerTest() {
+const QByteArray kLogo("BM\0\1logo", 8);
+
+// Issues in `run` invoice `number` ("0000000042") of own firm `firm` with `logo` on its page, the
+// counter standing at the one before.
+void issueIn(InvoiceRun& run, const QString& number, const QString& customer, int firm,
+             const QByteArray& logo) {
+    Document& d = run.document();
+    d = Document();
+    d.number = number;
+    d.setText(F::Title, "ФАКТУРА / INVOICE");
+    d.setText(F::NumberLine, "№ " + number + " / Дата(Date): 20.03.2026");
+    d.setText(F::CustomerName, customer);
+    d.setText(F::PayableHome, "45.00");
+    d.articleRows = {{"Пор. №", "Наименование"}, {"1", "Тонер касета", "бр.", "1"}};
+    d.logo = logo;
+    d.markAmounts("EUR", "BGN");
+    run.firmRecNo = firm;
+    run.startNewDocument(QStringLiteral("%1").arg(number.toLongLong() - 1, 10, 10, QChar(u'0')));
+    CommitNumber(run, "EInvFirm1_" + number + ".bmp", "EInvFirm1_" + number + ".pdf");
+}
+
+// A firm in its own start folder with its own files, and an empty database to move it to.
+class FilesDesk {
+public:
+    FilesDesk() {
         start.addCustomer("Алфа Трейд ЕООД", "BG123456789", "София, ул. \"Шипка\" 3");
         start.addGoods("1001", "Тонер касета", "бр.", "12", "37.50");
         start.exec("Firm.db", "UPDATE \"Firm\" SET \"Фактура №\" = '0000000041' WHERE rowid = 1");
@@ -135,21 +161,9 @@ protected:
     QString counter() const {
         return start.rows("Firm.db", "SELECT \"Фактура №\" FROM \"Firm\" WHERE rowid = 1").value(0);
     }
-    // Issues invoice `number` ("0000000042"), the counter standing at the one before.
-    void issue(const QString& number, const QString& customer) {
-        Document& d = run.document();
-        d = Document();
-        d.number = number;
-        d.setText(F::Title, "ФАКТУРА / INVOICE");
-        d.setText(F::NumberLine, "№ " + number + " / Дата(Date): 20.03.2026");
-        d.setText(F::CustomerName, customer);
-        d.setText(F::PayableHome, "45.00");
-        d.articleRows = {{"Пор. №", "Наименование"}, {"1", "Тонер касета", "бр.", "1"}};
-        d.logo = QByteArray("BM\0\1logo", 8);
-        d.markAmounts("EUR", "BGN");
-        run.startNewDocument(
-            QStringLiteral("%1").arg(number.toLongLong() - 1, 10, 10, QChar(u'0')));
-        CommitNumber(run, "EInvFirm1_" + number + ".bmp", "EInvFirm1_" + number + ".pdf");
+    void issue(const QString& number, const QString& customer, int firm = 1,
+               const QByteArray& logo = kLogo) {
+        issueIn(run, number, customer, firm, logo);
     }
     // Two invoices, 42 and 43, in the folder's own record.
     void issueTwo() {
@@ -164,57 +178,97 @@ protected:
     ScratchDatabase target;
 };
 
-TEST_F(CopyToServerTest, TheDeskWorksOnTheServerWithTheSameRegistersAndRecord) {
-    issueTwo();
-    QMap<QString, QStringList> registers;
-    for (const Registers::Info& r : Registers::all())
-        registers.insert(r.fileName, registerContents(start.dbFolder(), r.fileName));
-    QList<qint64> ids;
-    QStringList documents;
-    {
-        const DocumentRecord record(start.dbFolder());
-        for (const char* number : {"0000000042", "0000000043"}) {
-            const auto found = record.find(1, IssuedDocument::Series::Invoice, number);
-            ASSERT_TRUE(found) << number;
-            ids << found->id;
-            documents << issuedText(record.load(found->id));
+class CopyToServerTest : public ::testing::Test, protected FilesDesk {};
+
+// Each issued document with or without a logo, one firm or two: the same program reads the same
+// registers and documents from the server, and the next issue there takes the next number.
+TEST(CopyToServer, TheDeskWorksOnTheServerWithTheSameRegistersAndRecord) {
+    struct Issue {
+        int firm;
+        QByteArray logo;
+    };
+    const struct {
+        const char* what;
+        QList<Issue> issues;
+        int logos;  // distinct logos on the server, the empty one among them
+    } cases[] = {
+        {"no logo", {{1, {}}, {1, {}}}, 1},
+        {"one logo", {{1, kLogo}, {1, kLogo}}, 1},
+        {"two firms, one with a logo", {{1, kLogo}, {2, {}}, {1, kLogo}}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FilesDesk desk;
+        StartFolder& start = desk.start;
+        start.exec("Firm.db",
+                   "INSERT INTO \"Firm\" (\"ДОСТАВЧИК\", \"Фактура №\", \"Проформа №\") "
+                   "VALUES ('Втора фирма ООД', '0000000041', '0000000000')");
+        QList<int> firms;
+        for (int i = 0; i < c.issues.size(); ++i) {
+            desk.issue(QStringLiteral("00000000%1").arg(42 + i), "Клиент", c.issues[i].firm,
+                       c.issues[i].logo);
+            firms << c.issues[i].firm;
         }
+        QMap<QString, QStringList> registers;
+        for (const Registers::Info& r : Registers::all())
+            registers.insert(r.fileName, registerContents(start.dbFolder(), r.fileName));
+        QList<qint64> ids;
+        QStringList documents;
+        {
+            const DocumentRecord record(start.dbFolder());
+            for (int i = 0; i < c.issues.size(); ++i) {
+                const QString number = QStringLiteral("00000000%1").arg(42 + i);
+                const auto found = record.find(firms[i], IssuedDocument::Series::Invoice, number);
+                ASSERT_TRUE(found) << number.toStdString();
+                ids << found->id;
+                const IssuedDocument loaded = record.load(found->id);
+                EXPECT_EQ(loaded.document.logo, c.issues[i].logo);
+                documents << issuedText(loaded) + QString::fromLatin1(loaded.document.logo.toHex());
+            }
+        }
+        const QMap<QString, QByteArray> files = folderBytes(start.dbFolder());
+
+        const CopiedFirm copied = CopyToServer(start.path(), desk.target.connectionString());
+
+        EXPECT_EQ(copied.documents, c.issues.size());
+        ASSERT_EQ(copied.registers.size(), Registers::all().size());
+        for (const CopiedFirm::Register& r : copied.registers)
+            EXPECT_EQ(r.records, registers.value(r.fileName).size()) << r.fileName.toStdString();
+        EXPECT_EQ(QString::fromUtf8(fileBytes(desk.settingFile())).trimmed(),
+                  desk.target.connectionString());
+        EXPECT_EQ(folderBytes(start.dbFolder()), files);
+        EXPECT_EQ(fileMode(desk.settingFile()), 0600);  // it names the firm's server and login
+
+        // The folder now names the server: the same program reads the same records and
+        // documents.
+        ASSERT_TRUE(ServerSetting::forStartFolder(start.path()));
+        for (const Registers::Info& r : Registers::all())
+            EXPECT_EQ(registerContents(start.dbFolder(), r.fileName), registers.value(r.fileName))
+                << r.fileName.toStdString();
+        {
+            const DocumentRecord record(start.dbFolder());
+            for (int i = 0; i < ids.size(); ++i) {
+                const IssuedDocument loaded = record.load(ids[i]);
+                EXPECT_EQ(issuedText(loaded) + QString::fromLatin1(loaded.document.logo.toHex()),
+                          documents[i]);
+            }
+        }
+        ServerView server(desk.target.connectionString());
+        EXPECT_EQ(server.rows("SELECT count(*) FROM logos"), QStringList{QString::number(c.logos)});
+
+        // The next issue, now on the server, takes the next number under a new id.
+        const QString next = QStringLiteral("00000000%1").arg(42 + c.issues.size());
+        desk.issue(next, "Гама");
+        EXPECT_EQ(server.rows("SELECT \"Фактура №\" FROM \"Firm\" WHERE rowid = 1"),
+                  QStringList{next});
+        const QStringList numbers = server.rows("SELECT id, number FROM documents ORDER BY id");
+        ASSERT_EQ(numbers.size(), c.issues.size() + 1);
+        EXPECT_EQ(numbers.last().section(u'|', 1), next);
+        EXPECT_GT(numbers.last().section(u'|', 0, 0).toLongLong(),
+                  *std::max_element(ids.begin(), ids.end()));
+        // The folder's own files were not written by that issue either.
+        EXPECT_EQ(folderBytes(start.dbFolder()), files);
     }
-    const QMap<QString, QByteArray> files = folderBytes(start.dbFolder());
-
-    const CopiedFirm copied = CopyToServer(start.path(), target.connectionString());
-
-    EXPECT_EQ(copied.documents, 2);
-    ASSERT_EQ(copied.registers.size(), Registers::all().size());
-    for (const CopiedFirm::Register& r : copied.registers)
-        EXPECT_EQ(r.records, registers.value(r.fileName).size()) << r.fileName.toStdString();
-    EXPECT_EQ(QString::fromUtf8(fileBytes(settingFile())).trimmed(), target.connectionString());
-    EXPECT_EQ(folderBytes(start.dbFolder()), files);
-    EXPECT_EQ(fileMode(settingFile()), 0600);  // it names the firm's server and login
-
-    // The folder now names the server: the same program reads the same records and documents.
-    ASSERT_TRUE(ServerSetting::forStartFolder(start.path()));
-    for (const Registers::Info& r : Registers::all())
-        EXPECT_EQ(registerContents(start.dbFolder(), r.fileName), registers.value(r.fileName))
-            << r.fileName.toStdString();
-    {
-        const DocumentRecord record(start.dbFolder());
-        for (int i = 0; i < ids.size(); ++i)
-            EXPECT_EQ(issuedText(record.load(ids[i])), documents[i]);
-    }
-    ServerView server(target.connectionString());
-    EXPECT_EQ(server.rows("SELECT count(*) FROM logos"), QStringList{"1"});
-
-    // The next issue, now on the server, takes the next number under a new id.
-    issue("0000000044", "Гама");
-    EXPECT_EQ(server.rows("SELECT \"Фактура №\" FROM \"Firm\" WHERE rowid = 1"),
-              QStringList{"0000000044"});
-    const QStringList numbers = server.rows("SELECT id, number FROM documents ORDER BY id");
-    ASSERT_EQ(numbers.size(), 3);
-    EXPECT_EQ(numbers[2].section(u'|', 1), "0000000044");
-    EXPECT_GT(numbers[2].section(u'|', 0, 0).toLongLong(), std::max(ids[0], ids[1]));
-    // The folder's own files were not written by that issue either.
-    EXPECT_EQ(folderBytes(start.dbFolder()), files);
 }
 
 TEST_F(CopyToServerTest, ADatabaseThatHoldsAnyTableIsRefusedAndKeptAsItWas) {
@@ -311,7 +365,109 @@ TEST_F(CopyToServerTest, ABrokenFolderLeavesTheDatabaseEmptyAndTheFolderAsItWas)
         EXPECT_EQ(ServerView(empty.connectionString()).tables(), QStringList());
         EXPECT_EQ(folderBytes(broken.dbFolder()), files);
         EXPECT_FALSE(QFileInfo::exists(QDir(broken.path()).filePath(ServerSetting::kFileName)));
+        EXPECT_FALSE(QFileInfo::exists(broken.dbFile(ServerSetting::kMovedFileName)));
     }
+}
+
+// After the move the files stay as they were, at counter 43; without "server.txt" (removed, or
+// the folder copied without it) the program refuses them, naming the server, rather than issue 44
+// a second time; only deleting the mark takes them back.
+TEST_F(CopyToServerTest, TheMovedFilesAreRefusedUntilTakenBack) {
+    issueTwo();
+    CopyToServer(start.path(), target.connectionString());
+    issue("0000000044", "Гама");  // on the server
+    const QString mark = start.dbFile(ServerSetting::kMovedFileName);
+    ASSERT_TRUE(QFileInfo::exists(mark));
+    ASSERT_TRUE(QFile::remove(settingFile()));
+
+    const QString serverName = ServerSetting::parse(target.connectionString(), "test").name();
+    const struct {
+        const char* what;
+        std::function<void()> work;
+    } refused[] = {
+        {"a register",
+         [&] {
+             RegisterTable firms;
+             firms.open(start.dbFolder(), "Firm.db");
+         }},
+        {"the record", [&] { DocumentRecord record(start.dbFolder()); }},
+        {"an issue", [&] { issue("0000000044", "Делта"); }},
+        {"another move", [&] { CopyToServer(start.path(), target.connectionString()); }},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        try {
+            r.work();
+            ADD_FAILURE() << "worked on the moved files";
+        } catch (const AppError& e) {
+            for (const QString& told :
+                 {serverName, target.connectionString(), QString("copy-from-server"), mark})
+                EXPECT_TRUE(e.message().contains(told)) << told.toStdString() << "\n"
+                                                        << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(counter(), "0000000043");
+    EXPECT_EQ(ServerView(target.connectionString()).rows("SELECT count(*) FROM documents"),
+              QStringList{"3"});
+
+    // Taken back explicitly: the files are the firm as it was at the move.
+    ASSERT_TRUE(QFile::remove(mark));
+    issue("0000000044", "Делта");
+    EXPECT_EQ(counter(), "0000000044");
+}
+
+// Files → server → files: the firm comes back into an empty start folder with the same
+// registers and the same documents, pictures included, and works on its files there.
+TEST_F(CopyToServerTest, TheFirmComesBackFromTheServerAsItWent) {
+    issue("0000000042", "Алфа");
+    issue("0000000043", "Бета", 1, QByteArray());
+    const auto contents = [](const QString& dbFolder) {
+        QStringList all;
+        for (const Registers::Info& r : Registers::all())
+            all << r.fileName << registerContents(dbFolder, r.fileName);
+        const DocumentRecord record(dbFolder);
+        for (const char* number : {"0000000042", "0000000043"}) {
+            const auto found = record.find(1, IssuedDocument::Series::Invoice, number);
+            const IssuedDocument d = record.load(found ? found->id : -1);
+            all << issuedText(d) << QString::fromLatin1(d.document.logo.toHex());
+        }
+        return all;
+    };
+    const QStringList before = contents(start.dbFolder());
+    CopyToServer(start.path(), target.connectionString());
+
+    TempFolder back;
+    const QString folder = back.file("firm");
+    const auto command = [&](const QString& into) {
+        return ExportCommand::run({"copy-from-server", "--folder", into, target.connectionString()},
+                                  &RecordedDocuments, "/no/default/start");
+    };
+    const ExportCommand::Result done = command(folder);
+    ASSERT_EQ(done.status, 0) << done.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(done.out).contains("е върната")) << done.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(ServerSetting::kFileName)));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"DB"});
+    EXPECT_EQ(contents(QDir(folder).filePath("DB")), before);
+
+    // The folder works on its own files: the next number is the server's next.
+    InvoiceRun returned{folder};
+    returned.settings().setLine(DocumentSettings::DocumentType, "ФАКТУРА / INVOICE");
+    issueIn(returned, "0000000044", "Гама", 1, kLogo);
+    EXPECT_EQ(ServerView(target.connectionString()).rows("SELECT count(*) FROM documents"),
+              QStringList{"2"});
+
+    // Only into an empty folder, and never half.
+    const ExportCommand::Result again = command(folder);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(again.err.contains("не е празна")) << again.err.toStdString();
+    ScratchDatabase empty;
+    const ExportCommand::Result nothing = ExportCommand::run(
+        {"copy-from-server", "--folder", back.file("other"), empty.connectionString()},
+        &RecordedDocuments, "/no/default/start");
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_TRUE(nothing.err.contains("не съдържа регистрите")) << nothing.err.toStdString();
+    EXPECT_EQ(QDir(back.file("other")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 TEST_F(CopyToServerTest, AFolderWithoutRecordGetsAnEmptyOneOnTheServerAndNoFile) {
@@ -388,7 +544,8 @@ TEST_F(CopyToServerTest, TheCommandTellsWhatWasCopiedAndRefusesMistakes) {
           QStringLiteral("  КЛИЕНТИ (customer.db): %1 запис").arg(customers),
           QStringLiteral("  издадени документи: 2\n"),
           QStringLiteral("(файлът \"%1\")").arg(settingFile()),
-          QStringLiteral("остават, както бяха")})
+          QStringLiteral("остават, както бяха, отбелязани като преместени (файлът \"%1\")")
+              .arg(start.dbFile(ServerSetting::kMovedFileName))})
         EXPECT_TRUE(out.contains(line)) << line.toStdString() << "\n" << out.toStdString();
 
     const ExportCommand::Result again =

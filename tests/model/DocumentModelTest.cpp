@@ -16,19 +16,29 @@ namespace {
 
 using F = DocumentField;
 
+// The medium's registers with an own firm at invoice 41.
+void addFirm(const StartFolder& folder) {
+    folder.exec("Firm.db",
+                "UPDATE \"Firm\" SET \"ДОСТАВЧИК\" = ?, \"МОЛ\" = ?, \"Фактура №\" = ?, "
+                "\"Проформа №\" = ?",
+                {"Квилмар ООД", "Иван Петров", "0000000041", "0000000007"});
+}
+
+// A run that makes invoices with VAT at 20 %.
+void makeInvoices(InvoiceRun& run) {
+    run.settings().setLine(DocumentSettings::DocumentType, "ФАКТУРА / INVOICE");
+    BuildCaptionRows(run.table(), run.table().currencyCode);
+    SetVatRate(run.table(), "20");
+}
+
 // A run over a start folder with the medium's registers, an own firm at invoice 41 and a bank.
 class DocumentModel : public ::testing::Test {
 protected:
     DocumentModel() {
-        folder.exec("Firm.db",
-                    "UPDATE Firm SET \"ДОСТАВЧИК\" = ?, \"МОЛ\" = ?, \"Фактура №\" = ?, "
-                    "\"Проформа №\" = ?",
-                    {"Квилмар ООД", "Иван Петров", "0000000041", "0000000007"});
+        addFirm(folder);
         folder.exec("Details.db", "INSERT INTO Details VALUES (?, ?, ?)",
                     {"Банка ДСК", "BG80STSA93000012345678", "STSABGSF"});
-        run.settings().setLine(DocumentSettings::DocumentType, "ФАКТУРА / INVOICE");
-        BuildCaptionRows(run.table(), run.table().currencyCode);
-        SetVatRate(run.table(), "20");
+        makeInvoices(run);
     }
 
     std::unique_ptr<RegisterTable> openRegister(Registers::Id id) {
@@ -130,6 +140,45 @@ TEST_F(DocumentModel, NumberIsIssuedOncePerCompositionAndNeverTwice) {
     run.counterRead = "0000000045";
     EXPECT_THROW(CommitNumber(run, {}, {}), AppError);
     EXPECT_EQ(counter(), "0000000045");
+}
+
+// Two desks compose at once and both get 42; the one that prints second is told that another
+// desk took the number and that composing again gives the next one, which it then gets.
+TEST(TwoRuns, TheSecondDeskToPrintANumberIsToldAnotherDeskTookIt) {
+    for (const StartFolder::Engine engine :
+         {StartFolder::Engine::Files, StartFolder::Engine::Server}) {
+        SCOPED_TRACE(engine == StartFolder::Engine::Server ? "server" : "files");
+        StartFolder folder(engine);
+        addFirm(folder);
+        ScriptedDialogs dialogs;
+        InvoiceRun first{folder.path()};
+        InvoiceRun second{folder.path()};
+        for (InvoiceRun* run : {&first, &second}) {
+            makeInvoices(*run);
+            ComposeDocument(*run, "14.03.2007", dialogs);
+            ASSERT_EQ(run->document().number, "0000000042");
+        }
+        CommitNumber(first, {}, {});
+        try {
+            CommitNumber(second, {}, {});
+            FAIL() << "number 42 issued twice";
+        } catch (const AppError& e) {
+            for (const char* told :
+                 {"Номер 0000000042 вече е издаден междувременно, от друго "
+                  "работно място",
+                  "Документът не е отпечатан", "Следващият свободен номер е 0000000043",
+                  "съставете документа отново"})
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(told)))
+                    << told << "\n"
+                    << e.message().toStdString();
+        }
+        EXPECT_FALSE(second.numberIssued);
+        ComposeDocument(second, "14.03.2007", dialogs);
+        EXPECT_EQ(second.document().number, "0000000043");
+        CommitNumber(second, {}, {});
+        EXPECT_EQ(folder.rows("Firm.db", "SELECT \"Фактура №\" FROM \"Firm\""),
+                  QStringList{"0000000043"});
+    }
 }
 
 TEST_F(DocumentModel, TakesWriteTheDocumentAndTheLineTable) {

@@ -224,7 +224,13 @@ TEST_F(PrintStepTest, NumberThatCannotNameAFileIsRefusedBeforeAnythingIsStored) 
 TEST_F(PrintStepTest, NumberIssuedMeanwhileByAnotherRunIsRefusedUnprinted) {
     // Another run printed 42 and 43 after this document was composed at 41.
     setCounters("0000000043", "0000000007");
-    EXPECT_THROW(step.run(PrintStep::kOriginal, context), AppError);
+    try {
+        step.run(PrintStep::kOriginal, context);
+        ADD_FAILURE() << "42 printed again";
+    } catch (const AppError& e) {
+        // Said once, as the record says it.
+        EXPECT_EQ(e.message().count("не е отпечатан"), 1) << e.message().toStdString();
+    }
     EXPECT_EQ(QDir(install.file("DB")).entryList(QDir::Files), QStringList());
     EXPECT_TRUE(shell.log.isEmpty());
     EXPECT_EQ(counters(), QStringList({"0000000043|0000000007"}));
@@ -258,6 +264,29 @@ TEST_F(PrintStepTest, ARecordThatCannotBeReadStopsThePrintUntouched) {
     QFile file(start.dbFile("documents.db"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), garbage);
+}
+
+// The server the start folder names is gone by the time of the print: the message names it and
+// says that nothing was printed and the number was not issued.
+TEST_F(PrintStepTest, AServerThatIsGoneAtThePrintIsNamedAndNothingIsPrinted) {
+    const QString socket = install.file("no-server-here");
+    {
+        QFile setting(QDir(start.path()).filePath("server.txt"));
+        ASSERT_TRUE(setting.open(QIODevice::WriteOnly));
+        setting.write("host=" + socket.toUtf8() + " dbname=firm connect_timeout=2\n");
+    }
+    try {
+        step.run(PrintStep::kOriginal, context);
+        FAIL() << "printed without its server";
+    } catch (const AppError& e) {
+        for (const QString& told :
+             {socket + "/firm", QStringLiteral("Документът не е отпечатан и номерът "
+                                               "0000000042 не е издаден.")})
+            EXPECT_TRUE(e.message().contains(told)) << e.message().toStdString();
+    }
+    EXPECT_EQ(QDir(install.file("DB")).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(shell.log.isEmpty());
+    EXPECT_FALSE(step.printedOnce());
 }
 
 TEST_F(PrintStepTest, AnotherDocumentsStoredPicturesAreNeverReplaced) {

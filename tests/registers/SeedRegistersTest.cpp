@@ -61,6 +61,14 @@ TEST(SeedRegisters, NeverReplacesARegisterThatIsThere) {
     EXPECT_TRUE(seedRegisters(start.path(), kMedium).isEmpty());
 }
 
+TEST(SeedRegisters, ADeskOnAServerGetsNoRegisterFiles) {
+    TempFolder start;
+    start.write("server.txt", "host=server.firm.lan dbname=quillmar user=deskb\n");
+    EXPECT_TRUE(seedRegisters(start.path(), kMedium).isEmpty());
+    EXPECT_TRUE(QDir(start.file("DB")).exists());
+    EXPECT_EQ(QDir(start.file("DB")).entryList(QDir::Files), QStringList());
+}
+
 TEST(SeedRegisters, AMissingMediumFileIsAnError) {
     TempFolder start;
     TempFolder emptyMedium;

@@ -16,9 +16,11 @@
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
 
 namespace {
 
@@ -200,10 +202,20 @@ TEST(ServerSignIn, AsksForThePasswordUntilTheServerTakesIt) {
         ServerConnection::signIn(setting, dialogs);
         ASSERT_EQ(dialogs.shown().size(), 2u);
         EXPECT_TRUE(dialogs.shown()[1].text.contains("не е приета"));
+        for (const auto& shown : dialogs.shown())
+            EXPECT_TRUE(shown.text.contains("потребителя \"qm_password_user\""))
+                << shown.text.toStdString();
     }
     // Kept in memory: the next connection asks nothing.
     QSqlDatabase db = ServerConnection::open(setting, "kept-password");
     EXPECT_TRUE(db.isOpen());
+    // The administrator sees the program and the desk among the server's connections.
+    {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT current_setting('application_name')") && q.next());
+        EXPECT_EQ(q.value(0).toString(),
+                  QCoreApplication::applicationName() + " @ " + QSysInfo::machineHostName());
+    }
     ServerConnection::close(db);
 
     ServerConnection::forgetPasswords();
@@ -257,6 +269,75 @@ TEST(ServerConnectionLost, AChangeIsNotShownAsDoneAndTheNextOneReconnects) {
         EXPECT_TRUE(e.message().contains("прекъсна")) << e.message().toStdString();
     }
     EXPECT_TRUE(table.locate("Мярка", "бр"));
+}
+
+// A login the server's administrator set up wrongly, or a table that is gone, is a refusal that
+// names the table and the login, not a lost connection; the server's own codes for a connection
+// that ended or could not be made are lost connections, whatever their text says.
+TEST(ServerRefusal, IsToldApartFromALostConnectionByItsCode) {
+    StartFolder folder(StartFolder::Engine::Server);
+    const QString login = QStringLiteral("qm_refused_%1").arg(QCoreApplication::applicationPid());
+    folder.exec("stock.db", QStringLiteral("CREATE ROLE %1 LOGIN").arg(login));
+    struct DropRole {
+        const StartFolder& folder;
+        QString login;
+        ~DropRole() { folder.exec("stock.db", "DROP ROLE " + login); }
+    } dropRole{folder, login};
+    const QString server = ServerSetting::forStartFolder(folder.path())->name();
+    const auto messageOf = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const AppError& e) {
+            return e.message();
+        }
+        return QStringLiteral("(no error)");
+    };
+
+    // The desk's login has no privilege on the own firms' table.
+    const QString adminSetting = folder.serverConnection();
+    TempFolder desk;
+    desk.write("server.txt", withConnectionOption(adminSetting, "user", login).toUtf8());
+    QDir().mkpath(desk.file("DB"));
+    const QString refused = messageOf([&] {
+        RegisterTable firms;
+        firms.open(desk.file("DB"), "Firm.db");
+    });
+    // The table the other desk has gone.
+    RegisterTable currencies;
+    currencies.open(folder.dbFolder(), "currency.db");
+    folder.exec("currency.db", "DROP TABLE currency");
+    const QString missing = messageOf([&] { currencies.refresh(); });
+    for (const auto& [message, told] :
+         {std::pair{refused, QStringList{"потребителят \"" + login + "\" няма права върху \"Firm\"",
+                                         "42501", "Връзката със сървъра е наред"}},
+          std::pair{missing, QStringList{"таблицата \"currency\" не съществува", "42P01"}}}) {
+        EXPECT_TRUE(message.contains(server)) << message.toStdString();
+        EXPECT_FALSE(message.contains("прекъсна")) << message.toStdString();
+        EXPECT_FALSE(message.contains(".db")) << message.toStdString();
+        for (const QString& part : told)
+            EXPECT_TRUE(message.contains(part)) << part.toStdString() << "\n"
+                                                << message.toStdString();
+    }
+
+    // The codes alone decide, on a connection that libpq still holds as open.
+    QSqlDatabase db =
+        ServerConnection::open(*ServerSetting::forStartFolder(folder.path()), "codes");
+    const ServerSetting setting = *ServerSetting::forStartFolder(folder.path());
+    const struct {
+        const char* state;
+        bool lost;
+    } codes[] = {{"57P01", true},  {"08006", true},  {"08001", true},
+                 {"42501", false}, {"42P01", false}, {"23505", false}};
+    for (const auto& c : codes) {
+        const QString message =
+            ServerConnection::failure(
+                setting, "таблицата \"stock\"",
+                QSqlError("", "ERROR:  something", QSqlError::StatementError, c.state), db)
+                .message();
+        EXPECT_EQ(message.contains("прекъсна"), c.lost) << c.state << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(c.state)) << message.toStdString();
+    }
+    ServerConnection::close(db);
 }
 
 }  // namespace
