@@ -2,7 +2,6 @@
 
 #include "platform/AppError.h"
 #include "platform/BoundedRead.h"
-
 #include "platform/ReplaceFile.h"
 
 #include <QDateTime>
