@@ -96,8 +96,9 @@ private:
 
 // The table operations the screens run. Each returns the messages to show, in order.
 void BuildCaptionRows(LineTable& table, const QString& code);
-// Throws AppError ("... не е валидно число") when the rate is not a number or is negative; the
-// captions show the text all the same and the VAT fraction keeps its value.
+// Sets the VAT rate from its text, "20" or "20%": a whole percent from 0 to 100, shown in the
+// captions as it is charged. Anything else (a fraction of a percent, a comma, no number) throws
+// AppError saying how a rate is written, and changes nothing.
 void SetVatRate(LineTable& table, const QString& text);
 QStringList AddArticle(LineTable& table, ArticleEntry& entry);
 void AddEmptyRow(LineTable& table);
