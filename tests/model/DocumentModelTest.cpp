@@ -10,7 +10,9 @@
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -187,6 +189,65 @@ TEST_F(DocumentModel, NumberLineTakesOnlyAWholeNumber) {
     FieldEditing::EditNumberLine(run.document(), dialogs);
     EXPECT_EQ(run.document().number, "0000000042");
     EXPECT_EQ(run.document().text(F::NumberLine), "№ 0000000042 / Дата(Date): 14.03.2007");
+}
+
+// A date typed on the page is a real date in the page's form, or it is refused with a message
+// and the field stays as it was: the two dates, the number line's date and the date of the
+// invoice a note corrects.
+TEST_F(DocumentModel, DatesOnThePageTakeOnlyARealDate) {
+    Document& d = run.document();
+    const auto plain = [&](DocumentField field) {
+        return [&, field](const QString& date, bool refused) {
+            dialogs.expectInput(date);
+            if (refused)
+                dialogs.expectMessage();
+            FieldEditing::plainEdit(d, field, dialogs);
+        };
+    };
+    const struct {
+        const char* name;
+        DocumentField field;
+        // Asks for the date among the field's answers, `refused` when a message is to follow.
+        std::function<void(const QString&, bool refused)> type;
+    } fields[] = {
+        {"tax event", F::TaxEventDate, plain(F::TaxEventDate)},
+        {"payment", F::PaymentDate, plain(F::PaymentDate)},
+        {"number line", F::NumberLine,
+         [&](const QString& date, bool refused) {
+             dialogs.expectInput("43");
+             dialogs.expectInput(date);
+             if (refused)
+                 dialogs.expectMessage();
+             FieldEditing::EditNumberLine(d, dialogs);
+         }},
+        {"note reference", F::NoteReference,
+         [&](const QString& date, bool refused) {
+             dialogs.expectInput(date);
+             if (refused)
+                 dialogs.expectMessage();
+             else
+                 dialogs.expectInput("42");
+             FieldEditing::EditNoteReference(d, dialogs);
+         }},
+    };
+    for (const auto& f : fields) {
+        for (const char* bad : {"31.02.2026", "29.02.2025", "32.01.2026", "14/03/2026", "утре"}) {
+            const QString before = d.text(f.field);
+            const QString number = d.number;
+            f.type(QString::fromUtf8(bad), true);
+            EXPECT_EQ(d.text(f.field), before) << f.name << " " << bad;
+            EXPECT_EQ(d.number, number) << f.name << " " << bad;
+            EXPECT_TRUE(dialogs.messages().back().contains(QString::fromUtf8(bad)));
+        }
+        for (const char* good : {"29.02.2028", "1.3.2026", "14.03.26"}) {
+            const qsizetype messages = dialogs.messages().size();
+            f.type(QString::fromUtf8(good), false);
+            EXPECT_TRUE(d.text(f.field).contains(QString::fromUtf8(good))) << f.name << " " << good;
+            EXPECT_EQ(dialogs.messages().size(), messages) << f.name << " " << good;
+        }
+    }
+    EXPECT_EQ(d.number, "0000000043");
+    EXPECT_TRUE(dialogs.allAnswered());
 }
 
 }  // namespace
