@@ -99,6 +99,7 @@ void LineTable::appendLine(const InvoiceLine& line) {
 }
 
 void LineTable::removeDataRows() {
+    goodsTaken.clear();
     if (rows() <= kCaptionRows)
         return;
     beginRemoveRows({}, kCaptionRows, rows() - 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoice/GoodsTaken.h"
 #include "invoice/HomeCurrency.h"
 #include "invoice/InvoiceLine.h"
 
@@ -64,6 +65,8 @@ public:
     Totals totals;
     LastArticle lastArticle;
     bool editable = false;
+    // The articles taken from the goods register; gone with the rows they name.
+    QList<GoodsTaken> goodsTaken;
 
     // Sets the foreign currency. A rate of zero would leave every foreign amount undefined, so
     // it is refused with AppError and nothing changes.
