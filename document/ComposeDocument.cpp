@@ -21,6 +21,8 @@ void copyTexts(InvoiceRun& run) {
     const LineTable::Totals& t = table.totals;
     // The totals are plain amounts again until they are marked at the end.
     d.amountsMarked = false;
+    // A new document: not printed yet, whatever the last print of the one before was.
+    d.setText(F::PrintMark, Document::placeholder(F::PrintMark));
     d.setText(F::Title, run.documentType());
     d.setText(F::NoteKind, run.noteType());
     d.setText(F::Ground, run.ground());
@@ -45,6 +47,7 @@ void copyArticles(InvoiceRun& run) {
         rows << cells;
     }
     run.document().articleRows = rows;
+    run.document().goodsTaken = table.goodsTaken;
 }
 
 // Takes the remembered record of a register as the browser's "Добави" would, with the record

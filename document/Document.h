@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DocumentField.h"
+#include "invoice/GoodsTaken.h"
 #include "invoice/HomeCurrency.h"
 
 #include <QByteArray>
@@ -43,6 +44,8 @@ public:
 
     // The article table: the two caption rows, then every data row, eight cells each.
     QList<QStringList> articleRows;
+    // Which of its rows came from the goods register: an invoice's first print sells them.
+    QList<GoodsTaken> goodsTaken;
 
     // The note table of a credit or debit note, shown only then; its captions are written by
     // composition, the rest is typed on the page.

@@ -257,11 +257,16 @@ void DocumentPage::connectHandlers() {
     // Whatever changes the document (the lists of the line table screen at every keystroke,
     // a take, an edit) shows at once on the page.
     // What is typed into the note table belongs to the document.
+    // An issued document's table keeps the recorded texts: what was typed is put back.
     connect(noteGrid, &PageGrid::cellChanged, this,
-            [this](int column, int row, const QString& text) {
-                if (row < Document::kNoteRows && column < Document::kNoteColumns)
-                    run_.document().setNoteCell(column, row, text);
-            });
+            guarded([this](int column, int row, const QString& text) {
+                if (row >= Document::kNoteRows || column >= Document::kNoteColumns)
+                    return;
+                if (run_.numberIssued)
+                    QMetaObject::invokeMethod(
+                        this, [this] { renderNotes(); }, Qt::QueuedConnection);
+                run_.documentToEdit().setNoteCell(column, row, text);
+            }));
 }
 
 void DocumentPage::FormCreate() {
@@ -301,27 +306,27 @@ void DocumentPage::startNewInvoice() {
 void DocumentPage::editCustomerLine(DocumentField field) {
     const QFontMetrics metrics(fieldLabel(field)->font());
     FieldEditing::EditWrappedLabel(
-        run_.document(), field, FieldEditing::kCustomerLineLimit,
+        run_.documentToEdit(), field, FieldEditing::kCustomerLineLimit,
         [&](const QString& text) { return metrics.horizontalAdvance(text); }, Dialogs::current());
 }
 
 void DocumentPage::editLowerBlockLine(DocumentField field) {
     const QFontMetrics metrics(fieldLabel(field)->font());
     FieldEditing::EditWrappedLabel(
-        run_.document(), field, FieldEditing::kLowerBlockLineLimit,
+        run_.documentToEdit(), field, FieldEditing::kLowerBlockLineLimit,
         [&](const QString& text) { return metrics.horizontalAdvance(text); }, Dialogs::current());
 }
 
 void DocumentPage::editPlainField(DocumentField field) {
-    FieldEditing::plainEdit(run_.document(), field, Dialogs::current());
+    FieldEditing::plainEdit(run_.documentToEdit(), field, Dialogs::current());
 }
 
 void DocumentPage::editNumberLine() {
-    FieldEditing::EditNumberLine(run_.document(), Dialogs::current());
+    FieldEditing::EditNumberLine(run_.documentToEdit(), Dialogs::current());
 }
 
 void DocumentPage::editNoteReference() {
-    FieldEditing::EditNoteReference(run_.document(), Dialogs::current());
+    FieldEditing::EditNoteReference(run_.documentToEdit(), Dialogs::current());
 }
 
 void DocumentPage::showEvent(QShowEvent* event) {

@@ -2,22 +2,44 @@
 
 #include "document/Document.h"
 #include "document/DocumentNumber.h"
+#include "document/ShortDate.h"
 #include "platform/Dialogs.h"
 
 namespace FieldEditing {
 namespace {
 
-void twoValues(Document& document, DocumentField field, const QString& prefix, const QString& first,
+// A date typed into a date of the page must be a real one; an empty text leaves it unfilled.
+bool refusedDate(const QString& text, const QString& current, Dialogs& dialogs) {
+    if (text.trimmed().isEmpty() || ShortDate::read(text))
+        return false;
+    dialogs.message(QStringLiteral("\"%1\" не е дата. Датата се пише като ден, месец и година с "
+                                   "точки между тях, например 14.03.2026. Остава \"%2\".")
+                        .arg(text, current));
+    return true;
+}
+
+bool isDateField(DocumentField field) {
+    return field == DocumentField::TaxEventDate || field == DocumentField::PaymentDate;
+}
+
+// The second value of the number line is the document's date. False when it was refused and
+// nothing changed.
+bool twoValues(Document& document, DocumentField field, const QString& prefix, const QString& first,
                const QString& middle, Dialogs& dialogs) {
     const QString second = dialogs.input(middle, {}, {}).value_or(QString());
+    if (field == DocumentField::NumberLine && refusedDate(second, document.text(field), dialogs))
+        return false;
     document.setText(field, prefix + DocumentNumber::padded(first) + middle + second);
+    return true;
 }
 
 }  // namespace
 
 void plainEdit(Document& document, DocumentField field, Dialogs& dialogs) {
-    if (const std::optional<QString> answer = dialogs.input({}, {}, document.text(field)))
-        document.setText(field, *answer);
+    const std::optional<QString> answer = dialogs.input({}, {}, document.text(field));
+    if (!answer || (isDateField(field) && refusedDate(*answer, document.text(field), dialogs)))
+        return;
+    document.setText(field, *answer);
 }
 
 void EditWrappedLabel(Document& document, DocumentField field, int widthLimit,
@@ -36,6 +58,9 @@ void EditWrappedLabel(Document& document, DocumentField field, int widthLimit,
 void EditTwoValueLabel(Document& document, DocumentField field, const QString& prefix,
                        const QString& middle, Dialogs& dialogs) {
     const QString first = dialogs.input(prefix, {}, {}).value_or(QString());
+    // The note's reference starts with the date of the invoice it corrects.
+    if (field == DocumentField::NoteReference && refusedDate(first, document.text(field), dialogs))
+        return;
     twoValues(document, field, prefix, first, middle, dialogs);
 }
 
@@ -48,9 +73,9 @@ void EditNumberLine(Document& document, Dialogs& dialogs) {
                             .arg(first, document.number));
         return;
     }
-    twoValues(document, DocumentField::NumberLine, DocumentNumber::kNumberLinePrefix, first,
-              DocumentNumber::kNumberLineMiddle, dialogs);
-    document.number = DocumentNumber::padded(first);
+    if (twoValues(document, DocumentField::NumberLine, DocumentNumber::kNumberLinePrefix, first,
+                  DocumentNumber::kNumberLineMiddle, dialogs))
+        document.number = DocumentNumber::padded(first);
 }
 
 void EditNoteReference(Document& document, Dialogs& dialogs) {

@@ -1,6 +1,13 @@
 #include "document/InvoiceRun.h"
 
+#include "platform/AppError.h"
+
 #include <QDir>
+
+const QString InvoiceRun::kIssuedUnchanged = QStringLiteral(
+    "Документ № %1 е издаден и не може да бъде променян: издаденият документ остава такъв, "
+    "какъвто е записан. Издаден документ се поправя с кредитно или дебитно известие: изберете "
+    "вида известие в таблицата и съставете го с \"Към фактурата\".");
 
 InvoiceRun::InvoiceRun(const QString& startDirectory, QObject* parent)
     : QObject(parent), startDirectory_(startDirectory) {}
@@ -11,18 +18,24 @@ QString InvoiceRun::registerFolder() const {
 
 void InvoiceRun::setDocumentType(const QString& text) {
     settings_.setLine(DocumentSettings::DocumentType, text);
+    if (numberIssued)
+        return;
     document_.setText(DocumentField::Title, text);
     emit documentChanged();
 }
 
 void InvoiceRun::setNoteType(const QString& text) {
     settings_.setLine(DocumentSettings::NoteType, text);
+    if (numberIssued)
+        return;
     document_.setText(DocumentField::NoteKind, text);
     emit documentChanged();
 }
 
 void InvoiceRun::setGround(const QString& text) {
     settings_.setLine(DocumentSettings::Ground, text);
+    if (numberIssued)
+        return;
     document_.setText(DocumentField::Ground, text);
     emit documentChanged();
 }
@@ -34,14 +47,20 @@ void InvoiceRun::startNewDocument(const QString& counter) {
     storedPictures.clear();
 }
 
+Document& InvoiceRun::documentToEdit() {
+    if (numberIssued)
+        throw AppError(kIssuedUnchanged.arg(issuedNumber));
+    return document_;
+}
+
 void InvoiceRun::setField(DocumentField field, const QString& text) {
-    document_.setText(field, text);
+    documentToEdit().setText(field, text);
     emit fieldWritten(field, text);
     emit documentChanged();
 }
 
 void InvoiceRun::setLogo(const QByteArray& picture) {
-    document_.logo = picture;
+    documentToEdit().logo = picture;
     emit logoWritten();
     emit documentChanged();
 }

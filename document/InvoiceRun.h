@@ -30,7 +30,8 @@ public:
     const Document& document() const { return document_; }
 
     // The current texts of the three document choice lists. Each change shows on the page at
-    // once, as the field it fills.
+    // once, as the field it fills; once the number is issued it is kept for the next
+    // composition and the issued page stays as it is.
     QString documentType() const { return settings_.line(DocumentSettings::DocumentType); }
     QString noteType() const { return settings_.line(DocumentSettings::NoteType); }
     QString ground() const { return settings_.line(DocumentSettings::Ground); }
@@ -57,7 +58,14 @@ public:
     // A composition starts a new document: its number is not issued yet.
     void startNewDocument(const QString& counter);
 
-    // Writes one field of the document, or its logo, and tells the page at once.
+    // The document to be edited on the page. An issued document is what the record holds under
+    // its number and stays as it is: AppError saying how an issued document is mended (a credit
+    // or debit note, composed anew) while the number is issued.
+    Document& documentToEdit();
+    static const QString kIssuedUnchanged;
+
+    // Writes one field of the document, or its logo, and tells the page at once; refused as
+    // `documentToEdit` is once the number is issued.
     void setField(DocumentField field, const QString& text);
     void setLogo(const QByteArray& picture);
 

@@ -20,4 +20,17 @@ QString today() {
     return text(QDate::currentDate(), QLocale::system().dateFormat(QLocale::ShortFormat));
 }
 
+std::optional<QDate> read(const QString& text) {
+    const QString trimmed = text.trimmed();
+    QDate date = QDate::fromString(trimmed, QStringLiteral("d.M.yyyy"));
+    if (!date.isValid()) {
+        date = QDate::fromString(trimmed, QStringLiteral("d.M.yy"));
+        if (date.isValid() && date.year() < 2000)
+            date = date.addYears(100);
+    }
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
 }  // namespace ShortDate

@@ -4,6 +4,7 @@
 #include "invoice/Amount.h"
 #include "invoice/ArticleEntry.h"
 #include "invoice/EntryRules.h"
+#include "invoice/GoodsTaken.h"
 #include "invoice/LineTable.h"
 #include "invoice/Number.h"
 #include "platform/AppError.h"
@@ -20,6 +21,11 @@ const QString kQuantity = QStringLiteral("К-во");
 const QString kPrompt = QStringLiteral("Въведете количество за избраната стока:");
 const QString kNotEnough = QStringLiteral("Няма толкова количество в наличност!");
 const QString kExhausted = QStringLiteral("Количеството на стоката е изчерпано!");
+const QString kAvailable = QStringLiteral("\"%1\": в наличност %2, от тях взети за документа %3.");
+const QString kNotPositive =
+    QStringLiteral("Количеството трябва да е по-голямо от нула, а не \"%1\".");
+const QString kPartNumber = QStringLiteral("Пор. №");
+const QString kDescription = QStringLiteral("Описание на стока/услуга");
 
 // Register field -> document field, in the order they are written.
 using FieldMap = std::initializer_list<std::pair<const char16_t*, DocumentField>>;
@@ -87,42 +93,64 @@ void takeOwnFirm(const RegisterTable& firms, InvoiceRun& run) {
 void takeGoods(RegisterTable& goods, const QString& description, InvoiceRun& run,
                ArticleEntry& entry, Dialogs& dialogs) {
     LineTable& lines = run.table();
-    if (goods.text(kQuantity) != QLatin1String("0")) {
-        // A full table would refuse the article after its stock had been taken: refused first.
-        if (lines.dataRows() >= LineTable::kMaxDataRowsForArticle) {
-            dialogs.message(LineTable::kLimitMessage);
-        } else {
-            entry.partNumber = goods.text(QStringLiteral("Пор. №"));
-            entry.description = description;
-            entry.measure = goods.text(QStringLiteral("Мярка"));
-            setEntryText(entry.unitPrice, goods.text(QStringLiteral("Продажна цена")),
-                         EntryRules::Field::UnitPrice, dialogs);
-
-            if (const std::optional<QString> typed =
-                    dialogs.input(QString(), kPrompt, QStringLiteral("1"))) {
-                const Amount wanted = Amount::read(*typed);
-                bool enough = true;
-                // The stock is read again inside the change: another desk may have taken some
-                // since this record was shown.
-                goods.updateCurrent(kQuantity, [&](const QString& stored) {
-                    const Amount stock = Amount::read(stored);
-                    if (wanted > stock) {
-                        enough = false;
-                        return stored;
-                    }
-                    return (stock - wanted).text();
-                });
-                if (enough)
-                    setEntryText(entry.quantity, *typed, EntryRules::Field::Quantity, dialogs);
-                else
-                    dialogs.message(kNotEnough);
-            }
-            for (const QString& message : AddArticle(lines, entry))
-                dialogs.message(message);
-        }
-    }
-    if (goods.text(kQuantity) == QLatin1String("0"))
+    const QString stockText = goods.text(kQuantity);
+    if (stockText == QLatin1String("0")) {
         dialogs.message(kExhausted);
+        return;
+    }
+    // A full table would refuse the article: refused first.
+    if (lines.dataRows() >= LineTable::kMaxDataRowsForArticle) {
+        dialogs.message(LineTable::kLimitMessage);
+        return;
+    }
+    GoodsTaken taken;
+    taken.recordId = goods.recordId();
+    taken.partNumber = goods.text(kPartNumber);
+    taken.description = goods.text(kDescription);
+    entry.partNumber = taken.partNumber;
+    entry.description = description;
+    entry.measure = goods.text(QStringLiteral("Мярка"));
+    setEntryText(entry.unitPrice, goods.text(QStringLiteral("Продажна цена")),
+                 EntryRules::Field::UnitPrice, dialogs);
+
+    const std::optional<QString> typed = dialogs.input(QString(), kPrompt, QStringLiteral("1"));
+    if (!typed) {
+        for (const QString& message : AddArticle(lines, entry))
+            dialogs.message(message);
+        return;
+    }
+    // The take only checks the quantity: the stock is reduced by the first print of an
+    // invoice, in the transaction that issues its number.
+    const Amount wanted = Amount::read(*typed);
+    const Amount stock = Amount::read(stockText);
+    // A refusal is one message, and the entry line is left empty as after an article.
+    const Amount available = stock - TakenForDocument(lines, taken);
+    if (wanted <= Amount() || wanted > available) {
+        entry.reset();
+        dialogs.message(wanted <= Amount()
+                            ? kNotPositive.arg(*typed)
+                            : kNotEnough + u'\n' +
+                                  kAvailable.arg(description.section(u'\n', 0, 0).trimmed(),
+                                                 stock.text(), (stock - available).text()));
+        return;
+    }
+    setEntryText(entry.quantity, *typed, EntryRules::Field::Quantity, dialogs);
+    taken.row = lines.rows();
+    for (const QString& message : AddArticle(lines, entry))
+        dialogs.message(message);
+    if (lines.rows() > taken.row && !lines.cell(taken.row, InvoiceLine::Value).isEmpty())
+        lines.goodsTaken << taken;
+    if (wanted == available)
+        dialogs.message(kExhausted);
+}
+
+Amount TakenForDocument(const LineTable& lines, const GoodsTaken& goods) {
+    Amount taken;
+    for (const GoodsTaken& t : lines.goodsTaken)
+        if (t.recordId == goods.recordId && t.partNumber == goods.partNumber &&
+            t.description == goods.description)
+            taken += Amount::parse(lines.cell(t.row, InvoiceLine::Quantity)).value_or(Amount());
+    return taken;
 }
 
 void takeCurrency(const RegisterTable& currencies, InvoiceRun& run) {

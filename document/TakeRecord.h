@@ -4,7 +4,10 @@
 
 #include <QString>
 
+class Amount;
 class Dialogs;
+class LineTable;
+struct GoodsTaken;
 class InvoiceRun;
 class RegisterTable;
 struct ArticleEntry;
@@ -12,9 +15,10 @@ struct ArticleEntry;
 // The browser's "Добави": takes the current record of the open register `id` into the document
 // being made. The record is saved first (on an empty view this stores a new empty record, which
 // is then taken). Customers, bank details and own firms fill fields of the document; goods
-// become an article of the line table after their stock is checked and reduced, through
-// `entry`, the line table's entry line; a currency becomes the line table's foreign currency.
-// `description` is the goods' description as the browser shows it.
+// become an article of the line table after the quantity is checked against the stock (less what
+// the document holds of them already), through `entry`, the line table's entry line; the stock
+// itself is reduced only by the first print of an invoice. A currency becomes the line table's
+// foreign currency. `description` is the goods' description as the browser shows it.
 //
 // Throws AppError where a field is missing or a text is not a number; what was set before stays
 // set.
@@ -29,5 +33,8 @@ void takeOwnFirm(const RegisterTable& firms, InvoiceRun& run);
 void takeGoods(RegisterTable& goods, const QString& description, InvoiceRun& run,
                ArticleEntry& entry, Dialogs& dialogs);
 void takeCurrency(const RegisterTable& currencies, InvoiceRun& run);
+
+// How much of these goods the line table holds already, by the quantities of their rows.
+Amount TakenForDocument(const LineTable& lines, const GoodsTaken& goods);
 
 }  // namespace RecordTakes

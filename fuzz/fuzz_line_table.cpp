@@ -342,13 +342,21 @@ private:
             SetVatRate(table_, text);
         } catch (const AppError&) {
             FUZZ_REQUIRE(table_.vatFraction == before, text);
-            FUZZ_REQUIRE(!Amount::parse(rate) || Amount::parse(rate)->isNegative(), text);
+            const std::optional<Amount> refused = Amount::parse(rate);
+            FUZZ_REQUIRE(!refused || refused->isNegative() ||
+                             refused->tenThousandths() % 10000 != 0 ||
+                             refused->tenThousandths() > 100 * 10000,
+                         text);
             return;
         }
+        // Taken: a whole percent up to 100, printed as it is charged.
         const std::optional<Amount> amount = Amount::parse(rate);
-        FUZZ_REQUIRE(amount && table_.vatFraction >= 0, text);
-        FUZZ_REQUIRE(table_.vatFraction == double(amount->tenThousandths() / 10000) / 100, text);
-        FUZZ_REQUIRE(table_.vatCaptionEn.startsWith(u"VAT "_s + rate + u'%'), text);
+        FUZZ_REQUIRE(amount && table_.vatFraction >= 0 && table_.vatFraction <= 1, text);
+        const std::int64_t whole = amount->tenThousandths() / 10000;
+        FUZZ_REQUIRE(amount->tenThousandths() == whole * 10000, text);
+        FUZZ_REQUIRE(table_.vatFraction == double(whole) / 100, text);
+        FUZZ_REQUIRE(table_.vatCaptionEn.startsWith(u"VAT "_s + QString::number(whole) + u'%'),
+                     text);
     }
 
     void currency(const QStringList& fields) {

@@ -99,6 +99,7 @@ void LineTable::appendLine(const InvoiceLine& line) {
 }
 
 void LineTable::removeDataRows() {
+    goodsTaken.clear();
     if (rows() <= kCaptionRows)
         return;
     beginRemoveRows({}, kCaptionRows, rows() - 1);
@@ -208,17 +209,22 @@ void BuildCaptionRows(LineTable& table, const QString& code) {
 void SetVatRate(LineTable& table, const QString& text) {
     const qsizetype percent = text.indexOf(u'%');
     const QString rate = percent < 0 ? text : text.left(percent);
-    table.vatRateText = rate;
-    table.vatCaptionBg = QStringLiteral("Данъчна ставка %1%\nразмер на данъка").arg(rate);
-    table.vatCaptionEn = QStringLiteral("VAT %1%\nTotal VAT").arg(rate);
-    table.announce();
-
+    // Only a rate that is charged exactly as printed is taken: a whole percent, which the page,
+    // the record, the e-invoice and the sales ledger all carry as it is. Anything else changes
+    // nothing, the captions included.
     const std::optional<Amount> amount = Amount::parse(rate);
-    // The whole percent counts; a fraction of a percent is dropped toward zero.
-    const std::int64_t whole = amount ? amount->tenThousandths() / Amount::kScale : -1;
-    if (!amount || whole < 0)
-        throw AppError::notANumber(rate);
+    if (!amount || amount->isNegative() || amount->tenThousandths() % Amount::kScale != 0 ||
+        amount->tenThousandths() > 100 * Amount::kScale)
+        throw AppError(QStringLiteral("\"%1\" не е ставка на ДДС: ставката се пише като цял "
+                                      "процент от 0 до 100, например 20 или 9.")
+                           .arg(rate));
+    const std::int64_t whole = amount->tenThousandths() / Amount::kScale;
+    const QString shown = QString::number(whole);
+    table.vatRateText = shown;
+    table.vatCaptionBg = QStringLiteral("Данъчна ставка %1%\nразмер на данъка").arg(shown);
+    table.vatCaptionEn = QStringLiteral("VAT %1%\nTotal VAT").arg(shown);
     table.vatFraction = double(whole) / 100;
+    table.announce();
 }
 
 QStringList AddArticle(LineTable& table, ArticleEntry& entry) {

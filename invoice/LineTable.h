@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoice/GoodsTaken.h"
 #include "invoice/HomeCurrency.h"
 #include "invoice/InvoiceLine.h"
 
@@ -64,6 +65,8 @@ public:
     Totals totals;
     LastArticle lastArticle;
     bool editable = false;
+    // The articles taken from the goods register; gone with the rows they name.
+    QList<GoodsTaken> goodsTaken;
 
     // Sets the foreign currency. A rate of zero would leave every foreign amount undefined, so
     // it is refused with AppError and nothing changes.
@@ -96,8 +99,9 @@ private:
 
 // The table operations the screens run. Each returns the messages to show, in order.
 void BuildCaptionRows(LineTable& table, const QString& code);
-// Throws AppError ("... не е валидно число") when the rate is not a number or is negative; the
-// captions show the text all the same and the VAT fraction keeps its value.
+// Sets the VAT rate from its text, "20" or "20%": a whole percent from 0 to 100, shown in the
+// captions as it is charged. Anything else (a fraction of a percent, a comma, no number) throws
+// AppError saying how a rate is written, and changes nothing.
 void SetVatRate(LineTable& table, const QString& text);
 QStringList AddArticle(LineTable& table, ArticleEntry& entry);
 void AddEmptyRow(LineTable& table);

@@ -1,6 +1,7 @@
 #include "invoice/LineTableWindow.h"
 
 #include "invoice/DocumentChoices.h"
+#include "invoice/VatRateQuestion.h"
 #include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
@@ -267,11 +268,8 @@ void LineTableWindow::startUp(const QDate& today) {
     }
     BuildCaptionRows(table_, table_.currencyCode);
 
-    const std::optional<QString> answer =
-        Dialogs::current().input(QString(), QStringLiteral("ДДС"), pendingRate);
-    const QString rate = answer.value_or(pendingRate);
-    settings_.setLine(DocumentSettings::VatRate, rate);
-    runGuarded([&] { SetVatRate(table_, rate); });
+    settings_.setLine(DocumentSettings::VatRate,
+                      AskVatRate(table_, pendingRate, Dialogs::current()));
 
     connect(ComboBox2, &QComboBox::editTextChanged, this,
             [this](const QString& t) { listChanged(DocumentSettings::DocumentType, t); });

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "print/IssuedDocumentFacts.h"
 #include "print/RecordSql.h"
+#include "print/StockSale.h"
 #include "registers/SqlStatement.h"
 #include "registers/ScanRows.h"
 #include "registers/ServerConnection.h"
@@ -34,35 +35,39 @@ qulonglong counterValue(const QString& text) {
 
 int recordSerial = 0;
 
-// The own firms' register attached to the record's connection for one issue.
-class AttachedFirms {
+// A register attached to the record's connection for one issue, under `alias`: the own firms'
+// ("firms"), and the goods' ("goods") when an invoice sells from the stock.
+class AttachedRegister {
 public:
-    AttachedFirms(QSqlDatabase& db, const QString& path) : db_(db) {
+    AttachedRegister(QSqlDatabase& db, const QString& folder, Registers::Id id,
+                     const QString& alias)
+        : db_(db), alias_(alias) {
+        const QString path = QDir(folder).filePath(Registers::info(id).fileName);
         if (!QFileInfo(path).isFile())
             throw AppError(
                 QStringLiteral("Таблицата \"%1\" не може да бъде отворена: файлът не съществува")
                     .arg(QDir::toNativeSeparators(path)));
+        const QString name = Registers::info(id).fileName;
         const auto failed = [&](const QString& reason) {
-            return AppError(QStringLiteral("Грешка в таблицата \"%1\": %2").arg(name(), reason));
+            return AppError(QStringLiteral("Грешка в таблицата \"%1\": %2").arg(name, reason));
         };
-        run(db_, QStringLiteral("ATTACH DATABASE ? AS firms"), {path}, failed);
+        run(db_, QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias_), {path}, failed);
         attached_ = true;
         // The same engine rules as the register's own connection: a rollback journal, which
-        // also makes the commit over both files atomic, synced in full.
-        run(db_, QStringLiteral("PRAGMA firms.journal_mode = DELETE"), {}, failed);
-        run(db_, QStringLiteral("PRAGMA firms.synchronous = FULL"), {}, failed);
+        // also makes the commit over all the files atomic, synced in full.
+        run(db_, QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(alias_), {}, failed);
+        run(db_, QStringLiteral("PRAGMA %1.synchronous = FULL").arg(alias_), {}, failed);
     }
-    ~AttachedFirms() {
+    ~AttachedRegister() {
         if (attached_)
-            QSqlQuery(QStringLiteral("DETACH DATABASE firms"), db_);
+            QSqlQuery(QStringLiteral("DETACH DATABASE %1").arg(alias_), db_);
     }
-    AttachedFirms(const AttachedFirms&) = delete;
-    AttachedFirms& operator=(const AttachedFirms&) = delete;
-
-    static QString name() { return Registers::info(Registers::Id::FirmProfile).fileName; }
+    AttachedRegister(const AttachedRegister&) = delete;
+    AttachedRegister& operator=(const AttachedRegister&) = delete;
 
 private:
     QSqlDatabase& db_;
+    QString alias_;
     bool attached_ = false;
 };
 
@@ -189,20 +194,21 @@ QString DocumentRecord::logoKey(const QByteArray& logo) const {
 void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterField,
                            const QString& counterRead, const std::function<void()>& beforeCommit) {
     const auto recordError = [this](const QString& reason) { return failed(reason); };
-    const QString firmsFile = AttachedFirms::name();
-    const auto firmsError = [&](const QString& reason) {
-        if (server_)
-            return ServerConnection::failure(
-                *server_,
-                QStringLiteral("таблицата \"%1\"").arg(QFileInfo(firmsFile).completeBaseName()),
-                QSqlError(reason), db_);
-        return AppError(QStringLiteral("Грешка в таблицата \"%1\": %2").arg(firmsFile, reason));
-    };
+    const QString firmsFile = Registers::info(Registers::Id::FirmProfile).fileName;
+    const auto firmsError = registerFailure(firmsFile);
     // In a folder the own firms' register is a file of its own, attached for the issue; on the
     // server it is a table of the same database.
-    std::optional<AttachedFirms> attached;
+    std::optional<AttachedRegister> attached;
     if (!server_)
-        attached.emplace(db_, QDir(QFileInfo(path_).path()).filePath(firmsFile));
+        attached.emplace(db_, QFileInfo(path_).path(), Registers::Id::FirmProfile,
+                         QStringLiteral("firms"));
+    const QList<StockSale::Sale> sales = issued.kind == IssuedDocument::Kind::Invoice
+                                             ? StockSale::of(issued.document)
+                                             : QList<StockSale::Sale>();
+    std::optional<AttachedRegister> attachedGoods;
+    if (!server_ && !sales.isEmpty())
+        attachedGoods.emplace(db_, QFileInfo(path_).path(), Registers::Id::Goods,
+                              QStringLiteral("goods"));
     const QString schema = server_ ? QString() : QStringLiteral("firms.");
     const FirmCounter firm = findFirmCounter(counterField, firmsError);
     const QString table = firm.table;
@@ -259,6 +265,8 @@ void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterF
         if (counterPassed)
             throw alreadyCounted();
 
+        sellStock(sales);
+
         if (beforeCommit)
             beforeCommit();
 
@@ -312,6 +320,25 @@ void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterF
         QSqlQuery(QStringLiteral("ROLLBACK"), db_);
         throw;
     }
+}
+
+void DocumentRecord::sellStock(const QList<StockSale::Sale>& sales) {
+    if (sales.isEmpty())
+        return;
+    const QString goodsFile = Registers::info(Registers::Id::Goods).fileName;
+    const QString table = quoted(QFileInfo(goodsFile).completeBaseName());
+    StockSale::sell(db_, server_ ? table : QStringLiteral("goods.") + table, server_.has_value(),
+                    sales, registerFailure(goodsFile));
+}
+
+std::function<AppError(const QString&)> DocumentRecord::registerFailure(const QString& file) const {
+    return [this, file](const QString& reason) {
+        if (server_)
+            return ServerConnection::failure(
+                *server_, QStringLiteral("таблицата \"%1\"").arg(QFileInfo(file).completeBaseName()),
+                QSqlError(reason), db_);
+        return AppError(QStringLiteral("Грешка в таблицата \"%1\": %2").arg(file, reason));
+    };
 }
 
 IssuedDocument DocumentRecord::load(qint64 id) const {

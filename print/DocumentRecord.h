@@ -3,6 +3,7 @@
 #include "print/IssuedDocument.h"
 
 #include "platform/AppError.h"
+#include "print/StockSale.h"
 #include "registers/ServerSetting.h"
 
 #include <QSqlDatabase>
@@ -17,9 +18,10 @@ class ScanRow;
 // document as it was first printed. A record is written once and never changed or deleted (the
 // file itself refuses it); the own firm, the series and the number are its key.
 //
-// Issuing a document is one transaction over two files: the record is attached to the own
-// firms' register, and the new record and the firm's counter are committed together, so a crash
-// leaves both or neither.
+// Issuing a document is one transaction over the files it changes: the own firms' register (and,
+// for an invoice that sells goods, the goods register) is attached to the record, and the new
+// record, the firm's counter and the reduced stock are committed together, so a crash leaves all
+// or none.
 class DocumentRecord {
 public:
     static const QString kFileName;  // "documents.db"
@@ -83,6 +85,10 @@ private:
     FirmCounter findFirmCounter(const QString& counterField,
                                 const std::function<AppError(const QString&)>& failed) const;
     AppError failed(const QString& reason) const;
+    // Reduces the stock by what an invoice sells, inside the issuing transaction.
+    void sellStock(const QList<StockSale::Sale>& sales);
+    // The error of a statement over the register `file` (attached, or a table on the server).
+    std::function<AppError(const QString&)> registerFailure(const QString& file) const;
     // Where the record is, for messages: its file, or the server.
     QString place() const;
     QString logoKey(const QByteArray& logo) const;

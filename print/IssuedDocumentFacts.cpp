@@ -2,6 +2,7 @@
 
 #include "document/DocumentNumber.h"
 #include "document/InvoiceRun.h"
+#include "document/ShortDate.h"
 #include "invoice/DocumentChoices.h"
 
 namespace IssuedDocumentFacts {
@@ -36,15 +37,7 @@ QString issueDateText(const Document& document) {
 }
 
 QDate issueDate(const Document& document) {
-    const QString text = issueDateText(document);
-    QDate date = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-    if (!date.isValid()) {
-        // A two-digit year is of this century.
-        date = QDate::fromString(text, QStringLiteral("d.M.yy"));
-        if (date.isValid() && date.year() < 2000)
-            date = date.addYears(100);
-    }
-    return date;
+    return ShortDate::read(issueDateText(document)).value_or(QDate());
 }
 
 QString citedInvoice(const Document& document) {

@@ -8,6 +8,8 @@
 #include "platform/ReplaceFile.h"
 #include "platform/Shell.h"
 #include "platform/StartFolder.h"
+
+#include "print/IssueChecks.h"
 #include "print/NumberCommit.h"
 #include "print/PrintablePage.h"
 
@@ -91,6 +93,14 @@ QByteArray PrintStep::pdfBytes(QWidget* sheet) {
 }
 
 void PrintStep::run(const QString& marker, const Context& context) {
+    // A document that is not one to issue stops here, before anything is marked or written.
+    if (!run_.numberIssued) {
+        IssueChecks::refuseEmptyDocument(run_.document());
+        if (const std::optional<QString> question =
+                IssueChecks::rowsDisagreeQuestion(run_.document()))
+            if (!Dialogs::current().question(*question))
+                return;
+    }
     page_.focusGrid();
     page_.whitenFillInLabels();
     printer_.setPageOrientation(QPageLayout::Portrait);
@@ -103,9 +113,12 @@ void PrintStep::run(const QString& marker, const Context& context) {
     // A number typed on the page after the print makes another document, issued anew.
     if (run_.numberIssued && number != run_.issuedNumber)
         run_.startNewDocument(run_.issuedNumber);
+    // An issued document's pictures keep its own type: a list changed after the issue is for
+    // the next document.
+    const QString type =
+        run_.numberIssued ? document.text(DocumentField::Title) : run_.documentType();
     const QString path =
-        QDir(context.imageFolder)
-            .filePath(fileName(run_.documentType(), run_.firmRecNo, number, marker));
+        QDir(context.imageFolder).filePath(fileName(type, run_.firmRecNo, number, marker));
     const QString pdfPath = path.left(path.size() - 4) + QStringLiteral(".pdf");
     QWidget* sheet = page_.sheet();
     QImage capture(sheet->size(), QImage::Format_RGB32);

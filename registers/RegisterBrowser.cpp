@@ -12,6 +12,7 @@
 #include "registers/RegisterTableModel.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -433,6 +434,24 @@ void RegisterBrowser::DBImage1Click() {
 
 void RegisterBrowser::SpeedButton1Click() {
     close();
+}
+
+void RegisterBrowser::closeEvent(QCloseEvent* event) {
+    const bool stored = runGuarded([this] {
+        commitOpenEditor();
+        if (!Table1.isOpen())
+            return;
+        // A new record nothing was typed into is dropped, not stored empty.
+        if (Table1.state() == RegisterTable::State::Insert && !Table1.isModified())
+            Table1.cancel();
+        else
+            Table1.post();
+    });
+    if (!stored) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void RegisterBrowser::SpeedButton2Click() {

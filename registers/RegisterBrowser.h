@@ -84,6 +84,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Leaving the browser stores the record being edited; one that cannot be stored keeps the
+    // browser open, with the error shown.
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

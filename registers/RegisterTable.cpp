@@ -272,6 +272,12 @@ int RegisterTable::recNo() const {
     return currentPosition_ + 1;
 }
 
+qint64 RegisterTable::recordId() const {
+    if (state_ == State::Insert || currentPosition_ < 0 || currentPosition_ >= rowIds_.size())
+        return 0;
+    return rowIds_[currentPosition_];
+}
+
 void RegisterTable::setRecNo(int recNo) {
     if (state_ == State::Inactive)
         return;

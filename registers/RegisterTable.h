@@ -73,6 +73,9 @@ public:
     bool isEmpty() const { return view_.isEmpty() && state_ != State::Insert; }
     // The current record's number; 0 when there is none.
     int recNo() const;
+    // The current record's row id in the file (or the server's table); 0 when there is none or
+    // it is not saved yet. It names the record until a record is inserted before it.
+    qint64 recordId() const;
     // Moves to the record with that number. A number with no record, or one that the filter
     // hides, leaves the current record where it is.
     void setRecNo(int recNo);

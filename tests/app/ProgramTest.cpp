@@ -148,15 +148,18 @@ TEST(Program, SettingsThatCannotBeWrittenStillLetTheMenuClose) {
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
-TEST(Program, InvalidStoredRateIsReportedAndOfferedAgain) {
+TEST(Program, AnInvalidStoredRateIsAskedAgainAndNeverKept) {
     TempFolder start;
     start.write("Emem.txt", "abc\r\n");
     ScriptedDialogs dialogs;
+    dialogs.expectInput("abc");
+    dialogs.expectMessage();
     dialogs.expectInput(std::nullopt);
-    dialogs.expectError();
     Program program(start.path());
+    EXPECT_EQ(dialogs.shown()[0].preset, "abc");
+    EXPECT_EQ(dialogs.shown()[2].preset, "abc");
     EXPECT_DOUBLE_EQ(program.Form1()->table().vatFraction, 0.2);
-    EXPECT_EQ(program.Form1()->settings().line(DocumentSettings::VatRate), "abc");
+    EXPECT_EQ(program.Form1()->settings().line(DocumentSettings::VatRate), "20%");
 }
 
 // The start script and the desktop menu enter the user's data folder; the pictures of printed

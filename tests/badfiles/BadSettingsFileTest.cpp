@@ -26,12 +26,10 @@ QString brief(const QString& text) {
 class BadSettingsFile : public ::testing::Test {
 protected:
     // Starts the line table screen on `bytes` as its settings file, answering the VAT question
-    // with OK on what it offers.
-    void startWith(const QByteArray& bytes, bool rateRefused) {
+    // with Cancel.
+    void startWith(const QByteArray& bytes) {
         folder.write(DocumentSettings::kFileName, bytes);
         dialogs.expectInput(std::nullopt);
-        if (rateRefused)
-            dialogs.expectError();
         form1 = std::make_unique<LineTableWindow>(folder.path(), table, settings);
         EXPECT_TRUE(dialogs.allAnswered());
     }
@@ -52,23 +50,22 @@ protected:
 
 // Bytes that are no text (the one byte Windows-1251 has no letter for, NULs, control
 // characters): the lines read as whatever they decode to, and a rate that is no number falls
-// back to 20 % with the error that says so.
+// back to 20 %, which is what the file keeps.
 TEST_F(BadSettingsFile, InvalidBytesAreReadAndAnUnreadableRateFallsBackTo20Percent) {
     static const char raw[] = "\x98\x00\x01%\r\n\xff\x98\x00\x1b[2J\r\n\r\n\x98\x98";
     const QByteArray bytes(raw, sizeof raw - 1);
-    startWith(bytes, true);
+    startWith(bytes);
     const QStringList lines = LineFile::decode(bytes);
     EXPECT_EQ(offeredRate(), lines[0]);
     EXPECT_EQ(form1->table().vatFraction, 0.2);
-    ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_EQ(form1->documentType(), lines[1]);
     EXPECT_EQ(form1->ground(), lines[3]);
-    // The rate stays as read, to be offered again at the next start.
-    EXPECT_EQ(form1->settings().line(DocumentSettings::VatRate), lines[0]);
+    // Only a rate that was taken is kept for the next start.
+    EXPECT_EQ(form1->settings().line(DocumentSettings::VatRate), "20%");
 }
 
 TEST_F(BadSettingsFile, AFileWithoutLineEndsIsOneLineAndTheRestAreDefaults) {
-    startWith("9%", false);
+    startWith("9%");
     EXPECT_EQ(offeredRate(), u"9%");
     EXPECT_DOUBLE_EQ(form1->table().vatFraction, 0.09);
     EXPECT_EQ(form1->documentType(), DocumentChoices::kInvoice);
@@ -81,7 +78,7 @@ TEST_F(BadSettingsFile, AFileWithoutLineEndsIsOneLineAndTheRestAreDefaults) {
 // its error box and laid out in the lists, the captions and the document page.
 TEST_F(BadSettingsFile, AHugeLineFallsBackToItsDefault) {
     const QByteArray huge(400 * 1024, 'x');  // the whole file stays within a settings file's bound
-    startWith(QByteArray(64 * 1024, '7') + "\r\n" + huge + "\r\n\r\n" + huge + "\r\n", false);
+    startWith(QByteArray(64 * 1024, '7') + "\r\n" + huge + "\r\n\r\n" + huge + "\r\n");
     EXPECT_EQ(brief(offeredRate()), QStringLiteral("20%"));
     EXPECT_EQ(form1->table().vatFraction, 0.2);
     EXPECT_EQ(brief(form1->documentType()), DocumentChoices::kInvoice);

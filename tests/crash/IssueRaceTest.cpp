@@ -32,7 +32,7 @@ TEST(IssueRace, TwoProgramsIssueDistinctNumbersWithoutGaps) {
     }
     EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), 200);
     const RecordCheck c = RecordCheck::of(start.path());
-    EXPECT_EQ(c.integrity, QStringList({"documents.db ok", "Firm.db ok"}));
+    EXPECT_EQ(c.integrity, QStringList({"documents.db ok", "Firm.db ok", "stock.db ok"}));
     EXPECT_EQ(c.numbers.size(), 200);
     EXPECT_TRUE(c.agrees()) << "counter " << c.counter;
     EXPECT_TRUE(c.missingPictures.isEmpty());

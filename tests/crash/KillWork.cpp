@@ -1,5 +1,6 @@
 #include "KillWork.h"
 
+#include "document/ComposeDocument.h"
 #include "document/DocumentNumber.h"
 #include "document/InvoiceRun.h"
 #include "document/TakeRecord.h"
@@ -33,6 +34,9 @@ void reduceStock(RegisterTable& table, InvoiceRun& run, Dialogs& dialogs) {
     ClearAll(run.table());
     ArticleEntry entry;
     RecordTakes::takeGoods(table, QString(), run, entry, dialogs);
+    // The take only checks: the invoice's number commit sells.
+    ComposeDocument(run, QStringLiteral("14.12.2026"), dialogs);
+    CommitNumber(run, {}, {});
 }
 
 void commitNumber(RegisterTable& table, InvoiceRun& run) {

@@ -20,7 +20,7 @@ namespace KillWork {
 DocumentSettings settingsOfWrite(std::int64_t k);
 
 // The program's goods take of the first goods record, `dialogs` answering its quantity question
-// with one step: the stock goes down by the step.
+// with one step, and the invoice of it composed and issued: the stock goes down by the step.
 extern const QString kQuantity;  // "К-во"
 extern const QString kStep;      // "1.25"
 void reduceStock(RegisterTable& table, InvoiceRun& run, Dialogs& dialogs);

@@ -1,7 +1,7 @@
-// The child of the print kill test (the protocol is KillZygote's). Each worker composes a
-// document and prints it through the program's own print step, over and over: the page
-// rendered and captured, the number issued, the document recorded and its pictures stored in
-// one transaction with the counter. It reports k after print k:
+// The child of the print kill test (the protocol is KillZygote's). Each worker takes one of the
+// first goods, composes an invoice and prints it through the program's own print step, over and
+// over: the page rendered and captured, the number issued, the document recorded, its pictures
+// stored and its goods sold in one transaction with the counter. It reports k after print k:
 //
 //   print <start folder> <prints done>
 
@@ -11,10 +11,14 @@
 #include "document/ComposeDocument.h"
 #include "document/DocumentPage.h"
 #include "document/InvoiceRun.h"
+#include "document/TakeRecord.h"
+#include "invoice/ArticleEntry.h"
 #include "invoice/DocumentChoices.h"
 #include "platform/Shell.h"
 #include "print/DocPrintablePage.h"
 #include "print/PrintStep.h"
+#include "registers/RegisterTable.h"
+#include "registers/Registers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,11 +38,28 @@ private:
     Shell* previous_;
 };
 
+// Answers the quantity of the goods taken: one of each.
+class TakingOne : public Unattended {
+public:
+    std::optional<QString> input(const QString&, const QString&, const QString&) override {
+        return QStringLiteral("1");
+    }
+};
+
 int print(const QString& start, std::int64_t k) {
-    Unattended unattended;
+    TakingOne unattended;
     NoShell shell;
     InvoiceRun run(start);
     run.settings().setLine(DocumentSettings::DocumentType, DocumentChoices::kInvoice);
+    // Every invoice sells one of the first goods to the same customer.
+    run.setField(DocumentField::CustomerName, QStringLiteral("Клиент ЕООД"));
+    {
+        RegisterTable goods;
+        goods.open(run.registerFolder(), Registers::info(Registers::Id::Goods).fileName);
+        ArticleEntry entry;
+        RecordTakes::takeGoods(goods, goods.text(QStringLiteral("Описание на стока/услуга")), run,
+                               entry, unattended);
+    }
     DocumentPage page(run);
     DocPrintablePage printable(page);
     QPrinter printer;

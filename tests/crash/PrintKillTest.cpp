@@ -1,8 +1,9 @@
 // Printing under a process killed at any moment: composing, drawing and capturing the page,
-// issuing the number, storing the pictures and the record. After every kill both files pass
-// SQLite's integrity check, the record and the counter agree (every number from the first to
-// the counter recorded once, none lost or doubled), every recorded document has its pictures,
-// and every print that had finished is there.
+// issuing the number, storing the pictures and the record, selling the goods. After every kill
+// the three files pass SQLite's integrity check, the record and the counter agree (every number
+// from the first to the counter recorded once, none lost or doubled), the stock is what it was
+// less one for every recorded invoice, every recorded document has its pictures, and every print
+// that had finished is there.
 
 #include "KillHarness.h"
 #include "RecordCheck.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <random>
@@ -29,6 +32,18 @@ TEST(PrintKill, RecordAndCounterAlwaysAgree) {
     QTemporaryDir start;
     seedRegisters(start.path(), QM_MEDIUM_DB_DIR);
     QDir(start.path()).mkdir("pictures");
+    // The goods every print sells one of.
+    constexpr qint64 kStock = 1000000;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "goods");
+        db.setDatabaseName(QDir(start.path()).filePath("DB/stock.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery insert(db);
+        ASSERT_TRUE(insert.exec(QString("INSERT INTO stock VALUES ('1', 'Болт', 'бр.', '%1', "
+                                        "'2.50')")
+                                    .arg(kStock)));
+    }
+    QSqlDatabase::removeDatabase("goods");
     std::mt19937 random(2026);
     std::chrono::microseconds span{};
     std::chrono::microseconds firstReport{};
@@ -76,9 +91,12 @@ TEST(PrintKill, RecordAndCounterAlwaysAgree) {
             lastLeftover = next.lastModified();
         if (kill > 0 && (journalLeft || newPicture))
             ++hot;
-        ASSERT_EQ(c.integrity, QStringList({"documents.db ok", "Firm.db ok"})) << "kill " << kill;
+        ASSERT_EQ(c.integrity, QStringList({"documents.db ok", "Firm.db ok", "stock.db ok"}))
+            << "kill " << kill;
         ASSERT_TRUE(c.agrees()) << "kill " << kill << ": counter " << c.counter << ", "
                                 << c.numbers.size() << " recorded";
+        ASSERT_EQ(c.stock, QString::number(kStock - c.numbers.size()))
+            << "kill " << kill << ": " << c.numbers.size() << " invoices recorded";
         ASSERT_TRUE(c.missingPictures.isEmpty())
             << "kill " << kill << ": " << c.missingPictures.join(' ').toStdString();
         const std::int64_t finished = outcome.lastReport.value_or(done);

@@ -50,6 +50,9 @@ void readRecord(const Query& query, const QDir& pictures, RecordCheck& c) {
     query(QStringLiteral("Firm.db"),
           QStringLiteral("SELECT \"Фактура №\" FROM \"Firm\" ORDER BY rowid LIMIT 1"),
           [&](QSqlQuery& q) { c.counter = q.value(0).toString().toLongLong(); });
+    query(QStringLiteral("stock.db"),
+          QStringLiteral("SELECT \"К-во\" FROM stock ORDER BY rowid LIMIT 1"),
+          [&](QSqlQuery& q) { c.stock = q.value(0).toString(); });
 }
 
 void readServer(const ServerSetting& server, const QDir& pictures, RecordCheck& c) {
@@ -85,7 +88,8 @@ RecordCheck RecordCheck::of(const QString& start) {
         readServer(*server, pictures, c);
         return c;
     }
-    for (const QString& file : {QStringLiteral("documents.db"), QStringLiteral("Firm.db")})
+    for (const QString& file :
+         {QStringLiteral("documents.db"), QStringLiteral("Firm.db"), QStringLiteral("stock.db")})
         queryFile(db.filePath(file), QStringLiteral("PRAGMA integrity_check"),
                   [&](QSqlQuery& q) { c.integrity << file + u' ' + q.value(0).toString(); });
     if (!QFile::exists(db.filePath(QStringLiteral("documents.db"))))

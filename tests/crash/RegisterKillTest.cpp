@@ -34,9 +34,14 @@ class RegisterFolder {
 public:
     explicit RegisterFolder(const QString& fileName) : fileName_(fileName) {
         QDir().mkpath(dbFolder());
-        if (!QFile::copy(QStringLiteral(QM_MEDIUM_DB_DIR "/") + fileName, path()))
+        addRegister(fileName);
+    }
+    // Another of the medium's registers beside the one under test.
+    void addRegister(const QString& fileName) const {
+        const QString copy = QDir(dbFolder()).filePath(fileName);
+        if (!QFile::copy(QStringLiteral(QM_MEDIUM_DB_DIR "/") + fileName, copy))
             throw std::runtime_error("cannot copy the medium's " + fileName.toStdString());
-        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     QString dbFolder() const { return folder_.filePath(QStringLiteral("DB")); }
@@ -139,9 +144,12 @@ void killRepeatedly(const RegisterFolder& folder, const QString& command,
 
 }  // namespace
 
-// A take reduces the stock of the goods by the quantity taken: read, subtract, post.
+// An invoice's first print sells the goods it took: the stock goes down by the quantity in the
+// transaction that issues the number.
 TEST(RegisterKill, StockReductionIsWholeOrAbsent) {
     RegisterFolder folder(QStringLiteral("stock.db"));
+    folder.addRegister(QStringLiteral("Firm.db"));
+    folder.addRegister(QStringLiteral("Details.db"));
     folder.query(
         QStringLiteral("INSERT INTO stock VALUES ('1', 'Болт М8', 'бр', '100000', "
                        "'0.35')"));

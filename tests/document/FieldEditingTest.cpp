@@ -65,7 +65,10 @@ TEST_F(FieldEditing, PlainFieldsOfferTheirTextAndTakeTheAnswer) {
     int n = 0;
     for (PageLabel* field : plain) {
         const QString before = field->text();
-        const QString answer = QStringLiteral("Отговор %1").arg(++n);
+        // The two dates take a real date only.
+        const bool date = field == d.taxEventDateLabel || field == d.paymentDateLabel;
+        const QString answer =
+            date ? QStringLiteral("1%1.03.2026").arg(++n) : QStringLiteral("Отговор %1").arg(++n);
         dialogs.expectInput(answer);
         click(field);
         const auto& asked = dialogs.shown().back();

@@ -1,10 +1,14 @@
 #include "invoice/ArticleEntry.h"
 #include "invoice/LineTable.h"
+#include "invoice/VatRateQuestion.h"
 #include "platform/AppError.h"
 #include "support/Printers.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -164,28 +168,67 @@ TEST_F(LineTableTest, EditingInPlaceRecomputesNothing) {
     EXPECT_EQ(table.totals.grandLeva, "45.00");
 }
 
-TEST_F(LineTableTest, VatRateCaptionsShowTheTextButWholePercentCounts) {
-    SetVatRate(table, "7.5%");
-    EXPECT_EQ(table.vatCaptionBg, "Данъчна ставка 7.5%\nразмер на данъка");
-    EXPECT_EQ(table.vatCaptionEn, "VAT 7.5%\nTotal VAT");
-    add("100", "1");
-    EXPECT_EQ(table.totals.vatLeva, "7.00");
-
-    SetVatRate(table, "18");
-    EXPECT_EQ(table.vatCaptionBg, "Данъчна ставка 18%\nразмер на данъка");
-    EXPECT_DOUBLE_EQ(table.vatFraction, 0.18);
-    SetVatRate(table, "0");
-    EXPECT_DOUBLE_EQ(table.vatFraction, 0.0);
+// The rate printed is the rate charged: a whole percent is taken, anything else is asked
+// again, and Cancel keeps the last valid rate. Each case starts from a table at 9 % and an
+// offered rate, answers the question in turn, and then charges one article of 100.
+TEST_F(LineTableTest, TheVatQuestionTakesOnlyARateItChargesAsPrinted) {
+    const struct {
+        const char* offered;
+        std::vector<std::optional<QString>> answers;
+        const char* kept;  // what goes into the settings file
+        const char* caption;
+        const char* vat;
+        int refusals;
+    } cases[] = {
+        {"20%", {"20"}, "20", "VAT 20%", "20.00", 0},
+        {"20%", {"0"}, "0", "VAT 0%", "0.00", 0},
+        {"20%", {"18%"}, "18%", "VAT 18%", "18.00", 0},
+        {"20%", {"20.00"}, "20.00", "VAT 20%", "20.00", 0},
+        {"20%", {"7.5", "9"}, "9", "VAT 9%", "9.00", 1},
+        {"20%", {"0.5", std::nullopt}, "20%", "VAT 20%", "20.00", 1},
+        {"20%", {"9,5", "abc%", std::nullopt}, "20%", "VAT 20%", "20.00", 2},
+        {"20%", {"-5", "101", "", "20"}, "20", "VAT 20%", "20.00", 3},
+        // A rate in the file that is no rate is never kept: Cancel keeps the table's own.
+        {"abc%", {std::nullopt}, "9%", "VAT 9%", "9.00", 0},
+        {"7.5", {"7.5", std::nullopt}, "9%", "VAT 9%", "9.00", 1},
+    };
+    for (const auto& c : cases) {
+        LineTable fresh;
+        SetVatRate(fresh, "9");
+        ScriptedDialogs dialogs;
+        for (const std::optional<QString>& answer : c.answers) {
+            dialogs.expectInput(answer);
+            if (answer && &answer != &c.answers.back())
+                dialogs.expectMessage();
+        }
+        EXPECT_EQ(AskVatRate(fresh, QString::fromUtf8(c.offered), dialogs),
+                  QString::fromUtf8(c.kept))
+            << c.answers.front().value_or("Cancel").toStdString();
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_EQ(dialogs.messages().size(), c.refusals);
+        for (const QString& refusal : dialogs.messages())
+            EXPECT_TRUE(refusal.contains("цял процент")) << refusal.toStdString();
+        EXPECT_EQ(fresh.vatCaptionEn, QString::fromUtf8(c.caption) + "\nTotal VAT");
+        EXPECT_EQ(fresh.vatCaptionBg.section(u'\n', 0, 0),
+                  "Данъчна ставка " + QString::fromUtf8(c.caption).mid(4));
+        ArticleEntry entry;
+        entry.unitPrice = "100";
+        entry.quantity = "1";
+        entry.description = "Стока";
+        entry.measure = "бр";
+        AddArticle(fresh, entry);
+        EXPECT_EQ(fresh.totals.vatLeva, QString::fromUtf8(c.vat)) << c.kept;
+    }
 }
 
-TEST_F(LineTableTest, InvalidVatRateKeepsTheFraction) {
-    for (const char* bad : {"abc%", "-5", "", "2,5"}) {
-        SetVatRate(table, "9");
+TEST_F(LineTableTest, AnInvalidVatRateChangesNothing) {
+    SetVatRate(table, "9");
+    for (const char* bad : {"abc%", "-5", "", "2,5", "7.5", "0.5", "101"}) {
         EXPECT_THROW(SetVatRate(table, bad), AppError) << bad;
         EXPECT_DOUBLE_EQ(table.vatFraction, 0.09) << bad;
+        EXPECT_EQ(table.vatRateText, "9") << bad;
+        EXPECT_EQ(table.vatCaptionEn, "VAT 9%\nTotal VAT") << bad;
     }
-    EXPECT_EQ(table.vatRateText, "2,5");
-    EXPECT_EQ(table.vatCaptionEn, "VAT 2,5%\nTotal VAT");
 }
 
 TEST_F(LineTableTest, ZeroExchangeRateIsRefused) {

@@ -1,4 +1,5 @@
 #include "document/ComposeDocument.h"
+#include "document/DocumentJson.h"
 #include "document/FieldEditing.h"
 #include "document/InvoiceRun.h"
 #include "document/TakeRecord.h"
@@ -10,7 +11,9 @@
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -181,6 +184,49 @@ TEST(TwoRuns, TheSecondDeskToPrintANumberIsToldAnotherDeskTookIt) {
     }
 }
 
+TEST_F(DocumentModel, AnIssuedDocumentStaysAsRecordedAndANewOneStartsUnmarked) {
+    folder.addCustomer("Клиент ЕООД", "123456789", "Пловдив");
+    ComposeDocument(run, "14.03.2007", dialogs);
+    run.document().setText(F::PrintMark, "Копие / Copy");
+    CommitNumber(run, {}, {});
+    const Document issued = run.document();
+
+    // Every way the page could change after the number is issued is refused, naming the way
+    // to mend it; nothing of the document changes.
+    const auto customers = openRegister(Registers::Id::Customers);
+    ArticleEntry entry;
+    const std::function<void()> edits[] = {
+        [&] { run.documentToEdit(); },
+        [&] { run.setField(F::PaymentWay, "В брой"); },
+        [&] { run.setLogo("picture"); },
+        [&] { TakeRecord(Registers::Id::Customers, *customers, {}, run, entry, dialogs); },
+    };
+    for (const auto& edit : edits) {
+        try {
+            edit();
+            ADD_FAILURE() << "an issued document was changed";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains("0000000042")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("кредитно или дебитно известие"));
+        }
+    }
+    // The lists of the line table keep their choice for the next document only.
+    run.setDocumentType("ПРОФОРМА ФАКТУРА / PROFORMA INVOICE");
+    run.setNoteType("Кредитно известие / Credit note");
+    run.setGround("чл. 113, ал. 9");
+    EXPECT_EQ(DocumentJson::write(run.document()), DocumentJson::write(issued));
+    EXPECT_EQ(run.noteType(), "Кредитно известие / Credit note");
+
+    // "Към фактурата" makes a new document: editable, unmarked, with the next number.
+    run.setDocumentType("ФАКТУРА / INVOICE");
+    ComposeDocument(run, "14.03.2007", dialogs);
+    EXPECT_EQ(run.document().number, "0000000043");
+    EXPECT_EQ(run.document().text(F::PrintMark), "Оригинал / Original");
+    EXPECT_EQ(run.document().text(F::NoteKind), "Кредитно известие / Credit note");
+    run.setField(F::PaymentWay, "В брой");
+    EXPECT_EQ(run.document().text(F::PaymentWay), "В брой");
+}
+
 TEST_F(DocumentModel, TakesWriteTheDocumentAndTheLineTable) {
     folder.addCustomer("Клиент ЕООД", "123456789", "Пловдив");
     const auto customers = openRegister(Registers::Id::Customers);
@@ -190,35 +236,106 @@ TEST_F(DocumentModel, TakesWriteTheDocumentAndTheLineTable) {
     EXPECT_EQ(run.document().text(F::CustomerId), "123456789");
     EXPECT_EQ(run.document().text(F::CustomerAddress), "Пловдив");
 
-    // Goods: stock 10, three taken; then more than is left; the last of it.
+    // Goods: stock 10, three taken; then more than is left beside them; the rest of it. The
+    // takes count what the document holds already and leave the stock as it is.
     folder.addGoods("7", "Болт", "бр.", "10", "2.50");
     const auto goods = openRegister(Registers::Id::Goods);
     const struct {
         const char* typed;
-        const char* stockAfter;
         int rows;
-        QStringList messages;
+        QString message;
     } cases[] = {
-        {"3", "7", 3, {}},
-        {"8", "7", 3, {"Няма толкова количество в наличност!"}},
-        {"7", "0", 4, {"Количеството на стоката е изчерпано!"}},
+        {"3", 3, {}},
+        {"8", 3,
+         "Няма толкова количество в наличност!\n\"Болт M8\": в наличност 10, от тях "
+         "взети за документа 3."},
+        {"7", 4, "Количеството на стоката е изчерпано!"},
     };
     for (const auto& c : cases) {
-        const qsizetype before = dialogs.messages().size();
+        const QStringList before = dialogs.messages();
         dialogs.expectInput(QString::fromUtf8(c.typed));
-        for (qsizetype i = 0; i < c.messages.size(); ++i)
-            dialogs.expectMessage();
-        // After a refusal the entry holds its placeholder quantity: no article is added.
-        if (c.messages.value(0).startsWith("Няма"))
+        if (!c.message.isEmpty())
             dialogs.expectMessage();
         TakeRecord(Registers::Id::Goods, *goods, "Болт M8", run, entry, dialogs);
-        EXPECT_EQ(stock(), c.stockAfter) << c.typed;
+        EXPECT_EQ(stock(), "10") << c.typed;
         EXPECT_EQ(run.table().rows(), c.rows) << c.typed;
-        EXPECT_EQ(dialogs.messages().mid(before).value(0), c.messages.value(0)) << c.typed;
+        EXPECT_EQ(dialogs.messages().mid(before.size()).value(0), c.message) << c.typed;
     }
+    EXPECT_EQ(run.table().goodsTaken.size(), 2);
     EXPECT_EQ(run.table().cell(2, InvoiceLine::Description), "Болт M8");
     EXPECT_EQ(run.table().cell(2, InvoiceLine::Quantity), "3");
     EXPECT_EQ(run.table().cell(3, InvoiceLine::Quantity), "7");
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+// The stock equals what it was less what issued invoices sold: the first print of an invoice
+// sells its goods with its number, a proforma or a note sells nothing, and a stock another desk
+// sold meanwhile refuses the print with nothing written.
+TEST_F(DocumentModel, OnlyTheFirstPrintOfAnInvoiceSellsItsGoods) {
+    folder.addGoods("7", "Болт", "бр.", "10", "2.50");
+    folder.addGoods("8", "Гайка", "бр.", "5", "1");
+    const auto goods = openRegister(Registers::Id::Goods);
+    const auto stocks = [&] {
+        return folder.rows("stock.db", "SELECT \"К-во\" FROM stock ORDER BY rowid");
+    };
+    ArticleEntry entry;
+    for (const auto& [recNo, typed] : {std::pair{1, "3"}, std::pair{2, "2"}, std::pair{1, "4"}}) {
+        goods->setRecNo(recNo);
+        dialogs.expectInput(typed);
+        TakeRecord(Registers::Id::Goods, *goods, goods->text("Описание на стока/услуга"), run,
+                   entry, dialogs);
+    }
+    ASSERT_EQ(run.table().goodsTaken.size(), 3);
+
+    const struct {
+        const char* type;
+        const char* note;
+        QStringList after;
+    } kinds[] = {
+        {"ПРОФОРМА ФАКТУРА / PROFORMA INVOICE", "", {"10", "5"}},
+        {"ФАКТУРА / INVOICE", "Кредитно известие / Credit note", {"10", "5"}},
+        {"ФАКТУРА / INVOICE", "Дебитно известие / Debit note", {"10", "5"}},
+        {"ФАКТУРА / INVOICE", "", {"3", "3"}},
+    };
+    for (const auto& k : kinds) {
+        run.settings().setLine(DocumentSettings::DocumentType, k.type);
+        run.settings().setLine(DocumentSettings::NoteType, k.note);
+        ComposeDocument(run, "14.03.2007", dialogs);
+        CommitNumber(run, {}, {});
+        EXPECT_EQ(stocks(), k.after) << k.type << " " << k.note;
+        CommitNumber(run, {}, {});  // its copy sells nothing more
+        EXPECT_EQ(stocks(), k.after) << k.type << " " << k.note;
+    }
+    EXPECT_EQ(counter(), "0000000044");
+
+    // Another desk sold nuts meanwhile: the invoice is refused naming them, and neither its
+    // number, its record nor the bolts' stock is written.
+    ComposeDocument(run, "14.03.2007", dialogs);
+    folder.exec("stock.db", "UPDATE stock SET \"К-во\" = '10' WHERE \"Пор. №\" = '7'");
+    folder.exec("stock.db", "UPDATE stock SET \"К-во\" = '1' WHERE \"Пор. №\" = '8'");
+    try {
+        CommitNumber(run, {}, {});
+        FAIL() << "sold what was not there";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().startsWith("Няма толкова количество в наличност!\n\"Гайка\""))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(stocks(), QStringList({"10", "1"}));
+    EXPECT_EQ(counter(), "0000000044");
+    EXPECT_FALSE(run.numberIssued);
+    EXPECT_EQ(folder.rows("documents.db", "SELECT count(*) FROM documents"), QStringList{"4"});
+
+    // A record moved in the register is found by its number and description; "Изчисти всичко"
+    // leaves nothing to sell.
+    folder.exec("stock.db", "UPDATE stock SET \"К-во\" = '2' WHERE \"Пор. №\" = '8'");
+    folder.exec("stock.db", "UPDATE stock SET rowid = rowid + 10");
+    CommitNumber(run, {}, {});
+    EXPECT_EQ(stocks(), QStringList({"3", "0"}));
+    ClearAll(run.table());
+    ComposeDocument(run, "14.03.2007", dialogs);
+    EXPECT_TRUE(run.document().goodsTaken.isEmpty());
+    CommitNumber(run, {}, {});
+    EXPECT_EQ(counter(), "0000000046");
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
@@ -236,6 +353,65 @@ TEST_F(DocumentModel, NumberLineTakesOnlyAWholeNumber) {
     FieldEditing::EditNumberLine(run.document(), dialogs);
     EXPECT_EQ(run.document().number, "0000000042");
     EXPECT_EQ(run.document().text(F::NumberLine), "№ 0000000042 / Дата(Date): 14.03.2007");
+}
+
+// A date typed on the page is a real date in the page's form, or it is refused with a message
+// and the field stays as it was: the two dates, the number line's date and the date of the
+// invoice a note corrects.
+TEST_F(DocumentModel, DatesOnThePageTakeOnlyARealDate) {
+    Document& d = run.document();
+    const auto plain = [&](DocumentField field) {
+        return [&, field](const QString& date, bool refused) {
+            dialogs.expectInput(date);
+            if (refused)
+                dialogs.expectMessage();
+            FieldEditing::plainEdit(d, field, dialogs);
+        };
+    };
+    const struct {
+        const char* name;
+        DocumentField field;
+        // Asks for the date among the field's answers, `refused` when a message is to follow.
+        std::function<void(const QString&, bool refused)> type;
+    } fields[] = {
+        {"tax event", F::TaxEventDate, plain(F::TaxEventDate)},
+        {"payment", F::PaymentDate, plain(F::PaymentDate)},
+        {"number line", F::NumberLine,
+         [&](const QString& date, bool refused) {
+             dialogs.expectInput("43");
+             dialogs.expectInput(date);
+             if (refused)
+                 dialogs.expectMessage();
+             FieldEditing::EditNumberLine(d, dialogs);
+         }},
+        {"note reference", F::NoteReference,
+         [&](const QString& date, bool refused) {
+             dialogs.expectInput(date);
+             if (refused)
+                 dialogs.expectMessage();
+             else
+                 dialogs.expectInput("42");
+             FieldEditing::EditNoteReference(d, dialogs);
+         }},
+    };
+    for (const auto& f : fields) {
+        for (const char* bad : {"31.02.2026", "29.02.2025", "32.01.2026", "14/03/2026", "утре"}) {
+            const QString before = d.text(f.field);
+            const QString number = d.number;
+            f.type(QString::fromUtf8(bad), true);
+            EXPECT_EQ(d.text(f.field), before) << f.name << " " << bad;
+            EXPECT_EQ(d.number, number) << f.name << " " << bad;
+            EXPECT_TRUE(dialogs.messages().back().contains(QString::fromUtf8(bad)));
+        }
+        for (const char* good : {"29.02.2028", "1.3.2026", "14.03.26"}) {
+            const qsizetype messages = dialogs.messages().size();
+            f.type(QString::fromUtf8(good), false);
+            EXPECT_TRUE(d.text(f.field).contains(QString::fromUtf8(good))) << f.name << " " << good;
+            EXPECT_EQ(dialogs.messages().size(), messages) << f.name << " " << good;
+        }
+    }
+    EXPECT_EQ(d.number, "0000000043");
+    EXPECT_TRUE(dialogs.allAnswered());
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 //
 //   qm_number_desk <start folder> take <quantity> <go file>
 // shows the goods register's first record, waits until the go file appears (so that both desks
-// have read the same stock; it says "ready" when it has), and takes the quantity of it as the line table's "Добави" does.
-// Prints "taken" or "short" (the program said there is not that much in stock).
+// have read the same stock; it says "ready" when it has), takes the quantity of it as the
+// browser's "Добави" does and issues an invoice of it. Prints "taken" when the invoice sold it,
+// or "short" (the program said there is not that much in stock).
 
 #include "document/ComposeDocument.h"
 #include "document/InvoiceRun.h"
@@ -71,9 +72,25 @@ int take(const QString& start, const QString& quantity, const QString& goFile) {
     ArticleEntry entry;
     RecordTakes::takeGoods(goods, goods.text(QStringLiteral("Описание на стока/услуга")), run,
                            entry, dialogs);
-    const bool short_ = dialogs.messages.contains(u"Няма толкова количество в наличност!");
-    std::printf("%s\n", short_ ? "short" : "taken");
-    return 0;
+    const QString notEnough = QStringLiteral("Няма толкова количество в наличност!");
+    // The take only checks: the invoice's first print sells. A number the other desk issued
+    // meanwhile is composed again.
+    for (int tries = 0; tries < 1000; ++tries) {
+        try {
+            ComposeDocument(run, QStringLiteral("14.12.2026"), dialogs);
+            CommitNumber(run, {}, {});
+            std::printf("taken\n");
+            return 0;
+        } catch (const AppError& e) {
+            if (e.message().startsWith(notEnough)) {
+                std::printf("short\n");
+                return 0;
+            }
+            if (!e.message().contains(QStringLiteral("вече е издаден")))
+                throw;
+        }
+    }
+    return 1;
 }
 
 }  // namespace

@@ -56,9 +56,9 @@ TEST_P(TwoDesks, NumbersIssuedAtOnceAreDistinctWithoutGaps) {
               QStringList{QString::number(2 * kEach)});
 }
 
-// Two desks take the last five of a good at the same moment, both having read a stock of five:
-// one gets them, the other is told there is not that much, and the stock ends at nought, never
-// below. Several rounds, so that the two takes really meet.
+// Two desks sell the last five of a good at the same moment, both having taken them from a stock
+// of five: one invoice sells them, the other is refused with "not that much in stock", and the
+// stock ends at nought, never below. Several rounds, so that the two issues really meet.
 TEST_P(TwoDesks, TheLastItemsTakenAtOnceGoToOneDesk) {
     StartFolder folder(GetParam());
     folder.exec("stock.db", "DELETE FROM stock");

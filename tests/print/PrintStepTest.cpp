@@ -1,7 +1,10 @@
 #include "document/ComposeDocument.h"
+#include "document/DocumentJson.h"
 #include "document/DocumentNumber.h"
 #include "document/InvoiceRun.h"
+#include "invoice/InvoiceLine.h"
 #include "platform/AppError.h"
+#include "print/DocumentRecord.h"
 #include "print/PrintDialog.h"
 #include "print/PrintStep.h"
 #include "print/PrintablePage.h"
@@ -20,6 +23,7 @@
 #include <QPrinter>
 #include <QToolButton>
 #include <QtEndian>
+#include <functional>
 
 namespace {
 
@@ -78,6 +82,13 @@ protected:
         context.imageFolder = install.file("DB");
         setCounters("0000000041", "0000000007");
         run.settings().setLine(DocumentSettings::DocumentType, "ФАКТУРА / INVOICE");
+        Document& d = run.document();
+        d.setText(DocumentField::CustomerName, "Клиент ЕООД");
+        d.articleRows = {QStringList(8, "caption"),
+                         QStringList(8, "caption"),
+                         {"1", "Стока", "бр.", "2", "10.00", "5.11", "20.00", "10.23"}};
+        d.setText(DocumentField::NetHome, "20.00");
+        d.setText(DocumentField::NetForeign, "10.23");
         compose("0000000042", "0000000041");
     }
     QString stored(const QString& name) const { return install.file("DB/" + name); }
@@ -162,7 +173,7 @@ TEST_F(PrintStepTest, FirstPrintStoresPrintsHandsOffAndCommits) {
 TEST_F(PrintStepTest, CancelledDialogStillStoresHandsOffAndCommitsOnce) {
     start.exec("Firm.db", "INSERT INTO Firm (\"Фактура №\", \"Проформа №\") VALUES (?, ?)",
                {"0000000003", "0000000042"});
-    run.settings().setLine(DocumentSettings::DocumentType, "ПРОФОРМА ФАКТУРА / PROFORMA INVOICE");
+    run.setDocumentType("ПРОФОРМА ФАКТУРА / PROFORMA INVOICE");
     run.firmRecNo = 2;
     compose("00000000043", "0000000042");
     dialogs.expectPrint(std::nullopt);
@@ -209,6 +220,107 @@ TEST_F(PrintStepTest, MissingFolderIsMadeAndOneThatCannotBeStopsBeforeIssuing) {
     EXPECT_EQ(shell.log.size(), 1);
     EXPECT_EQ(counters(), QStringList({"0000000042|0000000007"}));
     EXPECT_FALSE(step.printedOnce());
+}
+
+// Once its number is issued the document is what the record holds: it cannot be edited, a
+// list changed on the line table is for the next document, and printing it again stores the
+// recorded document under its own name.
+TEST_F(PrintStepTest, AnIssuedDocumentPrintsAgainAsRecorded) {
+    dialogs.expectPrint(std::nullopt);
+    step.run(PrintStep::kOriginal, context);
+    EXPECT_THROW(run.setField(DocumentField::CustomerName, "Друг клиент"), AppError);
+    EXPECT_THROW(run.documentToEdit(), AppError);
+    run.setDocumentType("ПРОФОРМА ФАКТУРА / PROFORMA INVOICE");
+    dialogs.expectPrint(std::nullopt);
+    step.run(PrintStep::kOriginal, context);
+    EXPECT_EQ(QDir(install.file("DB")).entryList(QDir::Files),
+              QStringList({"EInvFirm1_0000000042_.bmp", "EInvFirm1_0000000042_.pdf"}));
+    const DocumentRecord record(run.registerFolder());
+    const std::optional<DocumentRecord::Issued> issued =
+        record.find(1, IssuedDocument::Series::Invoice, "0000000042");
+    ASSERT_TRUE(issued);
+    EXPECT_EQ(DocumentJson::write(record.load(issued->id).document),
+              DocumentJson::write(run.document()));
+    EXPECT_EQ(counters(), QStringList({"0000000042|0000000007"}));
+}
+
+TEST_F(PrintStepTest, AnEmptyDocumentIsRefusedBeforeAnythingIsWritten) {
+    const Document filled = run.document();
+    const struct {
+        const char* what;
+        std::function<void(Document&)> empty;
+        const char* says;
+    } cases[] = {
+        {"no articles", [](Document& d) { d.articleRows.resize(2); }, "артикул"},
+        {"only an empty row", [](Document& d) { d.articleRows[2] = QStringList(8, QString()); },
+         "артикул"},
+        {"no customer", [](Document& d) { d.setText(DocumentField::CustomerName, "........"); },
+         "получател"},
+        {"the customer's placeholder",
+         [](Document& d) {
+             d.setText(DocumentField::CustomerName,
+                       Document::placeholder(DocumentField::CustomerName));
+         },
+         "получател"},
+    };
+    for (const auto& c : cases) {
+        run.document() = filled;
+        c.empty(run.document());
+        try {
+            step.run(PrintStep::kOriginal, context);
+            ADD_FAILURE() << c.what << " was issued";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << c.what;
+        }
+        EXPECT_EQ(QDir(install.file("DB")).entryList(QDir::Files), QStringList()) << c.what;
+        EXPECT_EQ(counters(), QStringList({"0000000041|0000000007"})) << c.what;
+        EXPECT_TRUE(page.calls.isEmpty()) << c.what;
+        EXPECT_FALSE(step.printedOnce());
+    }
+}
+
+TEST_F(PrintStepTest, RowsThatDoNotAddUpAskFirstNamingTheRow) {
+    const Document agreeing = run.document();
+    const struct {
+        const char* what;
+        int column;
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {"value", InvoiceLine::Value, "25.00", "Ред 1"},
+        {"quantity", InvoiceLine::Quantity, "3", "Ред 1"},
+        {"foreign value", InvoiceLine::ValueForeign, "12.00", "Ред 1"},
+        {"unit price", InvoiceLine::UnitPrice, "12.50", "Ред 1"},
+    };
+    for (const auto& c : cases) {
+        run.document() = agreeing;
+        run.document().articleRows[2][c.column] = QString::fromUtf8(c.text);
+        dialogs.expectQuestion(false);
+        step.run(PrintStep::kOriginal, context);
+        ASSERT_FALSE(dialogs.questions().isEmpty()) << c.what;
+        EXPECT_TRUE(dialogs.questions().back().contains(QString::fromUtf8(c.named))) << c.what;
+        EXPECT_TRUE(dialogs.questions().back().contains("\"Стока\"")) << c.what;
+        EXPECT_EQ(QDir(install.file("DB")).entryList(QDir::Files), QStringList()) << c.what;
+        EXPECT_FALSE(step.printedOnce()) << c.what;
+    }
+    // A row that adds up but a total that does not: asked too.
+    run.document() = agreeing;
+    run.document().setText(DocumentField::NetHome, "21.00");
+    dialogs.expectQuestion(true);
+    dialogs.expectPrint(std::nullopt);
+    step.run(PrintStep::kOriginal, context);
+    EXPECT_TRUE(dialogs.questions().back().contains("21.00"));
+    EXPECT_EQ(counters(), QStringList({"0000000042|0000000007"}));
+    // Agreeing rows, and a second print of an issued one, ask nothing.
+    const qsizetype asked = dialogs.questions().size();
+    dialogs.expectPrint(std::nullopt);
+    step.run(PrintStep::kCopy, context);
+    run.document() = agreeing;
+    compose("0000000043", "0000000042");
+    dialogs.expectPrint(std::nullopt);
+    step.run(PrintStep::kOriginal, context);
+    EXPECT_EQ(dialogs.questions().size(), asked);
+    EXPECT_TRUE(dialogs.allAnswered());
 }
 
 TEST_F(PrintStepTest, NumberThatCannotNameAFileIsRefusedBeforeAnythingIsStored) {

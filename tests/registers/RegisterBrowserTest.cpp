@@ -271,6 +271,48 @@ TEST_F(RegisterBrowserTest, ExitHidesTheBrowserAndTheRegisterStaysOpen) {
     EXPECT_EQ(form4->Table1.recNo(), 1);
 }
 
+// "Изход" stores the open edit at once, a cell still being typed included; a new record
+// nothing was typed into is not stored.
+TEST_F(RegisterBrowserTest, ExitStoresTheOpenEdit) {
+    addCustomers();
+    const auto names = [&] {
+        return folder.rows(QStringLiteral("customer.db"),
+                           QStringLiteral("SELECT \"Фирма\" FROM customer ORDER BY rowid"));
+    };
+    const QStringList before = names();
+    form4->OpenCustomers();
+    form4->show();
+    form4->Table1.setRecNo(2);
+    form4->Table1.setText(kFirm, QStringLiteral("Поправено"));
+    form4->SpeedButton1->click();
+    EXPECT_FALSE(form4->isVisible());
+    QStringList expected = before;
+    expected[1] = QStringLiteral("Поправено");
+    EXPECT_EQ(names(), expected);
+
+    // A cell still in its editor.
+    form4->OpenCustomers();
+    form4->show();
+    const QModelIndex index = form4->DataSource1->index(0, 0);
+    form4->DBGrid1->setCurrentIndex(index);
+    form4->DBGrid1->edit(index);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : form4->DBGrid1->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Въведено"));
+    form4->SpeedButton1->click();
+    EXPECT_EQ(names().value(0), QStringLiteral("Въведено"));
+
+    form4->OpenCustomers();
+    form4->show();
+    form4->DBNavigator1->insertButton()->click();
+    form4->SpeedButton1->click();
+    EXPECT_EQ(names().size(), before.size());
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
 TEST_F(RegisterBrowserTest, GridEditsAreCheckedAndSavedWhenTheCursorLeavesTheRow) {
     folder.addGoods(QStringLiteral("1"), QStringLiteral("Болт"), QStringLiteral("бр."),
                     QStringLiteral("3"), QStringLiteral("1"));

@@ -14,6 +14,8 @@ const QString kStock = QStringLiteral("stock.db");
 const QString kNotEnough = QStringLiteral("Няма толкова количество в наличност!");
 const QString kExhausted = QStringLiteral("Количеството на стоката е изчерпано!");
 const QString kFillQuantity = QStringLiteral("Попълнете коректно КОЛИЧЕСТВОТО на стоката");
+const QString kNotPositive =
+    QStringLiteral("Количеството трябва да е по-голямо от нула, а не \"%1\".");
 const QString kFullTable = QStringLiteral("Не могат да бъдат въведени повече от 25 артикула!");
 
 using TakeRecordTest = BrowserFixture;
@@ -28,16 +30,20 @@ struct GoodsCase {
     bool error = false;
 };
 
-TEST_F(TakeRecordTest, GoodsCheckAndReduceTheStock) {
+// The take checks the quantity against the stock and removes nothing: the stock is sold by the
+// first print of an invoice. A refusal is one message.
+TEST_F(TakeRecordTest, GoodsCheckTheStockAndLeaveIt) {
     const GoodsCase cases[] = {
-        {u"10", true, u"3"_qs, u"7", {}, u"3"},
-        {u"2", true, u"2.5"_qs, u"2", {kNotEnough, kFillQuantity}, nullptr},
-        {u"5", true, u"5"_qs, u"0", {kExhausted}, u"5"},
+        {u"10", true, u"3"_qs, u"10", {}, u"3"},
+        {u"2", true, u"2.5"_qs, u"2", {kNotEnough}, nullptr},
+        {u"5", true, u"5"_qs, u"5", {kExhausted}, u"5"},
         {u"0", false, {}, u"0", {kExhausted}, nullptr},
         {u"4", true, std::nullopt, u"4", {kFillQuantity}, nullptr},
         {u"4", true, u"abc"_qs, u"4", {}, nullptr, true},
-        {u"0.00", true, u"1"_qs, u"0.00", {kNotEnough, kFillQuantity}, nullptr},
-        {u"1.5", true, u"0.25"_qs, u"1.25", {}, u"0.25"},
+        {u"0.00", true, u"1"_qs, u"0.00", {kNotEnough}, nullptr},
+        {u"1.5", true, u"0.25"_qs, u"1.5", {}, u"0.25"},
+        {u"4", true, u"-2"_qs, u"4", {kNotPositive.arg("-2")}, nullptr},
+        {u"4", true, u"0"_qs, u"4", {kNotPositive.arg("0")}, nullptr},
     };
     for (const GoodsCase& c : cases) {
         const QString stock = QString::fromUtf16(c.stock);
@@ -58,7 +64,11 @@ TEST_F(TakeRecordTest, GoodsCheckAndReduceTheStock) {
             take.expectMessage();
         form4->SpeedButton2->click();
 
-        EXPECT_EQ(take.messages(), c.messages);
+        QStringList firstLines;
+        for (const QString& message : take.messages())
+            firstLines << message.section(u'\n', 0, 0);
+        EXPECT_EQ(firstLines, c.messages);
+        EXPECT_TRUE(take.allAnswered());
         if (c.asked) {
             ASSERT_FALSE(take.shown().empty());
             const ScriptedDialogs::Shown& asked = take.shown().front();

@@ -307,6 +307,9 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
 
 // A note that cites an invoice the firm never issued is printed only when the person says so.
 TEST_F(RecordRoad, NoteCitingAnUnknownInvoiceAsksBeforePrinting) {
+    take(program->Main()->customersTile, 0);
+    dialogs.expectInput("1");
+    take(program->Main()->goodsTile, 0);
     QTest::mouseClick(program->Main()->tableTile, Qt::LeftButton);
     program->Form1()->ComboBox1->setCurrentIndex(2);  // a debit note
     compose();

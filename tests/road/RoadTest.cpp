@@ -539,7 +539,8 @@ TEST_F(Road, InvoiceInDollarsFromTheFirstFirm) {
     closeMenu();
 
     checkStoredPages("EInvFirm1_0000000045", 8);
-    EXPECT_EQ(fieldOfEvery(dbFolder(), "stock.db", "К-во"), QStringList({"5", "36", "0", "7.5"}));
+    // A credit note, as a proforma, moves no stock.
+    EXPECT_EQ(fieldOfEvery(dbFolder(), "stock.db", "К-во"), QStringList({"5", "40", "3", "10"}));
     EXPECT_EQ(fieldOfEvery(dbFolder(), "Firm.db", "Фактура №"),
               QStringList({"0000000045", "0000000100", "0000000000"}));
     EXPECT_EQ(fieldOfEvery(dbFolder(), "Firm.db", "Проформа №"),
@@ -562,7 +563,8 @@ TEST_F(Road, ProformaOnTheSecondFirmsOwnCounter) {
               QStringList({"0000000007", "0000000020", "0000000000"}));
     EXPECT_EQ(fieldOfEvery(dbFolder(), "Firm.db", "Фактура №"),
               QStringList({"0000000041", "0000000100", "0000000000"}));
-    EXPECT_EQ(fieldOfEvery(dbFolder(), "stock.db", "К-во"), QStringList({"5", "36", "0", "7.5"}));
+    // A credit note, as a proforma, moves no stock.
+    EXPECT_EQ(fieldOfEvery(dbFolder(), "stock.db", "К-во"), QStringList({"5", "40", "3", "10"}));
     checkSettingsFile({"20", kProforma, kCreditNote, kGround});
 
     secondRun(1, "0000000021");
@@ -595,7 +597,8 @@ TEST_F(Road, EuroDocumentWithLevaAtTheFixedRate) {
     checkStoredPages("EInvFirm1_0000000042", 24);
     EXPECT_EQ(fieldOfEvery(dbFolder(), "Firm.db", "Фактура №"),
               QStringList({"0000000042", "0000000100", "0000000000"}));
-    EXPECT_EQ(fieldOfEvery(dbFolder(), "stock.db", "К-во"), QStringList({"5", "36", "0", "7.5"}));
+    // A credit note, as a proforma, moves no stock.
+    EXPECT_EQ(fieldOfEvery(dbFolder(), "stock.db", "К-во"), QStringList({"5", "40", "3", "10"}));
     checkSettingsFile({"20", kInvoice, kCreditNote, kGround, "EUR"});
 
     // The next run reads the euro back from the settings file.
