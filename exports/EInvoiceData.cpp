@@ -240,6 +240,9 @@ void readPayment(const Document& d, EInvoiceData& data) {
         data.iban = iban;
         data.bic = filled(d, F::Bic).remove(u' ');
     }
+    // A transfer names the account it goes to; a page without one leaves its way in the terms.
+    if (transfer && data.iban.isEmpty())
+        data.paymentMeansCode.clear();
     // A credit note carries its payment date only inside a payment means.
     if (data.paymentMeansCode.isEmpty() &&
         (!data.iban.isEmpty() || (data.isCreditNote() && data.dueDate.isValid())))

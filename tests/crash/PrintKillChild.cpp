@@ -38,6 +38,8 @@ int print(const QString& start, std::int64_t k) {
     Unattended unattended;
     NoShell shell;
     InvoiceRun run(start);
+    // Documents dated from 2026 on are issued in euro.
+    run.table().setHomeCurrency(HomeCurrency::euro());
     run.settings().setLine(DocumentSettings::DocumentType, DocumentChoices::kInvoice);
     DocumentPage page(run);
     DocPrintablePage printable(page);

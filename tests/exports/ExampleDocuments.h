@@ -38,6 +38,8 @@ public:
     static QList<std::pair<QString, Spec>> exampleSpecs();
 
     const StartFolder& folder() const { return folder_; }
+    // The dialogs the issue may show: a test expects what it asks before `make`.
+    ScriptedDialogs& dialogs() { return dialogs_; }
 
 private:
     StartFolder folder_;

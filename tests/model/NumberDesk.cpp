@@ -8,8 +8,9 @@
 //
 //   qm_number_desk <start folder> take <quantity> <go file>
 // shows the goods register's first record, waits until the go file appears (so that both desks
-// have read the same stock; it says "ready" when it has), and takes the quantity of it as the line table's "Добави" does.
-// Prints "taken" or "short" (the program said there is not that much in stock).
+// have read the same stock; it says "ready" when it has), and takes the quantity of it as the line
+// table's "Добави" does. Prints "taken" or "short" (the program said there is not that much in
+// stock).
 
 #include "document/ComposeDocument.h"
 #include "document/InvoiceRun.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     const int documents = QString::fromLocal8Bit(argv[2]).toInt();
     NoDialogs dialogs;
     InvoiceRun run(QString::fromLocal8Bit(argv[1]));
+    // Documents dated from 2026 on are issued in euro.
+    run.table().setHomeCurrency(HomeCurrency::euro());
     int refused = 0;
     for (int issued = 0; issued < documents;) {
         try {
