@@ -12,13 +12,18 @@ struct IssuedDocument;
 // What an e-invoice says, read from an issued document exactly as it was printed: the parties,
 // the dates, the lines and the totals of the page. Reading refuses (AppError) a document that no
 // conformant e-invoice could carry: no article, a missing name, totals that do not add up, a
-// note that cites no invoice, a VAT number that the VAT category requires and the page lacks.
+// note that cites no invoice, a VAT number that the VAT category requires and the page lacks or
+// that is not well formed, a leva document whose second currency is not the euro.
+//
+// The lev is no longer a currency of e-invoices: a leva document (issued before 2026) is read in
+// euro from the euro column printed on it, its lines, VAT and totals as printed there, and its
+// leva amounts go into the note.
 struct EInvoiceData {
     struct Party {
         QString name;
         QString street;
         QString street2;
-        QString country;    // ISO 3166 alpha-2
+        QString country;    // ISO 3166-1 alpha-2
         QString vatNumber;  // with its country prefix: "BG123456789"
         QString companyId;  // the identification number (ЕИК)
     };
@@ -26,8 +31,10 @@ struct EInvoiceData {
         QString id;
         QString name;
         QString unitCode;
-        Amount quantity;  // negative where the page has a negative price: a price is never negative
-        Amount price;
+        // The quantity as printed and the unit price as the page keeps it, as decimal texts; the
+        // quantity is negative where the page has a negative price: a price is never negative.
+        QString quantity;
+        QString price;
         Amount amount;
     };
 
@@ -38,8 +45,12 @@ struct EInvoiceData {
     QDate issueDate;
     QDate taxPointDate;  // invalid when the page has none
     QDate dueDate;       // invalid when the page has none
-    QString currency;    // ISO 4217: "EUR", "BGN"
-    QString note;        // the amounts of the second currency column, as the page shows them
+    QString currency;    // ISO 4217: "EUR", or the page's foreign currency code
+    QString note;        // the amounts of the other currency column, as the page shows them
+
+    // Where and when the goods were delivered: given for an intra-Community supply only.
+    QDate deliveryDate;
+    QString deliveryCountry;
 
     QString citedNumber;  // the invoice a credit or debit note corrects
     QDate citedDate;
@@ -47,7 +58,9 @@ struct EInvoiceData {
     Party seller;
     Party buyer;
 
-    QString paymentMeansCode;  // "30" credit transfer, "10" cash, "1" not defined; empty for none
+    // UNCL 4461, from the page's way of payment: "10" cash, "30" credit transfer, "48" card, "1"
+    // not defined; empty for none.
+    QString paymentMeansCode;
     QString iban;
     QString bic;
     QString paymentTerms;
@@ -72,3 +85,8 @@ QDate ReadPageDate(const QString& text);
 
 // A VAT number with its country prefix: the page's "123456789" is "BG123456789".
 QString VatNumberWithPrefix(const QString& text);
+
+// The UNCL 4461 payment means code of a way of payment as the page writes it: "10" for cash
+// ("в брой"), "48" for a card, "30" for a transfer ("по банков път", "превод"), "49" for a
+// direct debit; empty for a way it does not know.
+QString PaymentMeansCode(const QString& paymentWay);

@@ -3,6 +3,7 @@
 #include "exports/EInvoiceData.h"
 #include "exports/OutputText.h"
 #include "exports/VatCategory.h"
+#include "platform/AppError.h"
 #include "print/IssuedDocument.h"
 
 #include <QMap>
@@ -48,8 +49,18 @@ QString typeCode(IssuedDocument::Kind kind) {
     }
 }
 
-Amount pageAmount(const Document& d, DocumentField field) {
-    return Amount::parse(d.text(field).trimmed()).value_or(Amount());
+// A total of the page, or AppError naming the document and the total: a ledger row never
+// stands in a figure for one it cannot read.
+Amount pageAmount(const IssuedDocument& issued, DocumentField field) {
+    const QString text = issued.document.text(field).trimmed();
+    if (const std::optional<Amount> amount = Amount::parse(text))
+        return *amount;
+    const QString name = field == F::NetHome   ? QStringLiteral("данъчна основа")
+                         : field == F::VatHome ? QStringLiteral("ДДС")
+                                               : QStringLiteral("сума за плащане");
+    throw AppError(QStringLiteral("В документ № %1 полето \"%2\" е \"%3\", а не сума: "
+                                  "дневникът не може да бъде съставен.")
+                       .arg(issued.number, name, text));
 }
 
 QString field(const QString& text) {
@@ -72,10 +83,10 @@ Row rowOf(const IssuedDocument& issued) {
     const Document& d = issued.document;
     Row row{
         &issued, IsoCurrency(issued.homeCurrency.isEmpty() ? d.homeMark : issued.homeCurrency), {}};
-    Amount base = pageAmount(d, F::NetHome);
-    Amount vat = pageAmount(d, F::VatHome);
+    Amount base = pageAmount(issued, F::NetHome);
+    Amount vat = pageAmount(issued, F::VatHome);
     if (issued.kind == IssuedDocument::Kind::CreditNote &&
-        pageAmount(d, F::PayableHome) > Amount()) {
+        pageAmount(issued, F::PayableHome) > Amount()) {
         base = Amount() - base;
         vat = Amount() - vat;
     }
@@ -88,6 +99,8 @@ Row rowOf(const IssuedDocument& issued) {
             break;
         case K::ZeroRated:
         case K::ReverseCharge:
+        case K::IntraCommunity:
+        case K::Export:
             row.sums.zeroRated = base;
             break;
         case K::Exempt:

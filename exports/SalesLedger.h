@@ -15,4 +15,5 @@ struct IssuedDocument;
 // the exempt base (exempt, or outside the VAT system). A credit note lowers the sums: its
 // amounts are negative whichever sign the page gave them. Amounts have a point and two
 // decimals. When the month holds documents in two currencies, there is a totals row for each.
+// Throws AppError naming the document and the total when a total of a document is no amount.
 QByteArray SalesLedgerCsv(const QList<IssuedDocument>& documents, int year, int month);

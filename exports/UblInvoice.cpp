@@ -1,6 +1,7 @@
 #include "exports/UblInvoice.h"
 
 #include "exports/EInvoiceData.h"
+#include "platform/AppError.h"
 #include "print/IssuedDocument.h"
 
 #include <QXmlStreamWriter>
@@ -18,6 +19,28 @@ const QString kCreditNote =
 QString isoDate(const QDate& date) {
     return date.toString(Qt::ISODate);
 }
+
+}  // namespace
+
+QString XmlText(const QString& text) {
+    QString safe = text;
+    for (qsizetype i = 0; i < safe.size(); ++i) {
+        const char16_t c = safe[i].unicode();
+        const bool control = c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+        const bool surrogate = QChar::isSurrogate(c);
+        const bool paired = QChar::isHighSurrogate(c) && i + 1 < safe.size() &&
+                            QChar::isLowSurrogate(safe[i + 1].unicode());
+        if (paired) {
+            ++i;
+            continue;
+        }
+        if (control || surrogate || c == 0xFFFE || c == 0xFFFF)
+            safe[i] = u' ';
+    }
+    return safe;
+}
+
+namespace {
 
 // Writes the elements in the order the UBL 2.1 schema's sequences prescribe; every helper below
 // writes one aggregate in its own order.
@@ -60,6 +83,7 @@ public:
         billingReference();
         partyBlock("AccountingSupplierParty", d_.seller);
         partyBlock("AccountingCustomerParty", d_.buyer);
+        delivery();
         paymentMeans();
         if (!d_.paymentTerms.isEmpty()) {
             x_.writeStartElement(kCac, QStringLiteral("PaymentTerms"));
@@ -72,11 +96,29 @@ public:
             lineBlock(line);
         x_.writeEndElement();
         x_.writeEndDocument();
+        if (x_.hasError())
+            throw AppError(QStringLiteral("Е-фактурата на документ № %1 не може да бъде записана.")
+                               .arg(d_.number));
     }
 
 private:
     void basic(const char* name, const QString& text) {
-        x_.writeTextElement(kCbc, QLatin1String(name), text);
+        x_.writeTextElement(kCbc, QLatin1String(name), XmlText(text));
+    }
+
+    void delivery() {
+        if (!d_.deliveryDate.isValid())
+            return;
+        x_.writeStartElement(kCac, QStringLiteral("Delivery"));
+        basic("ActualDeliveryDate", isoDate(d_.deliveryDate));
+        x_.writeStartElement(kCac, QStringLiteral("DeliveryLocation"));
+        x_.writeStartElement(kCac, QStringLiteral("Address"));
+        x_.writeStartElement(kCac, QStringLiteral("Country"));
+        basic("IdentificationCode", d_.deliveryCountry);
+        x_.writeEndElement();
+        x_.writeEndElement();
+        x_.writeEndElement();
+        x_.writeEndElement();
     }
 
     void amount(const char* name, const Amount& value) {
@@ -197,8 +239,8 @@ private:
         basic("ID", line.id);
         x_.writeStartElement(
             kCbc, credit ? QStringLiteral("CreditedQuantity") : QStringLiteral("InvoicedQuantity"));
-        x_.writeAttribute(QStringLiteral("unitCode"), line.unitCode);
-        x_.writeCharacters(line.quantity.text());
+        x_.writeAttribute(QStringLiteral("unitCode"), XmlText(line.unitCode));
+        x_.writeCharacters(line.quantity);
         x_.writeEndElement();
         amount("LineExtensionAmount", line.amount);
 
@@ -208,7 +250,10 @@ private:
         x_.writeEndElement();
 
         x_.writeStartElement(kCac, QStringLiteral("Price"));
-        amount("PriceAmount", line.price);
+        x_.writeStartElement(kCbc, QStringLiteral("PriceAmount"));
+        x_.writeAttribute(QStringLiteral("currencyID"), d_.currency);
+        x_.writeCharacters(line.price);
+        x_.writeEndElement();
         x_.writeEndElement();
 
         x_.writeEndElement();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 struct IssuedDocument;
 
@@ -10,3 +11,8 @@ struct IssuedDocument;
 // being the sum of the lines' VAT as the page shows it. Throws AppError, with the reason, for a
 // document that no conformant e-invoice could carry.
 QByteArray UblInvoiceXml(const IssuedDocument& issued);
+
+// A recorded text as the e-invoice writes it: each character XML 1.0 cannot hold (a control
+// character other than tab, line feed and carriage return, a lone surrogate, U+FFFE, U+FFFF)
+// becomes a space; every other character stays as recorded.
+QString XmlText(const QString& text);

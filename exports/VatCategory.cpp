@@ -1,35 +1,11 @@
 #include "exports/VatCategory.h"
 
 #include "invoice/Amount.h"
+#include "invoice/DocumentChoices.h"
 
 #include <QStringList>
 
 namespace {
-
-// The ground list's items whose supplies are taxed where the customer is registered, or by the
-// customer as the last buyer of a triangular operation: the customer accounts for the VAT.
-bool isReverseCharge(const QString& ground) {
-    static const QStringList items{QStringLiteral("чл. 28с(Е)(3) 77/388/ЕЕС"),
-                                   QStringLiteral("чл. 22, ал. 2"),
-                                   QStringLiteral("чл. 23, ал. 1"),
-                                   QStringLiteral("чл. 23, ал. 3"),
-                                   QStringLiteral("чл. 23, ал. 4"),
-                                   QStringLiteral("чл. 23, ал. 5"),
-                                   QStringLiteral("чл. 24, ал. 1"),
-                                   QStringLiteral("чл. 24, ал. 2"),
-                                   QStringLiteral("чл. 24, ал. 3")};
-    return items.contains(ground);
-}
-
-// Supplies of a person not registered under the law are outside the VAT system altogether.
-bool isNotSubject(const QString& ground) {
-    return ground == QStringLiteral("чл. 113, ал. 9");
-}
-
-bool isNoGround(const QString& ground) {
-    const QString text = ground.trimmed();
-    return text.isEmpty() || text.count(u'.') == text.size();
-}
 
 int wholePercent(const QString& rateText) {
     QString text = rateText.trimmed();
@@ -56,6 +32,10 @@ QString VatCategory::code() const {
             return QStringLiteral("AE");
         case Kind::NotSubject:
             return QStringLiteral("O");
+        case Kind::IntraCommunity:
+            return QStringLiteral("K");
+        case Kind::Export:
+            return QStringLiteral("G");
     }
     return QString();
 }
@@ -68,19 +48,25 @@ VatCategory VatCategory::of(const QString& vatRateText, const QString& ground) {
         return category;
     }
     category.percent = 0;
-    const QString text = ground.trimmed();
-    if (isNoGround(text)) {
+    const QString code = DocumentChoices::groundCategory(ground);
+    if (code.isEmpty()) {
         category.kind = Kind::ZeroRated;
         return category;
     }
-    category.reasonText = text;
-    if (isReverseCharge(text)) {
+    category.reasonText = ground.trimmed();
+    if (code == QStringLiteral("AE")) {
         category.kind = Kind::ReverseCharge;
         category.reasonCode = QStringLiteral("VATEX-EU-AE");
-    } else if (isNotSubject(text)) {
+    } else if (code == QStringLiteral("O")) {
         category.kind = Kind::NotSubject;
         category.percent.reset();
         category.reasonCode = QStringLiteral("VATEX-EU-O");
+    } else if (code == QStringLiteral("K")) {
+        category.kind = Kind::IntraCommunity;
+        category.reasonCode = QStringLiteral("VATEX-EU-IC");
+    } else if (code == QStringLiteral("G")) {
+        category.kind = Kind::Export;
+        category.reasonCode = QStringLiteral("VATEX-EU-G");
     } else {
         category.kind = Kind::Exempt;
     }

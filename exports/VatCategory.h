@@ -7,7 +7,15 @@
 // of the standard's VAT category list, the rate the amounts were computed with, and for a
 // document without VAT the reason, taken from the ground printed on it.
 struct VatCategory {
-    enum class Kind { Standard, ZeroRated, Exempt, ReverseCharge, NotSubject };
+    enum class Kind {
+        Standard,
+        ZeroRated,
+        Exempt,
+        ReverseCharge,
+        NotSubject,
+        IntraCommunity,
+        Export
+    };
 
     Kind kind = Kind::Standard;
     // The whole percent the line table computed the VAT with; none for "not subject to VAT".
@@ -15,11 +23,12 @@ struct VatCategory {
     QString reasonText;  // the ground as printed; empty where no reason is given
     QString reasonCode;  // the exemption reason code where the ground has one
 
-    // "S", "Z", "E", "AE", "O".
+    // "S", "Z", "E", "AE", "O", "K", "G".
     QString code() const;
 
     // The category of a document from its VAT rate text ("20", "20%", "7.5") and its ground.
-    // A rate above zero charges VAT whatever the ground says; at zero, the ground decides, and
+    // A rate above zero charges VAT whatever the ground says; at zero, the ground decides (its
+    // category in the grounds list; a ground the list does not hold names an exemption), and
     // no ground at all is a zero-rated supply.
     static VatCategory of(const QString& vatRateText, const QString& ground);
 };

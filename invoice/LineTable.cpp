@@ -4,6 +4,7 @@
 
 #include "invoice/Amount.h"
 #include "invoice/ArticleEntry.h"
+#include "invoice/DecimalText.h"
 #include "invoice/Number.h"
 #include "invoice/RoundToCents.h"
 #include "platform/AppError.h"
@@ -33,6 +34,15 @@ struct ArticleResult {
     LineTable::Totals totals;
     LineTable::LastArticle last;
 };
+
+// The unit price as the page shows it: to the cent, or as entered where it has more decimals,
+// since the value is computed from the whole price and a rounded one would not give it.
+QString shownPrice(const QString& priceText) {
+    DecimalText parts;
+    if (DecimalText::split(priceText, parts) && parts.fraction.size() > 2)
+        return priceText.trimmed();
+    return RoundToCents(priceText);
+}
 
 ArticleResult computeArticle(const LineTable& table, double price, double quantity,
                              const QString& priceText, const QString& quantityText) {
@@ -65,7 +75,7 @@ ArticleResult computeArticle(const LineTable& table, double price, double quanti
     ArticleResult result;
     InvoiceLine& line = result.line;
     line[InvoiceLine::Quantity] = quantityText;
-    line[InvoiceLine::UnitPrice] = RoundToCents(priceText);
+    line[InvoiceLine::UnitPrice] = shownPrice(priceText);
     line[InvoiceLine::UnitPriceForeign] =
         RoundToCents(table.toForeign(line[InvoiceLine::UnitPrice]));
     line[InvoiceLine::Value] = value;

@@ -4,6 +4,7 @@
 #include "document/DocumentNumber.h"
 #include "document/InvoiceRun.h"
 #include "print/DocumentRecord.h"
+#include "print/EuroChangeover.h"
 #include "print/IssuedDocumentFacts.h"
 
 #include <QDateTime>
@@ -15,6 +16,7 @@ void CommitNumber(InvoiceRun& run, const QString& pictureFile, const QString& pd
         run.startNewDocument(run.issuedNumber);
     if (run.numberIssued)
         return;
+    RefuseLevaAfterTheEuro(run);
     run.document().number = number;
     const IssuedDocument issued =
         IssuedDocumentFacts::of(run, pictureFile, pdfFile, QDateTime::currentDateTime());

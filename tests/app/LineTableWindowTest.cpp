@@ -302,7 +302,7 @@ TEST_F(LineTableWindowTest, QuestionMarkShowsTheSameGroundsWhateverIsChosen) {
     }
     const QStringList shown = dialogs.messages();
     ASSERT_EQ(shown.size(), 3);
-    EXPECT_EQ(shown[0].split('\n').size(), 13);
+    EXPECT_EQ(shown[0].split(u'\n').size(), 25);
     EXPECT_EQ(shown[0], shown[2]);
     EXPECT_EQ(shown[0], DocumentChoices::groundsMessage());
     EXPECT_EQ(form->settings().line(DocumentSettings::Ground), "чл. 44, т. 3");

@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     const QDir pictures(QDir(start).filePath(QStringLiteral("pictures")));
     Unattended unattended;
     InvoiceRun run(start);
+    // Documents dated from 2026 on are issued in euro.
+    run.table().setHomeCurrency(HomeCurrency::euro());
     run.settings().setLine(DocumentSettings::DocumentType, DocumentChoices::kInvoice);
     int issued = 0;
     int refused = 0;

@@ -1,6 +1,7 @@
 #include "KillWork.h"
 
 #include "document/ComposeDocument.h"
+#include "invoice/HomeCurrency.h"
 #include "document/DocumentNumber.h"
 #include "document/InvoiceRun.h"
 #include "document/TakeRecord.h"
@@ -34,7 +35,8 @@ void reduceStock(RegisterTable& table, InvoiceRun& run, Dialogs& dialogs) {
     ClearAll(run.table());
     ArticleEntry entry;
     RecordTakes::takeGoods(table, QString(), run, entry, dialogs);
-    // The take only checks: the invoice's number commit sells.
+    // The take only checks: the invoice's number commit sells, in euro as from 2026.
+    run.table().setHomeCurrency(HomeCurrency::euro());
     ComposeDocument(run, QStringLiteral("14.12.2026"), dialogs);
     CommitNumber(run, {}, {});
 }

@@ -50,6 +50,8 @@ int print(const QString& start, std::int64_t k) {
     TakingOne unattended;
     NoShell shell;
     InvoiceRun run(start);
+    // Documents dated from 2026 on are issued in euro.
+    run.table().setHomeCurrency(HomeCurrency::euro());
     run.settings().setLine(DocumentSettings::DocumentType, DocumentChoices::kInvoice);
     // Every invoice sells one of the first goods to the same customer.
     run.setField(DocumentField::CustomerName, QStringLiteral("Клиент ЕООД"));

@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
         const QDir pictures(QDir(start).filePath(QStringLiteral("pictures")));
         Unattended unattended;
         InvoiceRun run(start);
+        // Documents dated from 2026 on are issued in euro.
+        run.table().setHomeCurrency(HomeCurrency::euro());
         run.settings().setLine(DocumentSettings::DocumentType, DocumentChoices::kInvoice);
         auto lastIssue = std::chrono::steady_clock::now();
         while (!QFile::exists(stop)) {

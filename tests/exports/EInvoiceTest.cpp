@@ -70,20 +70,24 @@ TEST(EInvoiceExamples, MeetTheSchemaOrderAndTheBusinessRules) {
     }
 }
 
-// The e-invoice says what the printed page says: the breakdown is the page's base and VAT.
+// The e-invoice says what the printed page says: the breakdown is the page's base and VAT, in
+// the euro column for a leva document.
 TEST(EInvoiceExamples, CarryThePrintedTotals) {
     for (const Example& e : examples()) {
         const XmlNode root = XmlNode::parse(e.xml);
         const Document& page = e.issued.document;
+        const bool leva = e.issued.homeCurrency == "BGL";
         const QString sub = QStringLiteral("cac:TaxTotal/cac:TaxSubtotal/");
-        EXPECT_EQ(root.textAt(sub + "cbc:TaxableAmount"), page.text(F::NetHome))
+        EXPECT_EQ(root.textAt(sub + "cbc:TaxableAmount"),
+                  page.text(leva ? F::NetForeign : F::NetHome))
             << e.file.toStdString();
-        EXPECT_EQ(root.textAt(sub + "cbc:TaxAmount"), page.text(F::VatHome))
+        EXPECT_EQ(root.textAt(sub + "cbc:TaxAmount"), page.text(leva ? F::VatForeign : F::VatHome))
             << e.file.toStdString();
         EXPECT_EQ(root.textAt("cac:LegalMonetaryTotal/cbc:PayableAmount"),
-                  page.text(F::PayableHome))
+                  page.text(leva ? F::PayableForeign : F::PayableHome))
             << e.file.toStdString();
         EXPECT_EQ(root.textAt("cbc:ID"), e.issued.number);
+        EXPECT_EQ(root.textAt("cbc:DocumentCurrencyCode"), "EUR") << e.file.toStdString();
     }
 }
 
@@ -126,18 +130,17 @@ TEST(EInvoiceExamples, EuroInvoiceKeepsTheLinesVatSumACentAboveTheVatOnTheBase) 
     EXPECT_EQ(root.textAt("cbc:DueDate"), "2026-01-12");
 }
 
-TEST(EInvoiceExamples, LevaInvoiceIsInBgnWithItsEuroColumnInTheNote) {
-    const Example& e = example("invoice-bgn.xml");
+TEST(EInvoiceExamples, LevaInvoiceOf2025IsInItsPrintedEuroWithTheLevaInTheNote) {
+    const Example& e = example("leva-2025-in-euro.xml");
     const XmlNode root = XmlNode::parse(e.xml);
     EXPECT_EQ(e.issued.homeCurrency, "BGL");
-    EXPECT_EQ(root.textAt("cbc:DocumentCurrencyCode"), "BGN");
-    EXPECT_EQ(root.find("cac:TaxTotal/cbc:TaxAmount")->attributes.value("currencyID"), "BGN");
+    EXPECT_EQ(root.textAt("cbc:DocumentCurrencyCode"), "EUR");
+    EXPECT_EQ(root.find("cac:TaxTotal/cbc:TaxAmount")->attributes.value("currencyID"), "EUR");
     const Document& page = e.issued.document;
-    EXPECT_EQ(
-        root.textAt("cbc:Note"),
-        QStringLiteral("Суми в EUR (1 EUR = 1.95583 BGN): данъчна основа %1, ДДС %2, сума за "
-                       "плащане %3")
-            .arg(page.text(F::NetForeign), page.text(F::VatForeign), page.text(F::PayableForeign)));
+    EXPECT_EQ(root.textAt("cbc:Note"),
+              QStringLiteral("Суми в BGN (1 EUR = 1.95583 BGN): данъчна основа %1, ДДС %2, сума за "
+                             "плащане %3")
+                  .arg(page.text(F::NetHome), page.text(F::VatHome), page.text(F::PayableHome)));
     const QList<const XmlNode*> lines = root.all("cac:InvoiceLine");
     ASSERT_EQ(lines.size(), 2);
     // The wrapped description is one item name again.
@@ -145,7 +148,11 @@ TEST(EInvoiceExamples, LevaInvoiceIsInBgnWithItsEuroColumnInTheNote) {
               "Доставка на резервни части за машини тип АБВ");
     EXPECT_EQ(lines[0]->find("cbc:InvoicedQuantity")->attributes.value("unitCode"), "KGM");
     EXPECT_EQ(lines[0]->textAt("cbc:InvoicedQuantity"), "2.5");
-    EXPECT_EQ(lines[0]->textAt("cbc:LineExtensionAmount"), "31.00");
+    // 31.00 leva are 15.85 euro, and 12.40 leva 6.34 euro, as the euro columns print them.
+    EXPECT_EQ(lines[0]->textAt("cbc:LineExtensionAmount"), "15.85");
+    EXPECT_EQ(lines[0]->textAt("cac:Price/cbc:PriceAmount"), "6.34");
+    EXPECT_EQ(lines[0]->textAt("cbc:LineExtensionAmount"), page.articleRows[2][7]);
+    EXPECT_EQ(lines[1]->textAt("cbc:LineExtensionAmount"), page.articleRows[4][7]);
     EXPECT_EQ(lines[1]->find("cbc:InvoicedQuantity")->attributes.value("unitCode"), "HUR");
 }
 
@@ -155,13 +162,35 @@ TEST(EInvoiceExamples, ZeroRatedInvoiceCitesItsGroundAsReverseCharge) {
     EXPECT_EQ(root.textAt(cat + "cbc:ID"), "AE");
     EXPECT_EQ(root.textAt(cat + "cbc:Percent"), "0");
     EXPECT_EQ(root.textAt(cat + "cbc:TaxExemptionReasonCode"), "VATEX-EU-AE");
-    EXPECT_EQ(root.textAt(cat + "cbc:TaxExemptionReason"), "чл. 22, ал. 2");
+    EXPECT_EQ(root.textAt(cat + "cbc:TaxExemptionReason"), "чл. 21, ал. 2 ЗДДС");
     EXPECT_EQ(root.textAt("cac:TaxTotal/cbc:TaxAmount"), "0.00");
     const QString buyer = QStringLiteral("cac:AccountingCustomerParty/cac:Party/");
     EXPECT_EQ(root.textAt(buyer + "cac:PartyTaxScheme/cbc:CompanyID"), "DE123456789");
     EXPECT_EQ(root.textAt(buyer + "cac:PostalAddress/cac:Country/cbc:IdentificationCode"), "DE");
     EXPECT_EQ(root.find("cac:InvoiceLine/cbc:InvoicedQuantity")->attributes.value("unitCode"),
               "HUR");
+}
+
+TEST(EInvoiceExamples, IntraCommunitySupplyAndExportCarryTheirCategories) {
+    const XmlNode intra = XmlNode::parse(example("intra-community.xml").xml);
+    const QString cat = QStringLiteral("cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/");
+    EXPECT_EQ(intra.textAt(cat + "cbc:ID"), "K");
+    EXPECT_EQ(intra.textAt(cat + "cbc:TaxExemptionReasonCode"), "VATEX-EU-IC");
+    EXPECT_EQ(intra.textAt("cac:Delivery/cbc:ActualDeliveryDate"), "2026-01-14");
+    EXPECT_EQ(intra.textAt("cac:Delivery/cac:DeliveryLocation/cac:Address/cac:Country/"
+                           "cbc:IdentificationCode"),
+              "DE");
+    EXPECT_EQ(
+        intra.textAt("cac:AccountingCustomerParty/cac:Party/cac:PartyTaxScheme/cbc:CompanyID"),
+        "DE123456789");
+
+    const XmlNode exported = XmlNode::parse(example("export.xml").xml);
+    EXPECT_EQ(exported.textAt(cat + "cbc:ID"), "G");
+    EXPECT_EQ(exported.textAt(cat + "cbc:TaxExemptionReasonCode"), "VATEX-EU-G");
+    EXPECT_EQ(exported.textAt("cac:AccountingCustomerParty/cac:Party/cac:PostalAddress/"
+                              "cac:Country/cbc:IdentificationCode"),
+              "CH");
+    EXPECT_EQ(exported.textAt("cac:InvoiceLine/cbc:InvoicedQuantity"), "120.5");
 }
 
 TEST(EInvoiceExamples, NotesCiteTheInvoiceTheyCorrect) {
@@ -195,7 +224,7 @@ TEST(EInvoiceRules, CatchBrokenDocuments) {
         {"BR-CO-16", {{">65.48</cbc:PayableAmount>", ">65.49</cbc:PayableAmount>"}}},
         {"BR-CO-10", {{">9.03</cbc:LineExtensionAmount>", ">9.04</cbc:LineExtensionAmount>"}}},
         {"BR-CO-17", {{">10.92<", ">11.92<"}, {">65.48<", ">66.48<"}}},
-        {"BR-CL-03", {{"<cbc:DocumentCurrencyCode>EUR<", "<cbc:DocumentCurrencyCode>BGN<"}}},
+        {"BR-CL-04", {{"<cbc:DocumentCurrencyCode>EUR<", "<cbc:DocumentCurrencyCode>BGN<"}}},
         {"BR-23/BR-CL-23", {{"unitCode=\"H87\"", "unitCode=\"бр\""}}},
         {"BR-S-10",
          {{"<cbc:Percent>20</cbc:Percent>\n        <cac:TaxScheme>",

@@ -40,6 +40,11 @@ ExampleDocuments::ExampleDocuments() {
                   QStringLiteral("DE123456789"), QStringLiteral("10115 Berlin, Hauptstraße 1"),
                   QStringLiteral("10115 Berlin, Hauptstrasse 1"), QStringLiteral("Hans Müller"),
                   QStringLiteral("Hans Mueller")});
+    folder_.exec(QStringLiteral("customer.db"), customer,
+                 {QStringLiteral("Kunde AG"), QStringLiteral("Kunde AG"), QString(),
+                  QStringLiteral("CHE123456789"), QStringLiteral("8001 Zürich, Bahnhofstrasse 1"),
+                  QStringLiteral("8001 Zurich, Bahnhofstrasse 1"), QStringLiteral("Anna Meier"),
+                  QStringLiteral("Anna Meier")});
 }
 
 IssuedDocument ExampleDocuments::make(const Spec& spec) {
@@ -84,6 +89,7 @@ IssuedDocument ExampleDocuments::make(const Spec& spec) {
 QList<std::pair<QString, ExampleDocuments::Spec>> ExampleDocuments::exampleSpecs() {
     QList<std::pair<QString, Spec>> specs;
 
+    // Issued in leva in 2025, with the euro beside: exported in the printed euro amounts.
     Spec leva;
     leva.date = QStringLiteral("15.12.2025");
     leva.euro = false;
@@ -91,7 +97,7 @@ QList<std::pair<QString, ExampleDocuments::Spec>> ExampleDocuments::exampleSpecs
                       QStringLiteral("кг"), QStringLiteral("2.5"), QStringLiteral("12.40")},
                      {QStringLiteral("Монтаж"), QStringLiteral("час."), QStringLiteral("3"),
                       QStringLiteral("45")}};
-    specs.append({QStringLiteral("invoice-bgn.xml"), leva});
+    specs.append({QStringLiteral("leva-2025-in-euro.xml"), leva});
 
     Spec euro;
     euro.date = QStringLiteral("12.01.2026");
@@ -103,10 +109,28 @@ QList<std::pair<QString, ExampleDocuments::Spec>> ExampleDocuments::exampleSpecs
                       QStringLiteral("1"), QStringLiteral("45.53")}};
     specs.append({QStringLiteral("invoice-eur.xml"), euro});
 
+    Spec intraCommunity;
+    intraCommunity.date = QStringLiteral("14.01.2026");
+    intraCommunity.vatRate = QStringLiteral("0");
+    intraCommunity.ground = DocumentChoices::kGroundIntraCommunity;
+    intraCommunity.customer = 2;
+    intraCommunity.articles = {{QStringLiteral("Дървени палети 1200 × 800"), QStringLiteral("бр."),
+                                QStringLiteral("40"), QStringLiteral("11.50")}};
+    specs.append({QStringLiteral("intra-community.xml"), intraCommunity});
+
+    Spec exportOutsideEu;
+    exportOutsideEu.date = QStringLiteral("16.01.2026");
+    exportOutsideEu.vatRate = QStringLiteral("0");
+    exportOutsideEu.ground = DocumentChoices::kGroundExport;
+    exportOutsideEu.customer = 3;
+    exportOutsideEu.articles = {{QStringLiteral("Мед, буркан 400 г"), QStringLiteral("кг"),
+                                 QStringLiteral("120.5"), QStringLiteral("8.40")}};
+    specs.append({QStringLiteral("export.xml"), exportOutsideEu});
+
     Spec zero;
     zero.date = QStringLiteral("20.01.2026");
     zero.vatRate = QStringLiteral("0");
-    zero.ground = QStringLiteral("чл. 22, ал. 2");
+    zero.ground = DocumentChoices::kGroundServicesEu;
     zero.customer = 2;
     zero.articles = {{QStringLiteral("Разработка на софтуер"), QStringLiteral("час"),
                       QStringLiteral("10"), QStringLiteral("50")}};
@@ -129,5 +153,6 @@ QList<std::pair<QString, ExampleDocuments::Spec>> ExampleDocuments::exampleSpecs
     debit.articles = {{QStringLiteral("Допълнителен транспорт"), QStringLiteral("услуга"),
                        QStringLiteral("1"), QStringLiteral("30")}};
     specs.append({QStringLiteral("debit-note.xml"), debit});
+
     return specs;
 }

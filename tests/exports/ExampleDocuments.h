@@ -22,7 +22,7 @@ public:
         QString noteType;       // empty, or the credit or debit note item
         QString ground;         // empty: no ground
         QString noteReference;  // typed on the page
-        int customer = 1;       // the customer's record
+        int customer = 1;  // the customer's record: 1 in Bulgaria, 2 in Germany, 3 in Switzerland
         QString paymentWay = QStringLiteral("по банков път");
         QList<Article> articles;
     };
@@ -34,10 +34,12 @@ public:
 
     IssuedDocument make(const Spec& spec);
 
-    // The five documents of the examples, in the order of their file names.
+    // The documents of the examples with their file names, in the order of their numbers.
     static QList<std::pair<QString, Spec>> exampleSpecs();
 
     const StartFolder& folder() const { return folder_; }
+    // The dialogs the issue may show: a test expects what it asks before `make`.
+    ScriptedDialogs& dialogs() { return dialogs_; }
 
 private:
     StartFolder folder_;

@@ -83,12 +83,12 @@ TEST(SalesLedger, EmptyMonthHasTheHeaderAndZeroTotals) {
 
 TEST(SalesLedger, NamesWithCommasAreQuotedAndCurrenciesTotalledApart) {
     ExampleDocuments maker;
-    Spec lev = spec("05.02.2026", "10");
+    Spec lev = spec("05.12.2025", "10");
     lev.euro = false;
-    QList<IssuedDocument> documents{maker.make(spec("04.02.2026", "10")), maker.make(lev)};
+    QList<IssuedDocument> documents{maker.make(spec("04.12.2025", "10")), maker.make(lev)};
     documents[0].document.setText(DocumentField::CustomerName, "Клиент \"Север\", ЕООД");
     const QStringList lines =
-        QString::fromUtf8(SalesLedgerCsv(documents, 2026, 2)).split("\r\n", Qt::SkipEmptyParts);
+        QString::fromUtf8(SalesLedgerCsv(documents, 2025, 12)).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[1].contains(",\"Клиент \"\"Север\"\", ЕООД\",EUR,"))
         << lines[1].toStdString();

@@ -50,6 +50,18 @@ const QHash<QString, QStringList>& sequences() {
         {QStringLiteral("cac:AccountingSupplierParty"),
          seq("cbc:CustomerAssignedAccountID cbc:AdditionalAccountID cbc:DataSendingCapability "
              "cac:Party cac:DespatchContact cac:AccountingContact cac:SellerContact")},
+        {QStringLiteral("cac:Delivery"),
+         seq("cbc:ID cbc:Quantity cbc:MinimumQuantity cbc:MaximumQuantity "
+             "cbc:ActualDeliveryDate cbc:ActualDeliveryTime cbc:LatestDeliveryDate "
+             "cbc:LatestDeliveryTime cbc:ReleaseID cbc:TrackingID cac:DeliveryAddress "
+             "cac:DeliveryLocation cac:AlternativeDeliveryLocation cac:RequestedDeliveryPeriod "
+             "cac:PromisedDeliveryPeriod cac:EstimatedDeliveryPeriod cac:CarrierParty "
+             "cac:DeliveryParty cac:NotifyParty cac:Despatch cac:DeliveryTerms "
+             "cac:MinimumDeliveryUnit cac:MaximumDeliveryUnit cac:Shipment")},
+        {QStringLiteral("cac:DeliveryLocation"),
+         seq("cbc:ID cbc:Description cbc:Conditions cbc:CountrySubentity "
+             "cbc:CountrySubentityCode cbc:LocationTypeCode cbc:InformationURI cbc:Name "
+             "cac:ValidityPeriod cac:Address cac:SubsidiaryLocation cac:LocationCoordinate")},
         {QStringLiteral("cac:AccountingCustomerParty"),
          seq("cbc:CustomerAssignedAccountID cbc:SupplierAssignedAccountID "
              "cbc:AdditionalAccountID cac:Party cac:DeliveryContact cac:AccountingContact "
@@ -154,8 +166,12 @@ const QHash<QString, QStringList>& sequences() {
 }
 
 QString sequenceOf(const QString& name) {
-    return name == QStringLiteral("cac:ClassifiedTaxCategory") ? QStringLiteral("cac:TaxCategory")
-                                                               : name;
+    if (name == QStringLiteral("cac:ClassifiedTaxCategory"))
+        return QStringLiteral("cac:TaxCategory");
+    // Both are of the schema's AddressType.
+    if (name == QStringLiteral("cac:Address"))
+        return QStringLiteral("cac:PostalAddress");
+    return name;
 }
 
 void checkOrder(const XmlNode& node, const QString& path, QStringList& out) {
@@ -240,7 +256,8 @@ private:
         currency_ = r_.textAt(QStringLiteral("cbc:DocumentCurrencyCode"));
         if (currency_.isEmpty())
             fail(QStringLiteral("BR-05"), QStringLiteral("currency missing"));
-        if (currency_ != QStringLiteral("EUR") && currency_ != QStringLiteral("BGN"))
+        // The lev left the ISO 4217 list of the validation rules when the euro replaced it.
+        if (currency_ != QStringLiteral("EUR"))
             fail(QStringLiteral("BR-CL-04"), currency_);
         need(QStringLiteral("BR-06"),
              QStringLiteral("cac:AccountingSupplierParty/cac:Party/cac:PartyLegalEntity/"

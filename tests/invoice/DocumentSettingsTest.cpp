@@ -139,16 +139,36 @@ TEST(DocumentChoices, ListsAndGroundsMessage) {
               QStringList({"ФАКТУРА / INVOICE", "ПРОФОРМА ФАКТУРА / PROFORMA INVOICE"}));
     EXPECT_EQ(DocumentChoices::noteTypes(), QStringList({"", "Кредитно известие / Credit note",
                                                          "Дебитно известие / Debit note"}));
+    // The fourteen grounds of 2007 keep their places, so settings files that name them still
+    // work; the grounds of 2026 follow.
     const QStringList grounds = DocumentChoices::grounds();
-    ASSERT_EQ(grounds.size(), 14);
+    ASSERT_EQ(grounds.size(), 24);
     EXPECT_EQ(grounds[0], QString(76, u'.'));
+    EXPECT_EQ(grounds[1], "чл. 28с(Е)(3) 77/388/ЕЕС");
     EXPECT_EQ(grounds[13], "чл. 50, т. 1");
+    EXPECT_EQ(grounds[14], DocumentChoices::kGroundServicesEu);
+
+    // In the "?" text the grounds in force come first; the others stand under the line that
+    // calls them the old law.
     const QStringList texts = DocumentChoices::groundsMessage().split('\n');
-    ASSERT_EQ(texts.size(), 13);
-    EXPECT_TRUE(texts[0].startsWith("чл. 28с(Е)(3) 77/388/ЕЕС-за доставки"));
-    EXPECT_TRUE(texts[10].startsWith("1. получател по доставката"));
-    EXPECT_TRUE(texts[11].startsWith("2. стоките са изпратени"));
-    EXPECT_TRUE(texts[12].endsWith("в които не се посочва данък."));
+    const qsizetype oldLaw =
+        texts.indexOf("Основания по закона от 2007 г. (стара уредба, за документи по нея):");
+    ASSERT_GT(oldLaw, 0);
+    const auto textOf = [&](const QString& ground) {
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            if (texts[i].startsWith(ground + " "))
+                return i;
+        return qsizetype(-1);
+    };
+    for (const QString& current :
+         {"чл. 113, ал. 9", "чл. 21, ал. 2 ЗДДС", "чл. 53, ал. 1 ЗДДС", "чл. 28 ЗДДС",
+          "чл. 163а ЗДДС", "чл. 141 Директива 2006/112/ЕО", "чл. 46 ЗДДС"}) {
+        EXPECT_GT(textOf(current), 0) << current.toStdString();
+        EXPECT_LT(textOf(current), oldLaw) << current.toStdString();
+    }
+    for (const QString& old : {"чл. 28с(Е)(3)", "чл. 22, ал. 2", "чл. 24, ал. 3", "чл. 86, ал. 1"})
+        EXPECT_GT(textOf(old), oldLaw) << old.toStdString();
+    EXPECT_TRUE(texts.last().endsWith("в които не се посочва данък."));
 }
 
 }  // namespace

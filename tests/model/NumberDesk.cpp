@@ -62,6 +62,7 @@ private:
 int take(const QString& start, const QString& quantity, const QString& goFile) {
     TakeDialogs dialogs(quantity);
     InvoiceRun run(start);
+    run.table().setHomeCurrency(HomeCurrency::euro());  // its invoice is dated 2026
     RegisterTable goods;
     goods.open(run.registerFolder(), QStringLiteral("stock.db"));
     goods.first();
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
     const int documents = QString::fromLocal8Bit(argv[2]).toInt();
     NoDialogs dialogs;
     InvoiceRun run(QString::fromLocal8Bit(argv[1]));
+    // Documents dated from 2026 on are issued in euro.
+    run.table().setHomeCurrency(HomeCurrency::euro());
     int refused = 0;
     for (int issued = 0; issued < documents;) {
         try {

@@ -106,7 +106,7 @@ TEST_P(DocumentRecordTest, AnIssueKeepsTheWholeDocumentAndAdvancesTheCounter) {
     d.linesAdded = {F::Words, F::CustomerNameEn};
     d.exchangeRate = 1.8000000000000003;
     d.vatRateText = "9";
-    d.markAmounts("BGL", "USD");
+    d.markAmounts("EUR", "USD");
     const Document before = d;
     CommitNumber(run, "EInvFirm1_0000000042_.bmp", "EInvFirm1_0000000042_.pdf");
     EXPECT_EQ(counter(), "0000000042");
@@ -123,7 +123,7 @@ TEST_P(DocumentRecordTest, AnIssueKeepsTheWholeDocumentAndAdvancesTheCounter) {
     EXPECT_EQ(back.pictureFile, "EInvFirm1_0000000042_.bmp");
     EXPECT_EQ(back.pdfFile, "EInvFirm1_0000000042_.pdf");
     EXPECT_EQ(back.issueDate, QDate(2026, 3, 20));
-    EXPECT_EQ(back.homeCurrency, "BGL");
+    EXPECT_EQ(back.homeCurrency, "EUR");
     EXPECT_EQ(back.foreignCurrency, "USD");
     EXPECT_LE(qAbs(back.printedAt.secsTo(QDateTime::currentDateTime())), 60);
     const Document& a = back.document;

@@ -424,8 +424,9 @@ protected:
     }
 
     // The number line and two fields filled in place: a long English customer name that breaks
-    // in two and pushes the blocks below down, and the way of payment.
-    void fillInFields(const QString& typedNumber) {
+    // in two and pushes the blocks below down, and the way of payment. A leva document bears a
+    // date from before the euro, when it could still be issued.
+    void fillInFields(const QString& typedNumber, const QString& date) {
         const int tableTop = doc()->articleGrid->y();
         dialogs.expectInput("Alfa Trade International Distribution Ltd");
         QTest::mouseClick(doc()->customerNameEnLabel, Qt::LeftButton);
@@ -437,7 +438,7 @@ protected:
         EXPECT_EQ(page("Label37"), "По банков път / Bank transfer");
 
         dialogs.expectInput(typedNumber);
-        dialogs.expectInput("20.03.2026");
+        dialogs.expectInput(date);
         QTest::mouseClick(doc()->numberLineLabel, Qt::LeftButton);
         ASSERT_TRUE(dialogs.allAnswered());
         const auto& shown = dialogs.shown();
@@ -532,8 +533,8 @@ TEST_F(Road, InvoiceInDollarsFromTheFirstFirm) {
     driveToThePage(false, -1, 0);
     // The firm's invoice counter 41 proposes 42.
     checkComposedPage(kFirmA, kLevaAndDollars, kInvoice, "0000000042");
-    fillInFields("45");
-    EXPECT_EQ(page("Label15"), "№ 0000000045 / Дата(Date): 20.03.2026");
+    fillInFields("45", "20.03.2025");
+    EXPECT_EQ(page("Label15"), "№ 0000000045 / Дата(Date): 20.03.2025");
     EXPECT_EQ(page("NO"), "0000000045");
     printOriginalAndCopy(0);  // "8 бита цвят"
     closeMenu();
@@ -554,7 +555,7 @@ TEST_F(Road, ProformaOnTheSecondFirmsOwnCounter) {
     driveToThePage(false, 1, 1);
     // The second firm's proforma counter 19 proposes 20, kept as typed.
     checkComposedPage(kFirmB, kLevaAndDollars, kProforma, "0000000020");
-    fillInFields("20");
+    fillInFields("20", "20.03.2025");
     printOriginalAndCopy(0);
     closeMenu();
 
@@ -590,7 +591,7 @@ TEST_F(Road, EuroDocumentWithLevaAtTheFixedRate) {
         EXPECT_TRUE(levaAtTheFixedRate(page(euro).chopped(4), page(leva).chopped(4))) << leva;
     }
 
-    fillInFields("42");
+    fillInFields("42", "20.03.2026");
     printOriginalAndCopy(1);  // "24 бита цвят"
     closeMenu();
 

@@ -115,11 +115,13 @@ TEST_F(UserPath, RealDialogsAreAnsweredFromTheKeyboard) {
         QTest::mouseClick(control<QToolButton>("Form1", "SpeedButton2"), Qt::LeftButton);
         EXPECT_TRUE(grounds.answered());
     }
+    EXPECT_TRUE(message.startsWith("Основания за документи от 2026 г.:")) << message.toStdString();
     EXPECT_TRUE(
-        message.startsWith("чл. 28с(Е)(3) 77/388/ЕЕС-за доставки на стоки като "
-                           "посредник в тристранна операция"))
-        << message.toStdString();
-    EXPECT_TRUE(message.contains("чл. 113, ал. 9 - за доставките на нерегистрирани по закона"));
+        message.contains("чл. 28с(Е)(3) 77/388/ЕЕС-за доставки на стоки като "
+                         "посредник в тристранна операция"));
+    EXPECT_TRUE(
+        message.contains("чл. 113, ал. 9 ЗДДС - Данъчно задължените лица, които не са "
+                         "регистрирани"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     endProgram();

@@ -4,6 +4,8 @@
 // right-click menu and the "Отпечатай и съхрани" tile.
 
 #include "UserPath.h"
+#include "invoice/DocumentSettings.h"
+#include "invoice/HomeCurrency.h"
 #include "support/Printers.h"
 
 #include <QApplication>
@@ -239,6 +241,10 @@ TEST_F(UserPath, LineTableRightClickMenuAddsAnEmptyRowAndClearsTheTable) {
 
 TEST_F(UserPath, PrintTileComposesThePageOnceAndOpensThePrintDialog) {
     TempFolder printed;
+    // Documents of today are issued in euro: the start folder keeps it as its home currency.
+    DocumentSettings euro;
+    euro.setHomeCurrencyCode(HomeCurrency::euro().code);
+    euro.save(start.path());
     startProgram();
     clickTile("Клиенти");
     ASSERT_TRUE(isActive("Form4"));
@@ -257,7 +263,7 @@ TEST_F(UserPath, PrintTileComposesThePageOnceAndOpensThePrintDialog) {
     EXPECT_TRUE(pageText("Label15").startsWith("№ 0000000042 / Дата(Date): "))
         << pageText("Label15").toStdString();
     EXPECT_EQ(pageText("Label33"), "Алфа Трейд ЕООД");
-    EXPECT_EQ(pageText("Label3"), "30.00 BGL");
+    EXPECT_EQ(pageText("Label3"), "30.00 EUR");
 
     // A field filled in on the page stays when the tile is used again: it composes once a run.
     dialogs.expectInput("По банков път / Bank transfer");
