@@ -1,11 +1,11 @@
 #include "KillWork.h"
 
 #include "document/ComposeDocument.h"
-#include "invoice/HomeCurrency.h"
 #include "document/DocumentNumber.h"
 #include "document/InvoiceRun.h"
 #include "document/TakeRecord.h"
 #include "invoice/ArticleEntry.h"
+#include "invoice/HomeCurrency.h"
 #include "print/NumberCommit.h"
 #include "registers/RegisterTable.h"
 
