@@ -2,13 +2,45 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
+
+// A text taller than the screen (the list of grounds with their explanations) scrolls inside the
+// box, so that the box and its buttons stay on the screen.
+void fitToScreen(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const QScreen* screen = box.screen();
+    if (!label || !grid || !screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const int width = std::min(room.width() * 3 / 4, 720);
+    const int height = room.height() * 3 / 5;
+    const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, width, 1 << 24),
+                                                           Qt::TextWordWrap, label->text());
+    if (needed.height() <= height)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    label->setWordWrap(true);
+    auto* area = new QScrollArea(&box);
+    area->setObjectName(QStringLiteral("messageScroll"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(label);
+    area->setMinimumSize(width + area->verticalScrollBar()->sizeHint().width(), height);
+    grid->addWidget(area, row, column, rows, columns);
+}
 
 // A message box whose text shows as written: a server's error or a register's text that looks
 // like HTML is never rendered, and no link in it can be clicked open.
@@ -19,6 +51,7 @@ QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString& text,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(preferred);
+    fitToScreen(box);
     return QMessageBox::StandardButton(box.exec());
 }
 

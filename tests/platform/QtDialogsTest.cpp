@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
 
@@ -62,6 +63,36 @@ TEST(QtDialogsText, EveryDialogShowsItsTextAsPlainText) {
             }
         EXPECT_EQ(shown, 1) << c.name << ": the text is not shown as written";
     }
+}
+
+// A message of more lines than the screen holds (the grounds with their explanations) keeps the
+// box and its buttons on the screen: the text scrolls inside it, whole.
+TEST(QtDialogsText, AMessageTallerThanTheScreenScrollsInsideABoxThatFits) {
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines << QStringLiteral("%1. Основание с дълго обяснение на реда").arg(i);
+    const QString tall = lines.join(u'\n');
+    QRect box;
+    QRect screen;
+    QString shown;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        box = dialog->frameGeometry();
+        screen = dialog->screen()->availableGeometry();
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->text() == tall)
+                shown = label->text();
+        dialog->done(QDialog::Rejected);
+    });
+    poll.start();
+    QtDialogs().message(tall);
+    EXPECT_EQ(shown, tall);
+    EXPECT_LE(box.height(), screen.height()) << box.height() << " > " << screen.height();
 }
 
 }  // namespace
