@@ -108,7 +108,8 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
     const auto refused = [](const QString& reason) { return AppError(reason); };
     std::unique_ptr<::archive, decltype(&archive_read_free)> reader(archive_read_new(),
                                                                     &archive_read_free);
-    archive_read_support_format_zip(reader.get());
+    // The central directory at the end lists every member: a truncated archive has none.
+    archive_read_support_format_zip_seekable(reader.get());
     if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), kChunk) !=
         ARCHIVE_OK)
         throw refused(QStringLiteral("не се чете като .zip (%1)").arg(engineError(reader.get())));
