@@ -129,7 +129,7 @@ BackupManifest makeBackup(const BackupFolders& folders, const QString& archivePa
         manifest.record = recordCounts(snapshot.path());
     }
     for (const QString& name : {kSettingsFile, kServerFile})
-        if (QFile::exists(QDir(folders.start).filePath(name)))
+        if (QFileInfo(QDir(folders.start).filePath(name)).isFile())
             sources << Source{name, QDir(folders.start).filePath(name)};
     const QDir pictures(folders.pictures);
     for (const QString& name : pictures.entryList(QDir::Files, QDir::Name))
