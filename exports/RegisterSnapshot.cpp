@@ -57,6 +57,28 @@ bool lockAll(sqlite3* db, int files) {
     return true;
 }
 
+// Copies every attached file into `target`, inside the read transaction that holds them all.
+// Returns SQLite's code of the first copy that failed.
+int copyAll(sqlite3* source, const QStringList& present, const QString& target) {
+    for (qsizetype i = 0; i < present.size(); ++i) {
+        const QString copy = QDir(target).filePath(present[i]);
+        QFile::remove(copy);
+        Engine destination = open(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        const QByteArray schema = "s" + QByteArray::number(i);
+        sqlite3_backup* backup =
+            sqlite3_backup_init(destination.get(), "main", source, schema.constData());
+        if (!backup)
+            return sqlite3_errcode(destination.get());
+        const int step = sqlite3_backup_step(backup, -1);
+        const int finish = sqlite3_backup_finish(backup);
+        if (step != SQLITE_DONE)
+            return step;
+        if (finish != SQLITE_OK)
+            return finish;
+    }
+    return SQLITE_OK;
+}
+
 }  // namespace
 
 QStringList registerFileNames() {
@@ -77,6 +99,8 @@ QStringList snapshotRegisters(const QString& registerFolder, const QString& targ
         return present;
 
     Engine source = open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE);
+    // Attaching reads each file's schema, and waits for a write under way to end.
+    sqlite3_busy_timeout(source.get(), kWaitMs);
     for (qsizetype i = 0; i < present.size(); ++i) {
         sqlite3_stmt* attach = nullptr;
         const QByteArray sql = "ATTACH ? AS s" + QByteArray::number(i);
@@ -90,30 +114,23 @@ QStringList snapshotRegisters(const QString& registerFolder, const QString& targ
         if (rc != SQLITE_OK)
             throw failed(from.filePath(present[i]), engineError(source.get()));
     }
+    // The locks of the snapshot itself are never waited for while others are held.
+    sqlite3_busy_timeout(source.get(), 0);
 
     const QDeadlineTimer deadline(kWaitMs);
-    while (!lockAll(source.get(), int(present.size()))) {
+    for (;;) {
+        if (lockAll(source.get(), int(present.size()))) {
+            const int rc = copyAll(source.get(), present, target);
+            exec(source.get(), rc == SQLITE_OK ? "COMMIT" : "ROLLBACK");
+            if (rc == SQLITE_OK)
+                return present;
+            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+                throw failed(registerFolder, QString::fromUtf8(sqlite3_errstr(rc)));
+        }
         if (deadline.hasExpired())
             throw failed(registerFolder,
                          QStringLiteral("друга програма пише в него твърде дълго (%1)")
                              .arg(engineError(source.get())));
         QThread::msleep(10);
     }
-    for (qsizetype i = 0; i < present.size(); ++i) {
-        const QString copy = QDir(target).filePath(present[i]);
-        QFile::remove(copy);
-        Engine destination = open(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        const QByteArray schema = "s" + QByteArray::number(i);
-        sqlite3_backup* backup =
-            sqlite3_backup_init(destination.get(), "main", source.get(), schema.constData());
-        const int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
-        sqlite3_backup_finish(backup);
-        if (rc != SQLITE_DONE) {
-            const QString reason = engineError(destination.get());
-            exec(source.get(), "ROLLBACK");
-            throw failed(from.filePath(present[i]), reason);
-        }
-    }
-    exec(source.get(), "COMMIT");
-    return present;
 }
