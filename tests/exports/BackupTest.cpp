@@ -16,12 +16,16 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <functional>
 
 namespace {
@@ -51,14 +55,29 @@ QMap<QString, QByteArray> treeBytes(const QString& folder) {
     return files;
 }
 
+void editManifest(const QString& folder, const std::function<void(QJsonObject&)>& edit);
+
 // Unpacks `archive`, lets `change` alter the unpacked files, and packs them again into `out`
 // in the archive's own order with the manifest last, as a tampered or foreign copy would be.
+// With `rehash` the manifest gets the changed files' sums, as a careful forger would write it.
 void repack(const QString& archive, const QString& out,
-            const std::function<void(const QString& folder)>& change) {
+            const std::function<void(const QString& folder)>& change, bool rehash = false) {
     TempFolder unpacked;
-    const QMap<QString, QByteArray> members =
-        BackupArchive::unpack(archive, unpacked.path(), [](const QString&) { return true; });
+    BackupArchive::unpack(archive, unpacked.path(), [](const QString&) { return true; });
     change(unpacked.path());
+    if (rehash)
+        editManifest(unpacked.path(), [&](QJsonObject& m) {
+            QJsonArray members = m["members"].toArray();
+            for (qsizetype i = 0; i < members.size(); ++i) {
+                QJsonObject member = members[i].toObject();
+                member["sha256"] = QString::fromLatin1(
+                    QCryptographicHash::hash(fileBytes(unpacked.file(member["name"].toString())),
+                                             QCryptographicHash::Sha256)
+                        .toHex());
+                members[i] = member;
+            }
+            m["members"] = members;
+        });
     BackupArchive::Writer writer(out);
     for (const QString& name : treeBytes(unpacked.path()).keys())
         if (name != BackupManifest::kMemberName)
@@ -224,6 +243,37 @@ TEST_F(BackupTest, ADamagedTruncatedNewerOrForeignArchiveIsRefusedNamingWhyWithN
              });
          },
          "не отговаря на описа"},
+        {"a register that SQLite finds damaged, with its sum rewritten",
+         [](const QString& g, const QString& b) {
+             repack(
+                 g, b,
+                 [](const QString& f) {
+                     QByteArray bytes = fileBytes(QDir(f).filePath("DB/stock.db"));
+                     bytes.replace(100, 200, QByteArray(200, '\xAB'));
+                     writeBytes(QDir(f).filePath("DB/stock.db"), bytes);
+                 },
+                 true);
+         },
+         "\"DB/stock.db\" в него е повреден ("},
+        {"a record that lost a document's text, with its sum rewritten",
+         [](const QString& g, const QString& b) {
+             repack(
+                 g, b,
+                 [](const QString& f) {
+                     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "forge");
+                     db.setDatabaseName(QDir(f).filePath("DB/documents.db"));
+                     ASSERT_TRUE(db.open());
+                     QSqlQuery q(db);
+                     ASSERT_TRUE(q.exec("DROP TRIGGER document_texts_never_deleted"));
+                     ASSERT_TRUE(q.exec("DELETE FROM document_texts WHERE id = 2"));
+                     q = QSqlQuery();
+                     db.close();
+                     db = QSqlDatabase();
+                     QSqlDatabase::removeDatabase("forge");
+                 },
+                 true);
+         },
+         "1 документа са без текста си"},
         {"not a backup at all",
          [](const QString&, const QString& b) { writeBytes(b, "PK\3\4 not a zip"); },
          "е отхвърлен"},
@@ -276,6 +326,23 @@ TEST_F(BackupTest, ACutShortRestoreIsCompletedFromItsJournalAtTheNextStart) {
     // A second start finds nothing to do.
     EXPECT_FALSE(finishInterruptedRestore(folders));
     EXPECT_EQ(recordCount(start.dbFolder()), 3);
+}
+
+TEST_F(BackupTest, OnAServerTheArchiveHoldsTheDesksFilesAndSaysSo) {
+    issue("Алфа");
+    writeBytes(QDir(start.path()).filePath("server.txt"), "host=office dbname=firm user=desk\n");
+    const QString archive = archives.file("desk.zip");
+    const BackupManifest m = makeBackup(folders, archive);
+    EXPECT_TRUE(m.onServer);
+    QStringList names;
+    for (const BackupManifest::Member& member : m.members)
+        names << member.name;
+    EXPECT_EQ(names, QStringList({"Emem.txt", "server.txt", "pictures/EInvFirm1_0000000001_.bmp",
+                                  "pictures/EInvFirm1_0000000001_.pdf"}));
+    EXPECT_TRUE(checkBackup(archive).onServer);
+    const ExportCommand::Result said =
+        ExportCommand::run({"check", archive}, nullptr, start.path());
+    EXPECT_TRUE(QString::fromUtf8(said.out).contains("pg_dump")) << said.out.toStdString();
 }
 
 TEST_F(BackupTest, TheCommandsBackUpCheckAndRestoreAndRefuseWithStatusOne) {
