@@ -58,7 +58,7 @@ public:
             run(q, "BEGIN");
             run(q, "INSERT INTO logos (key, bytes) VALUES ('logo', zeroblob(20000))");
             run(q, QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                           "WHERE i < %1) "
+                           "WHERE i < LAST) "
                            "INSERT INTO documents (id, firm, firm_name, series, number, "
                            "number_value, kind, issue_date, issue_date_text, customer, net_home, "
                            "vat_home, payable_home, net_foreign, vat_foreign, payable_foreign, "
