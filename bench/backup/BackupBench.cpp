@@ -71,7 +71,7 @@ public:
                            "'10.23', '61.36', 'BGN', 'EUR', '', "
                            "printf('EInvFirm1_%010d_.bmp', i), printf('EInvFirm1_%010d_.pdf', i), "
                            "'2026-01-01T10:00:00', 'logo' FROM n")
-                       .arg(kDocuments));
+                       .replace("LAST", QString::number(kDocuments)));
             run(q,
                 "INSERT INTO document_texts (id, document) SELECT id, "
                 "printf('%.3000c', 'x') FROM documents");
