@@ -123,8 +123,10 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
             throw refused(QStringLiteral("съдържа чужд файл \"%1\"").arg(name));
         const QString target = QDir(folder).filePath(name);
         QDir().mkpath(QFileInfo(target).path());
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly))
+        // Written into a folder of the caller's that nothing reads until the whole archive has
+        // passed its checks; a file cut short there is never used.
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
                               .arg(shown(target), out.errorString()));
         QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -140,7 +142,8 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
         if (got < 0)
             throw refused(QStringLiteral("файлът \"%1\" в него е повреден (%2)")
                               .arg(name, engineError(reader.get())));
-        if (!out.commit())
+        out.close();
+        if (out.error() != QFileDevice::NoError)
             throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
                               .arg(shown(target), out.errorString()));
         hashes.insert(name, hash.result().toHex());

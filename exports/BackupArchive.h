@@ -35,7 +35,7 @@ private:
     ::archive* archive_ = nullptr;
 };
 
-// Unpacks every member of `archive` into `folder`, each file written whole, after
+// Unpacks every member of `archive` into `folder`, after
 // `acceptName` has agreed to its name. Returns each member's SHA-256 (lower-case hex) by name.
 // Throws AppError saying why when it cannot be read, is damaged or truncated, or holds a
 // member whose name is refused.

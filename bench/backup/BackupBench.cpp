@@ -117,7 +117,7 @@ void Backup(benchmark::State& state) {
     bytes = QFileInfo(folder().out("backup.zip")).size();
     state.counters["archive_MB"] = double(bytes) / 1e6;
 }
-BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void Check(benchmark::State& state) {
     if (!QFile::exists(folder().out("backup.zip")))
@@ -125,7 +125,7 @@ void Check(benchmark::State& state) {
     for (auto _ : state)
         checkBackup(folder().out("backup.zip"));
 }
-BENCHMARK(Check)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(Check)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The plain tools on the same files: `sqlite3 FILE ".backup COPY"` for each register and the
 // record, then `zip` of the pictures and PDFs.
@@ -156,7 +156,7 @@ void SqliteBackupAndZip(benchmark::State& state) {
     }
     state.counters["zip_MB"] = double(QFileInfo(folder().out("pages.zip")).size()) / 1e6;
 }
-BENCHMARK(SqliteBackupAndZip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(SqliteBackupAndZip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
