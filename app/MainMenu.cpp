@@ -38,8 +38,9 @@ MainMenu::MainMenu(MenuActions actions, QWidget* parent)
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Quillmar 2007 - Меню"));
     setWindowIcon(TilePictures::programIcon());
-    // The eight tiles of the first four rows keep their places; the ninth takes a fifth row.
-    setFixedSize(360, 600);
+    // The eight tiles of the first four rows keep their places; the ninth takes a fifth row,
+    // the backup's two a sixth.
+    setFixedSize(360, 720);
     setBackground(this, kScreenGrey);
     move(0, 0);
 
@@ -62,6 +63,10 @@ MainMenu::MainMenu(MenuActions actions, QWidget* parent)
     issuedDocumentsTile =
         tile(this, 1, 4, QStringLiteral("Издадени документи"), Tile::IssuedDocuments, true);
     issuedDocumentsTile->setObjectName(QStringLiteral("IssuedDocumentsButton"));
+    backupTile = tile(this, 0, 5, QStringLiteral("Резервно копие"), Tile::Backup);
+    backupTile->setObjectName(QStringLiteral("BackupButton"));
+    restoreTile = tile(this, 1, 5, QStringLiteral("Възстанови"), Tile::Restore);
+    restoreTile->setObjectName(QStringLiteral("RestoreButton"));
 
     connect(printAndStoreTile, &QToolButton::clicked, this,
             guarded([this] { printAndStoreTileClicked(); }));
@@ -78,6 +83,8 @@ MainMenu::MainMenu(MenuActions actions, QWidget* parent)
             guarded([this] { currenciesTileClicked(); }));
     connect(issuedDocumentsTile, &QToolButton::clicked, this,
             guarded([this] { issuedDocumentsTileClicked(); }));
+    connect(backupTile, &QToolButton::clicked, this, guarded([this] { backupTileClicked(); }));
+    connect(restoreTile, &QToolButton::clicked, this, guarded([this] { restoreTileClicked(); }));
 }
 
 void MainMenu::printAndStoreTileClicked() {
@@ -116,6 +123,14 @@ void MainMenu::issuedDocumentsTileClicked() {
     actions_.openIssuedDocuments();
 }
 
+void MainMenu::backupTileClicked() {
+    actions_.backUp();
+}
+
+void MainMenu::restoreTileClicked() {
+    actions_.restore();
+}
+
 void MainMenu::closeEvent(QCloseEvent* event) {
     // The error box has said where and why; the person decides whether the choices of this run
     // are worth keeping the program open for, so that closing is always possible.
@@ -128,6 +143,8 @@ void MainMenu::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (actions_.backUpOnClose)
+        actions_.backUpOnClose();
     event->accept();
     QApplication::quit();
 }

@@ -16,7 +16,8 @@ public:
 
     QToolButton *printAndStoreTile, *tableTile, *goodsTile, *toInvoiceTile, *ownFirmsTile,
         *bankAccountsTile, *customersTile, *currenciesTile;
-    QToolButton* issuedDocumentsTile;  // the ninth tile, in a row of its own
+    QToolButton* issuedDocumentsTile;       // the ninth tile, in a row of its own
+    QToolButton *backupTile, *restoreTile;  // the sixth row
 
     void printAndStoreTileClicked();    // "Отпечатай и съхрани"
     void tableTileClicked();            // "Таблица"
@@ -27,6 +28,8 @@ public:
     void customersTileClicked();        // "Клиенти"
     void currenciesTileClicked();       // "Валута"
     void issuedDocumentsTileClicked();  // "Издадени документи"
+    void backupTileClicked();           // "Резервно копие"
+    void restoreTileClicked();          // "Възстанови"
 
 protected:
     void closeEvent(QCloseEvent* event) override;

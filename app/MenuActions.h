@@ -13,6 +13,11 @@ struct MenuActions {
     std::function<void()> openCustomers;        // "Клиенти"
     std::function<void()> openCurrencies;       // "Валута"
     std::function<void()> openIssuedDocuments;  // "Издадени документи"
+    std::function<void()> backUp;               // "Резервно копие"
+    std::function<void()> restore;              // "Възстанови"
+    // The automatic backup when the menu closes; it reports its own failure and never stops
+    // the close.
+    std::function<void()> backUpOnClose;
     // Stores the document settings when the menu closes; false keeps the run going.
     std::function<bool()> saveSettings;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exports/Backup.h"
+
 #include <QString>
 #include <memory>
 
@@ -47,8 +49,13 @@ public:
     void showTable();
     bool saveSettings();
     void showIssuedDocuments();
+    void backUp();
+    void restore();
+    void backUpOnClose();
 
 private:
+    BackupFolders backupFolders() const;
+
     QString startDirectory_;
     QString installDirectory_;
     std::unique_ptr<InvoiceRun> run_;

@@ -155,6 +155,37 @@ void issuedDocuments(QPainter& p) {
     p.drawEllipse(QPointF(44, 44), 9, 9);
 }
 
+// An archive box with its lid, the firm's year filed inside.
+void archiveBox(QPainter& p) {
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(QColor(205, 170, 110));
+    p.drawRect(QRectF(10, 34, 44, 24));
+    p.setBrush(QColor(185, 148, 90));
+    p.drawRect(QRectF(7, 28, 50, 8));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(25, 42, 14, 7));
+}
+
+// Into the box: a green arrow down onto it.
+void backupBox(QPainter& p) {
+    archiveBox(p);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGreen);
+    p.drawPolygon(QPolygonF({QPointF(27, 4), QPointF(37, 4), QPointF(37, 14), QPointF(44, 14),
+                             QPointF(32, 26), QPointF(20, 14), QPointF(27, 14)}));
+}
+
+// Out of the box: a blue arrow turning back up from it.
+void restoreBox(QPainter& p) {
+    archiveBox(p);
+    p.setPen(QPen(kBlue, 5, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(18, 6, 28, 28), 200 * 16, 250 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawPolygon(QPolygonF({QPointF(10, 12), QPointF(22, 12), QPointF(14, 24)}));
+}
+
 }  // namespace
 
 QPixmap picture(Tile tile, int size) {
@@ -190,6 +221,12 @@ QPixmap picture(Tile tile, int size) {
             break;
         case Tile::IssuedDocuments:
             issuedDocuments(p);
+            break;
+        case Tile::Backup:
+            backupBox(p);
+            break;
+        case Tile::Restore:
+            restoreBox(p);
             break;
     }
     return pixmap;

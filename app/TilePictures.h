@@ -15,7 +15,9 @@ enum class Tile {
     Print,
     Customers,
     Currency,
-    IssuedDocuments
+    IssuedDocuments,
+    Backup,
+    Restore
 };
 
 QPixmap picture(Tile tile, int size = 64);

@@ -1,6 +1,7 @@
 #include "app/MainMenu.h"
 #include "app/Program.h"
 #include "app/TilePictures.h"
+#include "exports/BackupRestore.h"
 #include "platform/MainGuard.h"
 #include "platform/QtBulgarian.h"
 #include "platform/QtDialogs.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
                 ServerConnection::signIn(*server, Dialogs::current());
                 ServerSchema::seedServer(*server, seeds);
             }
+            // A restore that a crash cut short is completed before anything reads the files.
+            finishInterruptedRestore(BackupFolders{start, pictureFolder(userDataFolder())});
             Program program(start);
             program.Main()->show();
             if (checking)

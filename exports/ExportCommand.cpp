@@ -2,6 +2,7 @@
 
 #include "platform/StartFolder.h"
 
+#include "exports/BackupCommand.h"
 #include "exports/CopyFromServer.h"
 #include "exports/CopyToServer.h"
 #include "exports/OutputText.h"
@@ -242,14 +243,16 @@ QString defaultStartFolder() {
 }
 
 Result run(const QStringList& arguments, const RecordReader& read, const QString& defaultFolder) {
+    if (std::optional<Result> backup = BackupCommand::run(arguments, defaultFolder))
+        return *backup;
     Result result;
     try {
         const Options o = parse(arguments);
         if (o.help || arguments.isEmpty()) {
-            result.out = helpText().toUtf8();
+            result.out = (helpText() + BackupCommand::helpText()).toUtf8();
             result.status = o.help ? 0 : 2;
             if (!o.help) {
-                result.err = helpText();
+                result.err = helpText() + BackupCommand::helpText();
                 result.out.clear();
             }
             return result;

@@ -28,6 +28,9 @@ public:
     virtual bool print(QPrinter& printer) = 0;
     // The picture-file dialog; the chosen file, or nothing after Cancel.
     virtual std::optional<QString> openPicture(const QString& title) = 0;
+    // The open-file dialog for a file of the kinds `filter` names, as "ZIP (*.zip)"; the chosen
+    // file, or nothing after Cancel. Dialogs that cannot ask a person answer Cancel.
+    virtual std::optional<QString> openFile(const QString& title, const QString& filter);
     // The save-file dialog offering `suggested` (a path); the chosen path, or nothing after
     // Cancel. `filter` names the kinds of file, as "PDF (*.pdf)".
     virtual std::optional<QString> saveFile(const QString& title, const QString& suggested,

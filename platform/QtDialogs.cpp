@@ -109,6 +109,14 @@ std::optional<QString> QtDialogs::openPicture(const QString& title) {
     return file;
 }
 
+std::optional<QString> QtDialogs::openFile(const QString& title, const QString& filter) {
+    const QString file =
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
 std::optional<QString> QtDialogs::saveFile(const QString& title, const QString& suggested,
                                            const QString& filter) {
     const QString file =

@@ -10,7 +10,7 @@ build="${1:-$top/build/bench}"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=ON \
   -DQM_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target bench_model bench_registers bench_server_search bench_startup \
-  bench_memory bench_document bench_print bench_record
+  bench_memory bench_document bench_print bench_record bench_backup
 
 echo "== machine"
 echo "cores: $(nproc)"
@@ -50,4 +50,6 @@ for run in bare "program $data/few" "goods $data/few" "goods $data/many"; do
   # shellcheck disable=SC2086  # the run is a mode and its folder
   display /usr/bin/time -f "  maximum resident set size %M kB" "$build/bench/app/bench_memory" $run
 done
+echo "== backup and check, beside sqlite3 .backup and zip"
+"$build/bench/backup/bench_backup"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

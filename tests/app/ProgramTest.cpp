@@ -4,14 +4,18 @@
 #include "registers/RegisterBrowser.h"
 #include "registers/SeedRegisters.h"
 #include "support/Printers.h"
+#include "support/RecordingShell.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -59,7 +63,7 @@ TEST(Program, MenuHasItsTilesAtTheirPlaces) {
     Program program(start.path());
     MainMenu* menu = program.Main();
     EXPECT_EQ(menu->windowTitle(), "Quillmar 2007 - Меню");
-    EXPECT_EQ(menu->size(), QSize(360, 600));
+    EXPECT_EQ(menu->size(), QSize(360, 720));
     EXPECT_EQ(menu->pos(), QPoint(0, 0));
     const std::pair<QToolButton*, std::pair<QString, QPoint>> tiles[] = {
         {menu->ownFirmsTile, {"Собствени фирми", {0, 0}}},
@@ -72,6 +76,9 @@ TEST(Program, MenuHasItsTilesAtTheirPlaces) {
         {menu->currenciesTile, {"Валута", {180, 360}}},
         // The ninth, in the middle of a fifth row.
         {menu->issuedDocumentsTile, {"Издадени документи", {90, 480}}},
+        // The backup's two, in a sixth.
+        {menu->backupTile, {"Резервно копие", {0, 600}}},
+        {menu->restoreTile, {"Възстанови", {180, 600}}},
     };
     for (const auto& [button, expected] : tiles) {
         EXPECT_EQ(button->text(), expected.first);
@@ -225,6 +232,78 @@ TEST(Program, MissingRegisterIsReportedAndTheMenuGoesOn) {
     EXPECT_FALSE(program.Form4()->isVisible());
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(program.Main()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The backup tile writes an archive where the person says; the restore tile checks the archive,
+// refuses a damaged one with nothing changed, and otherwise puts it in place and starts the
+// program again on it; the close takes the day's automatic backup.
+TEST(Program, BackupAndRestoreTilesAndTheBackupOnClose) {
+    TempFolder start;
+    seedRegisters(start.path(), QM_MEDIUM_DB_DIR);
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    dialogs.expectInput(std::nullopt);
+    Program program(start.path(), start.path());
+    program.Main()->show();
+    const QString archive = start.file("copy.zip");
+
+    dialogs.expectSaveFile(archive);
+    dialogs.expectMessage();
+    QTest::mouseClick(program.Main()->backupTile, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains(archive)) << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(archive));
+
+    // A page printed after the backup is not in it.
+    start.write("DB/EInvFirm1_0000000001_.bmp", "BM");
+    start.write("bad.zip", start.read("copy.zip").chopped(50));
+    dialogs.expectOpenFile(start.file("bad.zip"));
+    dialogs.expectQuestion(true);
+    dialogs.expectError();
+    QTest::mouseClick(program.Main()->restoreTile, Qt::LeftButton);
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors()[0].contains("Нищо не е променено"))
+        << dialogs.errors()[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(start.file("DB/EInvFirm1_0000000001_.bmp")));
+    EXPECT_TRUE(shell.log.isEmpty());
+
+    dialogs.expectOpenFile(archive);
+    dialogs.expectQuestion(true);
+    dialogs.expectMessage();
+    QTest::mouseClick(program.Main()->restoreTile, Qt::LeftButton);
+    EXPECT_FALSE(QFileInfo::exists(start.file("DB/EInvFirm1_0000000001_.bmp")));
+    EXPECT_TRUE(QFileInfo::exists(start.file("DB/Firm.db")));
+    EXPECT_EQ(shell.log, QStringList{"startProgram " + QCoreApplication::applicationFilePath() +
+                                     " " + QCoreApplication::arguments().mid(1).join(' ')}
+                             .replaceInStrings(QRegularExpression(" $"), ""));
+    EXPECT_TRUE(dialogs.allAnswered());
+
+    EXPECT_TRUE(program.Main()->close());
+    EXPECT_EQ(QDir(start.file("Backups"))
+                  .entryList({QDate::currentDate().toString(Qt::ISODate) + " *.zip"})
+                  .size(),
+              1);
+}
+
+TEST(Program, AFailedAutomaticBackupIsSaidOnceAndTheProgramClosesAllTheSame) {
+    TempFolder start;
+    seedRegisters(start.path(), QM_MEDIUM_DB_DIR);
+    ScriptedDialogs dialogs;
+    dialogs.expectInput(std::nullopt);
+    Program program(start.path(), start.path());
+    program.Main()->show();
+    start.write("Backups", "a file where the folder should be");
+    dialogs.expectMessage();
+    EXPECT_TRUE(program.Main()->close());
+    EXPECT_FALSE(program.Main()->isVisible());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains("автоматично резервно копие не беше направено"))
+        << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(start.file("Emem.txt")));
 }
 
 }  // namespace

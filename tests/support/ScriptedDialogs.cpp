@@ -23,6 +23,8 @@ const char* name(ScriptedDialogs::Kind kind) {
             return "picture-file dialog";
         case ScriptedDialogs::Kind::SaveFile:
             return "save-file dialog";
+        case ScriptedDialogs::Kind::OpenFile:
+            return "open-file dialog";
     }
     return "?";
 }
@@ -117,6 +119,11 @@ bool ScriptedDialogs::print(QPrinter& printer) {
 std::optional<QString> ScriptedDialogs::openPicture(const QString& title) {
     shown_.push_back({Kind::Picture, {}, title, {}});
     return take(Kind::Picture, title);
+}
+
+std::optional<QString> ScriptedDialogs::openFile(const QString& title, const QString&) {
+    shown_.push_back({Kind::OpenFile, {}, title, {}});
+    return take(Kind::OpenFile, title);
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QString& suggested,

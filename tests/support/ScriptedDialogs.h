@@ -12,7 +12,17 @@
 // recorded, and a dialog the test did not expect fails the test. Installs itself while alive.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Input, Password, Error, Print, Picture, Question, SaveFile };
+    enum class Kind {
+        Message,
+        Input,
+        Password,
+        Error,
+        Print,
+        Picture,
+        Question,
+        SaveFile,
+        OpenFile
+    };
     struct Shown {
         Kind kind;
         QString text;  // the message, or the prompt of an input box
@@ -53,6 +63,11 @@ public:
         expected_.push_back({Kind::SaveFile, path});
     }
 
+    // Expect the open-file dialog, answered with `path` or cancelled.
+    void expectOpenFile(std::optional<QString> path) {
+        expected_.push_back({Kind::OpenFile, path});
+    }
+
     void message(const QString& text) override;
     bool question(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
@@ -63,6 +78,7 @@ public:
     std::optional<QString> openPicture(const QString& title) override;
     std::optional<QString> saveFile(const QString& title, const QString& suggested,
                                     const QString& filter) override;
+    std::optional<QString> openFile(const QString& title, const QString& filter) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
     // The texts of every message box shown so far, in order.

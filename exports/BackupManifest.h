@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The description a backup archive carries as its member "manifest.json": which program made it,
+// when, what the record of issued documents held, and the SHA-256 of every other member.
+struct BackupManifest {
+    static const QString kMemberName;  // "manifest.json"
+    // The layout of the archive this program writes; a later one is refused.
+    static constexpr int kFormat = 1;
+
+    struct Member {
+        QString name;       // "DB/Firm.db", "Emem.txt", "pictures/EInvFirm1_0000000001_.bmp"
+        QByteArray sha256;  // lower-case hex
+        qint64 size = 0;
+    };
+    // What the record held for one own firm and one series of numbers.
+    struct RecordCount {
+        int firm = 0;
+        QString series;  // "invoice", "proforma"
+        qint64 documents = 0;
+        qint64 lastNumber = 0;
+        bool operator==(const RecordCount&) const = default;
+    };
+
+    int format = kFormat;
+    QString programVersion;
+    QDateTime created;
+    QString firmName;
+    // The registers and the record are on a server: the archive holds the desk's files only.
+    bool onServer = false;
+    QList<RecordCount> record;
+    QList<Member> members;
+
+    QByteArray toJson() const;
+    // Throws AppError when `json` is not a manifest of this program.
+    static BackupManifest fromJson(const QByteArray& json);
+};

@@ -1,0 +1,411 @@
+// Backups of a start folder: what a round trip gives back, what a restore refuses with nothing
+// changed, the command line, and the automatic backup's count.
+
+#include "document/InvoiceRun.h"
+#include "exports/AutoBackup.h"
+#include "exports/Backup.h"
+#include "exports/BackupArchive.h"
+#include "exports/BackupCheck.h"
+#include "exports/BackupRestore.h"
+#include "exports/ExportCommand.h"
+#include "platform/AppError.h"
+#include "print/DocumentRecord.h"
+#include "print/NumberCommit.h"
+#include "registers/ScanRows.h"
+#include "registers/StartFolder.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <functional>
+
+namespace {
+
+using F = DocumentField;
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Every file under `folder` with its bytes, by its path inside the folder.
+QMap<QString, QByteArray> treeBytes(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), fileBytes(path));
+    }
+    return files;
+}
+
+void editManifest(const QString& folder, const std::function<void(QJsonObject&)>& edit);
+
+// Unpacks `archive`, lets `change` alter the unpacked files, and packs them again into `out`
+// in the archive's own order with the manifest last, as a tampered or foreign copy would be.
+// With `rehash` the manifest gets the changed files' sums, as a careful forger would write it.
+void repack(const QString& archive, const QString& out,
+            const std::function<void(const QString& folder)>& change, bool rehash = false) {
+    TempFolder unpacked;
+    BackupArchive::unpack(archive, unpacked.path(), [](const QString&) { return true; });
+    change(unpacked.path());
+    if (rehash)
+        editManifest(unpacked.path(), [&](QJsonObject& m) {
+            QJsonArray members = m["members"].toArray();
+            for (qsizetype i = 0; i < members.size(); ++i) {
+                QJsonObject member = members[i].toObject();
+                member["sha256"] = QString::fromLatin1(
+                    QCryptographicHash::hash(fileBytes(unpacked.file(member["name"].toString())),
+                                             QCryptographicHash::Sha256)
+                        .toHex());
+                members[i] = member;
+            }
+            m["members"] = members;
+        });
+    BackupArchive::Writer writer(out);
+    for (const QString& name : treeBytes(unpacked.path()).keys())
+        if (name != BackupManifest::kMemberName)
+            writer.addFile(name, unpacked.file(name));
+    writer.addFile(BackupManifest::kMemberName, unpacked.file(BackupManifest::kMemberName));
+    writer.commit();
+}
+
+void editManifest(const QString& folder, const std::function<void(QJsonObject&)>& edit) {
+    const QString path = QDir(folder).filePath(BackupManifest::kMemberName);
+    QJsonObject root = QJsonDocument::fromJson(fileBytes(path)).object();
+    edit(root);
+    writeBytes(path, QJsonDocument(root).toJson());
+}
+
+class BackupTest : public ::testing::Test {
+protected:
+    BackupTest() {
+        start.addCustomer("Алфа Трейд ЕООД", "BG123456789", "София");
+        start.exec("Firm.db", "UPDATE \"Firm\" SET \"ДОСТАВЧИК\" = 'Тобрел ООД' WHERE rowid = 1");
+        run.settings().setLine(DocumentSettings::DocumentType, "ФАКТУРА / INVOICE");
+        writeBytes(QDir(start.path()).filePath("Emem.txt"), "20\nФАКТУРА / INVOICE\n");
+    }
+    QString counter() const {
+        return start.rows("Firm.db", "SELECT \"Фактура №\" FROM \"Firm\" WHERE rowid = 1").value(0);
+    }
+    // Issues the next invoice as the print does, with its picture and PDF.
+    void issue(const QString& customer) {
+        const QString number =
+            QStringLiteral("%1").arg(counter().toLongLong() + 1, 10, 10, QChar(u'0'));
+        Document& d = run.document();
+        d = Document();
+        d.number = number;
+        d.setText(F::Title, "ФАКТУРА / INVOICE");
+        d.setText(F::NumberLine, "№ " + number + " / Дата(Date): 20.03.2026");
+        d.setText(F::CustomerName, customer);
+        d.setText(F::PayableHome, "45.00");
+        d.markAmounts("EUR", "BGN");
+        run.startNewDocument(counter());
+        const QString name = "EInvFirm1_" + number + "_";
+        CommitNumber(run, name + ".bmp", name + ".pdf", [&] {
+            writeBytes(QDir(start.dbFolder()).filePath(name + ".bmp"), "BM" + number.toUtf8());
+            writeBytes(QDir(start.dbFolder()).filePath(name + ".pdf"), "%PDF" + number.toUtf8());
+        });
+    }
+    qint64 recordCount(const QString& dbFolder) const {
+        qint64 n = 0;
+        DocumentRecord(dbFolder).scan("SELECT count(*) FROM documents",
+                                      [&](const ScanRow& row) { n = row.integer(0); });
+        return n;
+    }
+    // A backup of the folder with three invoices, in a folder of its own.
+    QString backupOfThree() {
+        for (const char* customer : {"Алфа", "Бета", "Гама"})
+            issue(customer);
+        const QString archive = archives.file("three.zip");
+        makeBackup(folders, archive);
+        return archive;
+    }
+
+    StartFolder start{StartFolder::Engine::Files};
+    InvoiceRun run{start.path()};
+    BackupFolders folders{start.path(), start.dbFolder()};
+    TempFolder archives;
+};
+
+TEST_F(BackupTest, ARestoreGivesBackTheRegistersRecordSettingsAndPicturesAndKeepsTheOldSetAside) {
+    const QString archive = backupOfThree();
+    const QMap<QString, QByteArray> before = treeBytes(start.path());
+
+    const BackupManifest m = checkBackup(archive);
+    EXPECT_EQ(m.firmName, "Тобрел ООД");
+    EXPECT_EQ(m.record, (QList<BackupManifest::RecordCount>{{1, "invoice", 3, 3}}));
+    QStringList names;
+    for (const BackupManifest::Member& member : m.members)
+        names << member.name;
+    EXPECT_TRUE(names.contains("DB/documents.db") && names.contains("DB/Firm.db") &&
+                names.contains("Emem.txt") && names.contains("pictures/EInvFirm1_0000000003_.pdf"))
+        << names.join(", ").toStdString();
+    EXPECT_EQ(names.size(), 6 + 1 + 6);  // five registers and the record, settings, 3 × 2 pages
+
+    // Work goes on after the backup: a fourth invoice, changed settings.
+    issue("Делта");
+    writeBytes(QDir(start.path()).filePath("Emem.txt"), "9\n");
+    const QMap<QString, QByteArray> later = treeBytes(start.path());
+
+    const RestoredBackup r = restoreBackup(archive, folders);
+    EXPECT_EQ(counter(), "0000000003");
+    EXPECT_EQ(recordCount(start.dbFolder()), 3);
+    EXPECT_EQ(fileBytes(QDir(start.path()).filePath("Emem.txt")), before.value("Emem.txt"));
+    EXPECT_FALSE(QFile::exists(QDir(start.dbFolder()).filePath("EInvFirm1_0000000004_.bmp")));
+    EXPECT_EQ(fileBytes(QDir(start.dbFolder()).filePath("EInvFirm1_0000000002_.pdf")),
+              "%PDF0000000002");
+    // The files the restore replaced are kept whole, so that it can be undone.
+    const QMap<QString, QByteArray> aside = treeBytes(r.movedAside);
+    EXPECT_EQ(aside.value("Emem.txt"), "9\n");
+    EXPECT_EQ(aside.value("DB/Firm.db"), later.value("DB/Firm.db"));
+    EXPECT_EQ(aside.value("pictures/EInvFirm1_0000000004_.bmp"), "BM0000000004");
+    EXPECT_EQ(recordCount(QDir(r.movedAside).filePath("DB")), 4);
+    // Nothing of the work is left behind: no journal, no unpacked copy.
+    EXPECT_EQ(QDir(start.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"Backups", "DB", "Emem.txt"}));
+    // And the restored folder goes on issuing from where the backup was.
+    issue("Епсилон");
+    EXPECT_EQ(counter(), "0000000004");
+}
+
+struct Refusal {
+    const char* what;
+    std::function<void(const QString& good, const QString& bad)> make;
+    const char* said;
+};
+
+TEST_F(BackupTest, ADamagedTruncatedNewerOrForeignArchiveIsRefusedNamingWhyWithNothingChanged) {
+    const QString good = backupOfThree();
+    const Refusal cases[] = {
+        {"a member changed after the manifest was written",
+         [](const QString& g, const QString& b) {
+             repack(g, b, [](const QString& f) {
+                 writeBytes(QDir(f).filePath("pictures/EInvFirm1_0000000002_.bmp"), "BMx");
+             });
+         },
+         "\"pictures/EInvFirm1_0000000002_.bmp\" в него е повреден (сумата SHA-256"},
+        {"stored bytes damaged on the disk",
+         [](const QString& g, const QString& b) {
+             QByteArray bytes = fileBytes(g);
+             const qsizetype at = bytes.indexOf("DB/Firm.db") + 200;
+             bytes[at] = char(bytes[at] ^ 0x5a);
+             writeBytes(b, bytes);
+         },
+         "повреден"},
+        {"truncated",
+         [](const QString& g, const QString& b) { writeBytes(b, fileBytes(g).chopped(700)); },
+         "е отхвърлен"},
+        {"made by a newer program",
+         [](const QString& g, const QString& b) {
+             repack(g, b, [](const QString& f) {
+                 editManifest(f, [](QJsonObject& m) { m["version"] = "1.1"; });
+             });
+         },
+         "по-нова версия на програмата (1.1)"},
+        {"a member the manifest does not list",
+         [](const QString& g, const QString& b) {
+             repack(g, b, [](const QString& f) {
+                 writeBytes(QDir(f).filePath("pictures/EInvFirm9_0000000001_.bmp"), "BM");
+             });
+         },
+         "\"pictures/EInvFirm9_0000000001_.bmp\" в него не е в описа"},
+        {"a member outside the folders a backup holds",
+         [](const QString& g, const QString& b) {
+             repack(g, b, [](const QString& f) {
+                 writeBytes(QDir(f).filePath("DB/evil.sh"), "#!/bin/sh\n");
+             });
+         },
+         "чужд файл \"DB/evil.sh\""},
+        {"a record that does not hold what the manifest says",
+         [](const QString& g, const QString& b) {
+             repack(g, b, [](const QString& f) {
+                 editManifest(f, [](QJsonObject& m) {
+                     m["record"] = QJsonArray{QJsonObject{
+                         {"firm", 1}, {"series", "invoice"}, {"documents", 4}, {"last_number", 4}}};
+                 });
+             });
+         },
+         "не отговаря на описа"},
+        {"a register that SQLite finds damaged, with its sum rewritten",
+         [](const QString& g, const QString& b) {
+             repack(
+                 g, b,
+                 [](const QString& f) {
+                     QByteArray bytes = fileBytes(QDir(f).filePath("DB/stock.db"));
+                     bytes.replace(100, 200, QByteArray(200, '\xAB'));
+                     writeBytes(QDir(f).filePath("DB/stock.db"), bytes);
+                 },
+                 true);
+         },
+         "\"DB/stock.db\" в него е повреден ("},
+        {"a record that lost a document's text, with its sum rewritten",
+         [](const QString& g, const QString& b) {
+             repack(
+                 g, b,
+                 [](const QString& f) {
+                     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "forge");
+                     db.setDatabaseName(QDir(f).filePath("DB/documents.db"));
+                     ASSERT_TRUE(db.open());
+                     QSqlQuery q(db);
+                     ASSERT_TRUE(q.exec("DROP TRIGGER document_texts_never_deleted"));
+                     ASSERT_TRUE(q.exec("DELETE FROM document_texts WHERE id = 2"));
+                     q = QSqlQuery();
+                     db.close();
+                     db = QSqlDatabase();
+                     QSqlDatabase::removeDatabase("forge");
+                 },
+                 true);
+         },
+         "1 документа са без текста си"},
+        {"not a backup at all",
+         [](const QString&, const QString& b) { writeBytes(b, "PK\3\4 not a zip"); },
+         "е отхвърлен"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString bad = archives.file("bad.zip");
+        c.make(good, bad);
+        const QMap<QString, QByteArray> before = treeBytes(start.path());
+        try {
+            restoreBackup(bad, folders);
+            ADD_FAILURE() << "restored";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains(c.said)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith("Нищо не е променено.")) << e.message().toStdString();
+        }
+        EXPECT_EQ(treeBytes(start.path()), before);
+        EXPECT_FALSE(QDir(folders.backups()).exists());
+    }
+}
+
+TEST_F(BackupTest, ACutShortRestoreIsCompletedFromItsJournalAtTheNextStart) {
+    const QString archive = backupOfThree();
+    issue("Делта");
+    // A journal whose first move was made and whose others were not, as a crash leaves it.
+    checkBackup(archive);  // the archive is whole
+    const QString staging = QDir(start.path()).filePath(".restore-cut");
+    unpackCheckedBackup(archive, staging);
+    const QString aside = QDir(folders.backups()).filePath("aside");
+    QJsonArray moves;
+    const auto move = [&](const QString& from, const QString& to) {
+        moves.append(QJsonArray{from, to});
+    };
+    for (const char* name : {"Emem.txt", "DB/Firm.db", "DB/documents.db"})
+        move(QDir(start.path()).filePath(name), QDir(aside).filePath(name));
+    for (const char* name : {"Emem.txt", "DB/Firm.db", "DB/documents.db"})
+        move(QDir(staging).filePath(name), QDir(start.path()).filePath(name));
+    writeBytes(QDir(start.path()).filePath("restore-journal.json"),
+               QJsonDocument(QJsonObject{{"staging", staging}, {"moves", moves}}).toJson());
+    QDir().mkpath(QDir(aside).filePath("DB"));
+    ASSERT_TRUE(
+        QFile::rename(QDir(start.path()).filePath("Emem.txt"), QDir(aside).filePath("Emem.txt")));
+
+    EXPECT_TRUE(finishInterruptedRestore(folders));
+    EXPECT_EQ(counter(), "0000000003");
+    EXPECT_EQ(recordCount(start.dbFolder()), 3);
+    EXPECT_EQ(recordCount(QDir(aside).filePath("DB")), 4);
+    EXPECT_FALSE(QFile::exists(QDir(start.path()).filePath("restore-journal.json")));
+    EXPECT_FALSE(QDir(staging).exists());
+    // A second start finds nothing to do.
+    EXPECT_FALSE(finishInterruptedRestore(folders));
+    EXPECT_EQ(recordCount(start.dbFolder()), 3);
+}
+
+TEST_F(BackupTest, OnAServerTheArchiveHoldsTheDesksFilesAndSaysSo) {
+    issue("Алфа");
+    writeBytes(QDir(start.path()).filePath("server.txt"), "host=office dbname=firm user=desk\n");
+    const QString archive = archives.file("desk.zip");
+    const BackupManifest m = makeBackup(folders, archive);
+    EXPECT_TRUE(m.onServer);
+    QStringList names;
+    for (const BackupManifest::Member& member : m.members)
+        names << member.name;
+    EXPECT_EQ(names, QStringList({"Emem.txt", "server.txt", "pictures/EInvFirm1_0000000001_.bmp",
+                                  "pictures/EInvFirm1_0000000001_.pdf"}));
+    EXPECT_TRUE(checkBackup(archive).onServer);
+    const ExportCommand::Result said =
+        ExportCommand::run({"check", archive}, nullptr, start.path());
+    EXPECT_TRUE(QString::fromUtf8(said.out).contains("pg_dump")) << said.out.toStdString();
+}
+
+TEST_F(BackupTest, TheCommandsBackUpCheckAndRestoreAndRefuseWithStatusOne) {
+    issue("Алфа");
+    const auto command = [&](const QStringList& args) {
+        return ExportCommand::run(args, nullptr, start.path());
+    };
+    const ExportCommand::Result made = command({"backup"});
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    const QString archive =
+        QDir(folders.backups())
+            .filePath("Тобрел ООД " + QDate::currentDate().toString(Qt::ISODate) + ".zip");
+    EXPECT_TRUE(QString::fromUtf8(made.out).contains(archive)) << made.out.toStdString();
+    const ExportCommand::Result checked = command({"check", archive});
+    EXPECT_EQ(checked.status, 0) << checked.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(checked.out)
+                    .contains("фирма 1, фактури: 1 документа, последен № 0000000001"))
+        << checked.out.toStdString();
+    issue("Бета");
+    const ExportCommand::Result restored = command({"restore", "--folder", start.path(), archive});
+    EXPECT_EQ(restored.status, 0) << restored.err.toStdString();
+    EXPECT_EQ(counter(), "0000000001");
+
+    writeBytes(archives.file("bad.zip"), fileBytes(archive).chopped(100));
+    const ExportCommand::Result refused = command({"restore", archives.file("bad.zip")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("е отхвърлен")) << refused.err.toStdString();
+    for (const QStringList& wrong : {QStringList{"restore"}, QStringList{"check", "a", "b"},
+                                     QStringList{"backup", "extra"}, QStringList{"backup", "-o"}})
+        EXPECT_EQ(command(wrong).status, 2) << wrong.join(' ').toStdString();
+}
+
+TEST_F(BackupTest, TheAutomaticBackupTakesOneADayAndKeepsTheNewestFourteen) {
+    QDir().mkpath(folders.backups());
+    for (int day = 1; day <= 15; ++day)
+        writeBytes(
+            QDir(folders.backups())
+                .filePath(QStringLiteral("2026-11-%1 Тобрел ООД.zip").arg(day, 2, 10, QChar(u'0'))),
+            "old");
+    writeBytes(QDir(folders.backups()).filePath("Моето копие.zip"), "mine");
+
+    const std::optional<QString> made = AutoBackup::run(folders, QDate(2026, 12, 14));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(QFileInfo(*made).fileName(), "2026-12-14 Тобрел ООД.zip");
+    checkBackup(*made);
+    QStringList kept = QDir(folders.backups()).entryList({"*.zip"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(kept.size(), 15);  // fourteen automatic ones and the person's own
+    EXPECT_FALSE(kept.contains("2026-11-01 Тобрел ООД.zip"));
+    EXPECT_FALSE(kept.contains("2026-11-02 Тобрел ООД.zip"));
+    EXPECT_TRUE(kept.contains("2026-11-03 Тобрел ООД.zip"));
+    EXPECT_TRUE(kept.contains("Моето копие.zip"));
+    EXPECT_EQ(fileBytes(QDir(folders.backups()).filePath("keep.txt")), "14\n");
+
+    // The same day again: nothing new.
+    EXPECT_FALSE(AutoBackup::run(folders, QDate(2026, 12, 14)));
+    // The setting is the number in keep.txt; 0 turns it off.
+    writeBytes(QDir(folders.backups()).filePath("keep.txt"), "3\n");
+    ASSERT_TRUE(AutoBackup::run(folders, QDate(2026, 12, 15)));
+    kept = QDir(folders.backups()).entryList({"2026-*.zip"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(kept, QStringList({"2026-11-15 Тобрел ООД.zip", "2026-12-14 Тобрел ООД.zip",
+                                 "2026-12-15 Тобрел ООД.zip"}));
+    writeBytes(QDir(folders.backups()).filePath("keep.txt"), "0\n");
+    EXPECT_FALSE(AutoBackup::run(folders, QDate(2026, 12, 16)));
+}
+
+}  // namespace
