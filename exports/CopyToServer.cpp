@@ -4,18 +4,17 @@
 #include "platform/ReplaceFile.h"
 #include "print/DocumentRecord.h"
 #include "print/RecordSql.h"
-#include "registers/SqlStatement.h"
 #include "registers/CaseFold.h"
 #include "registers/Registers.h"
 #include "registers/ServerConnection.h"
 #include "registers/ServerSchema.h"
 #include "registers/ServerSetting.h"
+#include "registers/SqlStatement.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-
 
 using RecordSql::quoted;
 using RecordSql::run;

@@ -159,6 +159,13 @@ void linkUnlinked(QSqlDatabase& db, bool server, const Failed& failed) {
     linkDocuments(db, server, ids, failed);
 }
 
+QString brokenText(const Verdict& verdict) {
+    return QStringLiteral(
+               "Записът на издадените документи е променян извън програмата: първият "
+               "документ, който не е такъв, какъвто е издаден, е %1 (%2).")
+        .arg(verdict.document, verdict.reason);
+}
+
 Verdict verify(const QSqlDatabase& database, const Failed& failed) {
     QSqlDatabase db = database;
     Verdict verdict;

@@ -43,6 +43,9 @@ struct Verdict {
     QString reason;    // what is wrong with it
 };
 
+// What a person is told of a broken chain: the first document that does not match, and why.
+QString brokenText(const Verdict& verdict);
+
 // Walks the whole chain; throws `failed` only when the record cannot be read.
 Verdict verify(const QSqlDatabase& db, const Failed& failed);
 
