@@ -1,12 +1,15 @@
-// "Запиши PDF" on a document of the record: the record's PDF name is only ever a file name in
-// the pictures folder. A record that names any other file (a way up, an absolute path) gets the
-// page drawn again instead, and no file outside the folder is read.
+// The screens of the record against a record that another tool changed. "Запиши PDF": the
+// record's PDF name is only ever a file name in the pictures folder; a record that names any
+// other file (a way up, an absolute path) gets the page drawn again instead, and no file outside
+// the folder is read. The list says when the record's chain is broken.
 
 #include "document/DocumentPage.h"
 #include "document/InvoiceRun.h"
 #include "platform/AppError.h"
 #include "print/DocumentRecord.h"
+#include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
+#include "print/IssuedDocumentsWindow.h"
 #include "print/NumberCommit.h"
 #include "registers/StartFolder.h"
 #include "support/ScriptedDialogs.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QLabel>
 
 namespace {
 
@@ -86,17 +90,36 @@ TEST(IssuedDocumentViewer, SavePdfReadsOnlyAPlainFileNameInThePicturesFolder) {
     }
 }
 
-// A number that is not a number would name the pictures of a copy outside their folder.
-TEST(IssuedDocumentViewer, ARecordedNumberThatIsNotANumberIsNotOpened) {
-    RecordWithPdfName record("EInvFirm1_0000000042_.pdf");
+// Changes a column of the record's documents as another tool can, putting the trigger back.
+void changeAround(const StartFolder& start, const QString& update) {
     const QString trigger =
-        record.start
+        start
             .rows("documents.db",
                   "SELECT sql FROM sqlite_master WHERE name = 'documents_never_changed'")
             .value(0);
-    record.start.exec("documents.db", "DROP TRIGGER documents_never_changed");
-    record.start.exec("documents.db", "UPDATE documents SET number = '../../../x'");
-    record.start.exec("documents.db", trigger);
+    start.exec("documents.db", "DROP TRIGGER documents_never_changed");
+    start.exec("documents.db", update);
+    start.exec("documents.db", trigger);
+}
+
+TEST(IssuedDocumentsWindow, SaysWhichDocumentIsNoLongerAsIssued) {
+    RecordWithPdfName record("EInvFirm1_0000000042_.pdf");
+    IssuedDocumentsWindow window(record.start.dbFolder(), record.base.file("pictures"));
+    window.showList();
+    EXPECT_FALSE(window.ChainWarning->isVisible());
+
+    changeAround(record.start, "UPDATE documents SET customer = 'Друг'");
+    window.showList();
+    EXPECT_TRUE(window.ChainWarning->isVisible());
+    EXPECT_TRUE(window.ChainWarning->text().contains("фактура № 0000000042 на фирма 1"))
+        << window.ChainWarning->text().toStdString();
+    EXPECT_EQ(window.list().rowCount(), 1);
+}
+
+// A number that is not a number would name the pictures of a copy outside their folder.
+TEST(IssuedDocumentViewer, ARecordedNumberThatIsNotANumberIsNotOpened) {
+    RecordWithPdfName record("EInvFirm1_0000000042_.pdf");
+    changeAround(record.start, "UPDATE documents SET number = '../../../x'");
     IssuedDocumentViewer viewer(record.start.dbFolder(), record.base.file("pictures"));
     try {
         viewer.open(record.id);
