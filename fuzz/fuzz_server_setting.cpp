@@ -7,6 +7,9 @@
 // - no setting holds a password (libpq's password file or the person gives it);
 // - the key=value string handed to libpq reads back as the same options: what libpq is given
 //   is what was checked, so no key can turn into another (a password) on the way.
+//
+// Its first run found a URI query key that is no libpq key ("application_n://x") accepted and
+// handed on; the same rule for both forms now refuses it (the input is a seed).
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/AppError.h"
@@ -57,6 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const ServerSetting& setting = *fromText;
     FUZZ_REQUIRE(setting.option(QStringLiteral("password")).isEmpty(), shown(setting));
+    // A bare "postgresql://" names no option: libpq is handed an empty string and takes its
+    // defaults, as it would from the address.
+    if (setting.options().isEmpty())
+        return 0;
     const QString handed = setting.connectionString();
     try {
         const ServerSetting again = ServerSetting::parse(handed, QStringLiteral("libpq"));
