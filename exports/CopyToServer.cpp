@@ -24,8 +24,8 @@ namespace {
 using Failed = std::function<AppError(const QString&)>;
 
 // The record's tables in the order their references allow: a document names its logo, a text
-// its document.
-const char* const kRecordTables[] = {"logos", "documents", "document_texts"};
+// its document, a link of the chain its row.
+const char* const kRecordTables[] = {"logos", "documents", "document_texts", "record_chain"};
 
 // How many of the tables found a refusal names.
 constexpr int kTablesNamed = 5;

@@ -47,7 +47,11 @@ QString citedInvoice(const Document& document) {
     const QString line = document.text(DocumentField::NoteReference);
     const qsizetype at = line.indexOf(kInvoiceMark);
     const QString number = at < 0 ? QString() : line.mid(at + kInvoiceMark.size()).trimmed();
-    return DocumentNumber::isWholeNumber(number) ? DocumentNumber::normalised(number) : QString();
+    // A number past what a counter can hold cites no invoice the firm can have issued.
+    bool fits = false;
+    if (DocumentNumber::isWholeNumber(number))
+        number.toULongLong(&fits);
+    return fits ? DocumentNumber::normalised(number) : QString();
 }
 
 IssuedDocument of(const InvoiceRun& run, const QString& pictureFile, const QString& pdfFile,

@@ -17,7 +17,8 @@ QString issueDateText(const Document& document);
 QDate issueDate(const Document& document);
 
 // The invoice number a credit or debit note cites in its reference line, as the counter keeps
-// it ("0000000042"); empty when the document is no note or cites no whole number.
+// it ("0000000042"); empty when the document is no note or cites no whole number a counter
+// can hold.
 QString citedInvoice(const Document& document);
 
 // The run's document as it is issued now, with the names of its stored pictures.

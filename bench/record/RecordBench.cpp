@@ -7,21 +7,24 @@
 #include "document/DocumentPage.h"
 #include "document/InvoiceRun.h"
 #include "document/PageLabel.h"
+#include "platform/AppError.h"
 #include "print/DocumentRecord.h"
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
 #include "print/NumberCommit.h"
+#include "print/RecordChain.h"
 
 #include <benchmark/benchmark.h>
-#include "registers/ScanRows.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include "registers/ScanRows.h"
 
 namespace {
 
@@ -66,9 +69,19 @@ public:
             "FROM documents d, document_texts t WHERE t.id = 1 AND d.id > 1";
         if (!q.exec("BEGIN") ||
             !q.exec(QString::fromUtf8(fill).replace("LAST", QString::number(kDocuments - 1))) ||
-            !q.exec(QString::fromLatin1(texts)) || !q.exec("COMMIT"))
+            !q.exec(QString::fromLatin1(texts)))
             throw std::runtime_error(q.lastError().text().toStdString());
         q.finish();
+        // The documents made in SQL join the chain as issued ones do: what a record of the first
+        // format costs once, when this version first opens it.
+        QElapsedTimer linking;
+        linking.start();
+        RecordChain::linkUnlinked(db, false,
+                                  [](const QString& reason) { return AppError(reason); });
+        std::fprintf(stderr, "linking %d documents into the chain: %lld ms\n", kDocuments - 1,
+                     linking.elapsed());
+        if (!q.exec("COMMIT"))
+            throw std::runtime_error(q.lastError().text().toStdString());
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase("bench-fill");
@@ -97,6 +110,18 @@ void OpenList100k(benchmark::State& state) {
     }
 }
 BENCHMARK(OpenList100k)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The walk of the chain that the list's window makes each time it is shown; beside the list's
+// own opening above.
+void VerifyChain100k(benchmark::State& state) {
+    record();
+    for (auto _ : state) {
+        const RecordChain::Verdict verdict = DocumentRecord(record().dbFolder()).verifyChain();
+        if (!verdict.intact || verdict.links != kDocuments)
+            state.SkipWithError("the chain is not whole");
+    }
+}
+BENCHMARK(VerifyChain100k)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Texts that are no continuation of each other: every keystroke compares all documents.
 void SearchKeystroke(benchmark::State& state, const QStringList& texts, int expected) {

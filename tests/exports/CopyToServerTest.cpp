@@ -226,6 +226,7 @@ TEST(CopyToServer, TheDeskWorksOnTheServerWithTheSameRegistersAndRecord) {
                 documents << issuedText(loaded) + QString::fromLatin1(loaded.document.logo.toHex());
             }
         }
+        const QString head = DocumentRecord(start.dbFolder()).verifyChain().head;
         const QMap<QString, QByteArray> files = folderBytes(start.dbFolder());
 
         const CopiedFirm copied = CopyToServer(start.path(), desk.target.connectionString());
@@ -252,6 +253,11 @@ TEST(CopyToServer, TheDeskWorksOnTheServerWithTheSameRegistersAndRecord) {
                 EXPECT_EQ(issuedText(loaded) + QString::fromLatin1(loaded.document.logo.toHex()),
                           documents[i]);
             }
+            // The chain came along: the server's engine gives the same hashes as the file's.
+            const RecordChain::Verdict chain = record.verifyChain();
+            EXPECT_TRUE(chain.intact) << chain.reason.toStdString();
+            EXPECT_EQ(chain.head, head);
+            EXPECT_EQ(chain.head.size(), 64);
         }
         ServerView server(desk.target.connectionString());
         EXPECT_EQ(server.rows("SELECT count(*) FROM logos"), QStringList{QString::number(c.logos)});
@@ -266,6 +272,7 @@ TEST(CopyToServer, TheDeskWorksOnTheServerWithTheSameRegistersAndRecord) {
         EXPECT_EQ(numbers.last().section(u'|', 1), next);
         EXPECT_GT(numbers.last().section(u'|', 0, 0).toLongLong(),
                   *std::max_element(ids.begin(), ids.end()));
+        EXPECT_EQ(DocumentRecord(start.dbFolder()).verifyChain().links, c.issues.size() + 1);
         // The folder's own files were not written by that issue either.
         EXPECT_EQ(folderBytes(start.dbFolder()), files);
     }
