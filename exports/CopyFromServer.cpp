@@ -21,7 +21,7 @@ namespace {
 using Failed = std::function<AppError(const QString&)>;
 
 // The record's tables in the order their references allow.
-const char* const kRecordTables[] = {"logos", "documents", "document_texts"};
+const char* const kRecordTables[] = {"logos", "documents", "document_texts", "record_chain"};
 
 // One SQLite file being written, in one transaction committed by commit().
 class FileBeingWritten {

@@ -438,6 +438,9 @@ TEST_F(CopyToServerTest, TheFirmComesBackFromTheServerAsItWent) {
             const IssuedDocument d = record.load(found ? found->id : -1);
             all << issuedText(d) << QString::fromLatin1(d.document.logo.toHex());
         }
+        // The record's chain comes along whole: the same links, intact.
+        const RecordChain::Verdict chain = record.verifyChain();
+        all << QString::number(chain.intact) << chain.head << QString::number(chain.links);
         return all;
     };
     const QStringList before = contents(start.dbFolder());
@@ -460,6 +463,7 @@ TEST_F(CopyToServerTest, TheFirmComesBackFromTheServerAsItWent) {
     InvoiceRun returned{folder};
     returned.settings().setLine(DocumentSettings::DocumentType, "ФАКТУРА / INVOICE");
     issueIn(returned, "0000000044", "Гама", 1, kLogo);
+    EXPECT_TRUE(DocumentRecord(QDir(folder).filePath("DB")).verifyChain().intact);
     EXPECT_EQ(ServerView(target.connectionString()).rows("SELECT count(*) FROM documents"),
               QStringList{"2"});
 
