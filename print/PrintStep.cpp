@@ -12,12 +12,17 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 const QString PrintStep::kOriginal = QStringLiteral("Оригинал / Original");
 const QString PrintStep::kCopy = QStringLiteral("Копие / Copy");
@@ -111,8 +116,28 @@ void PrintStep::run(const QString& marker, const Context& context) {
         // transaction, before anything is printed: no picture is kept under a number another
         // run has issued, and no document is printed that the record does not hold. Pictures
         // under a number that is still free are what a print cut off before its commit left.
-        CommitNumber(run_, QFileInfo(path).fileName(), QFileInfo(pdfPath).fileName(),
-                     storePictures);
+        // When the transaction fails after the pictures were stored, they are taken back.
+        std::vector<std::pair<QString, std::optional<QByteArray>>> before;
+        for (const QString& file : {path, pdfPath}) {
+            QFile old(file);
+            before.emplace_back(file, old.open(QIODevice::ReadOnly)
+                                          ? std::optional<QByteArray>(old.readAll())
+                                          : std::nullopt);
+        }
+        try {
+            CommitNumber(run_, QFileInfo(path).fileName(), QFileInfo(pdfPath).fileName(),
+                         storePictures);
+        } catch (...) {
+            for (const auto& [file, bytes] : before) {
+                if (!run_.storedPictures.removeOne(file))
+                    continue;
+                if (bytes)
+                    replaceFile(file, *bytes);
+                else
+                    QFile::remove(file);
+            }
+            throw;
+        }
     } else {
         // A stored picture is the record of a document that was issued: a later print may
         // replace this document's own, never another's.
