@@ -8,6 +8,7 @@
 #include "RecordCheck.h"
 
 #include "registers/SeedRegisters.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QDateTime>

@@ -12,6 +12,7 @@
 #include "registers/Registers.h"
 #include "registers/ServerSetting.h"
 #include "registers/StartFolder.h"
+#include "support/Printers.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
