@@ -13,7 +13,10 @@
 #   fix as a seed in fuzz/corpus/<target>.
 # - by executions (FUZZ_RUNS=N, as the test command does): N runs per weight, with the fixed
 #   seed FUZZ_SEED, starting from a fresh copy of the committed seeds alone, so that a run
-#   gives the same result on every machine however fast.
+#   gives the same result on every machine however fast. Two more things would make it differ
+#   from one run to the next, and are turned off: the addresses of the process (the fuzzer
+#   learns from the values the code compares, pointers among them), and the rereading of the
+#   corpus folder every second (what it finds depends on the speed).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD:-$top/build/fuzz}"
@@ -65,8 +68,9 @@ for t in "${targets[@]}"; do
     work="$scratch/corpus/$t"
     mkdir -p "$work"
     cp -- "$top/fuzz/corpus/$t"/* "$work/"
-    bound=(-runs="$((runs * ${weight[$t]:-1}))")
+    bound=(-runs="$((runs * ${weight[$t]:-1}))" -reload=0)
     seeds=("$work")
+    fixed=(setarch "$(uname -m)" --addr-no-randomize)
     echo "== $t: ${bound[0]#-}"
   else
     # New inputs go to a working corpus in the build folder; the committed seeds stay as they are.
@@ -76,12 +80,13 @@ for t in "${targets[@]}"; do
     [ "$per" -lt 1 ] && per=1
     bound=(-max_total_time="$per")
     seeds=("$work" "$top/fuzz/corpus/$t")
+    fixed=()
     echo "== $t: ${per}s"
   fi
   dict=()
   [ -f "$top/fuzz/$t.dict" ] && dict=(-dict="$top/fuzz/$t.dict")
   # A fixed seed makes the mutations the same from one run to the next.
-  if ! "$build/$t" -seed="${FUZZ_SEED:-2007}" "${bound[@]}" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
+  if ! "${fixed[@]}" "$build/$t" -seed="${FUZZ_SEED:-2007}" "${bound[@]}" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
       "${dict[@]}" -artifact_prefix="$build/artifacts/$t-" "${seeds[@]}" \
       >"$build/$t.log" 2>&1; then
     failed+=("$t")

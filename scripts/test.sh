@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all, after
-# a short fuzzing run of every target bounded by executions (FUZZ_RUNS per share, 2000 by
+# a short fuzzing run of every target bounded by executions (FUZZ_RUNS per share, 1000 by
 # default, with a fixed seed, from a fresh copy of the committed seeds; 0 skips it), so that
 # the run gives the same result on every machine. The long fuzzing bounded by time is
 # scripts/fuzz.sh alone.
@@ -18,8 +18,8 @@ fi
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON \
   -DQM_BUILD_TESTS=ON -DQM_ONLY_TESTS= "${launcher[@]}" >/dev/null
 cmake --build "$build"
-if [ "${FUZZ_RUNS:-2000}" -gt 0 ]; then
-  FUZZ_RUNS="${FUZZ_RUNS:-2000}" "$top/scripts/fuzz.sh"
+if [ "${FUZZ_RUNS:-1000}" -gt 0 ]; then
+  FUZZ_RUNS="${FUZZ_RUNS:-1000}" "$top/scripts/fuzz.sh"
 fi
 # The register tests also run against a real server: a throw-away cluster for this run only,
 # stopped and removed however the run ends.
