@@ -27,7 +27,7 @@
 
 Program::Program(const QString& startDirectory) : Program(startDirectory, userDataFolder()) {}
 
-Program::Program(const QString& startDirectory, const QString& installDirectory)
+Program::Program(const QString& startDirectory, const QString& installDirectory, const QDate& today)
     : startDirectory_(startDirectory), installDirectory_(installDirectory) {
     run_ = std::make_unique<InvoiceRun>(startDirectory_);
 
@@ -47,7 +47,8 @@ Program::Program(const QString& startDirectory, const QString& installDirectory)
     actions.backUpOnClose = [this] { backUpOnClose(); };
     main_ = std::make_unique<MainMenu>(std::move(actions));
 
-    form1_ = std::make_unique<LineTableWindow>(startDirectory_, run_->table(), run_->settings());
+    form1_ =
+        std::make_unique<LineTableWindow>(startDirectory_, run_->table(), run_->settings(), today);
     followLists(*form1_, *run_);
 
     taker_ = std::make_unique<DocumentTaker>(*run_, *form1_);

@@ -2,6 +2,7 @@
 
 #include "exports/Backup.h"
 
+#include <QDate>
 #include <QString>
 #include <memory>
 
@@ -20,8 +21,10 @@ class IssuedDocumentsWindow;
 // operations; no screen reaches another.
 class Program {
 public:
-    // Printed pages are stored in `installDirectory`'s "DB" folder.
-    Program(const QString& startDirectory, const QString& installDirectory);
+    // Printed pages are stored in `installDirectory`'s "DB" folder. `today` decides the
+    // currency of a start folder without settings.
+    Program(const QString& startDirectory, const QString& installDirectory,
+            const QDate& today = QDate::currentDate());
     explicit Program(const QString& startDirectory);
     ~Program();
     Program(const Program&) = delete;

@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
@@ -24,6 +25,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 const QString PrintStep::kOriginal = QStringLiteral("Оригинал / Original");
 const QString PrintStep::kCopy = QStringLiteral("Копие / Copy");
@@ -147,10 +151,29 @@ void PrintStep::run(const QString& marker, const Context& context) {
         // transaction, before anything is printed: no picture is kept under a number another
         // run has issued, and no document is printed that the record does not hold. Pictures
         // under a number that is still free are what a print cut off before its commit left.
+        // When the transaction fails after the pictures were stored, they are taken back.
+        std::vector<std::pair<QString, std::optional<QByteArray>>> before;
+        for (const QString& file : {path, pdfPath}) {
+            QFile old(file);
+            before.emplace_back(file, old.open(QIODevice::ReadOnly)
+                                          ? std::optional<QByteArray>(old.readAll())
+                                          : std::nullopt);
+        }
+        const auto takeBackPictures = [&] {
+            for (const auto& [file, bytes] : before) {
+                if (!run_.storedPictures.removeOne(file))
+                    continue;
+                if (bytes)
+                    replaceFile(file, *bytes);
+                else
+                    QFile::remove(file);
+            }
+        };
         try {
             CommitNumber(run_, QFileInfo(path).fileName(), QFileInfo(pdfPath).fileName(),
                          storePictures);
         } catch (const AppError& e) {
+            takeBackPictures();
             // A failed issue leaves nothing behind; the person must know that nothing went to
             // the printer and the number is still free, also when the server went away.
             if (e.message().contains(QStringLiteral("не е отпечатан")))
@@ -158,6 +181,9 @@ void PrintStep::run(const QString& marker, const Context& context) {
             throw AppError(e.message().trimmed() +
                            QStringLiteral(" Документът не е отпечатан и номерът %1 не е издаден.")
                                .arg(number));
+        } catch (...) {
+            takeBackPictures();
+            throw;
         }
     } else {
         // A stored picture is the record of a document that was issued: a later print may

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all, after
-# a bounded fuzzing run of every parser (FUZZ_SECONDS in all, 600 by default; 0 skips it).
+# a short fuzzing run of every target bounded by executions (FUZZ_RUNS per share, 1000 by
+# default, with a fixed seed, from a fresh copy of the committed seeds; 0 skips it), so that
+# the run gives the same result on every machine. The long fuzzing bounded by time is
+# scripts/fuzz.sh alone.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/install-deps.sh"
@@ -11,10 +14,12 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="$top"
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON "${launcher[@]}" >/dev/null
+# Every test, whatever subset a developer configured this build folder for before.
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON \
+  -DQM_BUILD_TESTS=ON -DQM_ONLY_TESTS= "${launcher[@]}" >/dev/null
 cmake --build "$build"
-if [ "${FUZZ_SECONDS:-600}" -gt 0 ]; then
-  FUZZ_SECONDS="${FUZZ_SECONDS:-600}" "$top/scripts/fuzz.sh"
+if [ "${FUZZ_RUNS:-1000}" -gt 0 ]; then
+  FUZZ_RUNS="${FUZZ_RUNS:-1000}" "$top/scripts/fuzz.sh"
 fi
 # The register tests also run against a real server: a throw-away cluster for this run only,
 # stopped and removed however the run ends.
@@ -44,4 +49,5 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-ctest --output-on-failure -j2 "$@"
+# A build that holds no tests is a failure, not a pass.
+ctest --output-on-failure --no-tests=error -j2 "$@"

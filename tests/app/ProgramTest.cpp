@@ -27,7 +27,7 @@ TEST(Program, FirstRunAsksTheDefaultRateAndStoresTheAnswer) {
     {
         ScriptedDialogs dialogs;
         dialogs.expectInput("18");
-        Program program(start.path());
+        Program program(start.path(), start.path(), QDate(2026, 3, 20));
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.shown()[0].title, "");
         EXPECT_EQ(dialogs.shown()[0].text, "ДДС");
@@ -42,12 +42,10 @@ TEST(Program, FirstRunAsksTheDefaultRateAndStoresTheAnswer) {
         program.Main()->show();
         EXPECT_TRUE(program.Main()->close());
     }
-    // The program runs on the system's date: from 2026 on a new folder also stores the euro as
-    // the document's currency, in a fifth line.
-    const QByteArray currency = QDate::currentDate() >= QDate(2026, 1, 1) ? "EUR\r\n" : "";
+    // From 2026 on a new folder also stores the euro as the document's currency, in a fifth line.
     EXPECT_EQ(start.read("Emem.txt"),
               QByteArray("18\r\n\xD4\xC0\xCA\xD2\xD3\xD0\xC0 / INVOICE\r\n\r\n") +
-                  QByteArray(76, '.') + "\r\n" + currency);
+                  QByteArray(76, '.') + "\r\nEUR\r\n");
 
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);  // Cancel keeps the offered text

@@ -1,10 +1,13 @@
 // One of two programs issuing documents on one start folder at the same time: composes a
 // document and commits it through the model's own operations, again and again, until it has
 // issued the number of documents it was asked for. A number the other program issued meanwhile
-// is refused by the commit; the document is then composed again, as a person would. Writes
-// each number it issued on a line of its own.
+// is refused by the commit ("вече е издаден"); the document is then composed again, as a person
+// would. Any other refusal ends the child: two programs at once must meet no other error. Says
+// "ready" once it is set up and waits for the go file, so that both start issuing
+// together; then writes each number it issued on a line of its own, and at the end how often
+// it was refused ("refused N") on the error output.
 //
-//   qm_issue_race_child <start folder> <documents>
+//   qm_issue_race_child <start folder> <documents> <go file>
 
 #include "Unattended.h"
 
@@ -17,11 +20,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QThread>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 3)
+    if (argc != 4)
         return 2;
     const QString start = QString::fromLocal8Bit(argv[1]);
     const int wanted = QString::fromLocal8Bit(argv[2]).toInt();
@@ -31,6 +36,10 @@ int main(int argc, char** argv) {
     // Documents dated from 2026 on are issued in euro.
     run.table().setHomeCurrency(HomeCurrency::euro());
     run.settings().setLine(DocumentSettings::DocumentType, DocumentChoices::kInvoice);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    while (!QFileInfo::exists(QString::fromLocal8Bit(argv[3])))
+        QThread::usleep(200);
     int issued = 0;
     int refused = 0;
     while (issued < wanted) {
@@ -45,12 +54,14 @@ int main(int argc, char** argv) {
             ++issued;
         } catch (const AppError& e) {
             // Issued meanwhile by the other program: composed again.
-            if (++refused > 100 * wanted) {
+            if (!e.message().contains(QStringLiteral("вече е издаден")) ||
+                ++refused > 100 * wanted) {
                 std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
                 return 3;
             }
         }
     }
-    std::fprintf(stderr, "%d refused\n", refused);
+    std::fflush(stdout);
+    std::fprintf(stderr, "refused %d\n", refused);
     return 0;
 }

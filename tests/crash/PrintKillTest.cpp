@@ -9,6 +9,7 @@
 #include "RecordCheck.h"
 
 #include "registers/SeedRegisters.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QDateTime>

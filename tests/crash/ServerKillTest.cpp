@@ -7,6 +7,7 @@
 #include "RecordCheck.h"
 
 #include "registers/StartFolder.h"
+#include "support/Printers.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>

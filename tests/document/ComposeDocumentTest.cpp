@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QLocale>
+#include <clocale>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -267,6 +270,51 @@ TEST_F(Compose, CounterThatIsNoNumberStopsWithAClearMessage) {
     EXPECT_FALSE(doc->isVisible());
     EXPECT_FALSE(form4->isVisible());
     EXPECT_EQ(doc->numberLineLabel->text(), "№ 0000000001 / Дата(Date): дд.мм.гггг");
+}
+
+// The process's locale, C's and Qt's, switched for a while: "C.UTF-8" or "bg_BG.UTF-8".
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name)
+        : previousC_(std::setlocale(LC_ALL, nullptr)), switched_(std::setlocale(LC_ALL, name)) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name).section('.', 0, 0)));
+    }
+    ~ScopedLocale() {
+        std::setlocale(LC_ALL, previousC_.c_str());
+        QLocale::setDefault(previousQt_);
+    }
+    bool switched() const { return switched_; }
+
+private:
+    QLocale previousQt_;
+    std::string previousC_;
+    bool switched_;
+};
+
+// A composition of its own, for a test that makes more than one.
+class ComposeOnce : public Compose {
+public:
+    void TestBody() override {}
+    QImage page(const QString& price, const QString& quantity) {
+        addArticle(price, quantity);
+        compose();
+        return doc->sheet->grab().toImage();
+    }
+};
+
+// The users' locale writes numbers with a decimal comma and names days and months in
+// Bulgarian; the page is the same to the pixel whichever the program runs under.
+TEST(ComposeUnderLocales, ThePageIsTheSameUnderCAndTheUsersLocale) {
+    QImage pages[2];
+    const char* locales[] = {"C.UTF-8", "bg_BG.UTF-8"};
+    for (int i = 0; i < 2; ++i) {
+        const ScopedLocale locale(locales[i]);
+        ASSERT_TRUE(locale.switched()) << locales[i] << " is not installed";
+        EXPECT_EQ(QLocale().toString(1.5), i == 0 ? "1.5" : "1,5");
+        pages[i] = ComposeOnce().page("1234.56", "2.5");
+    }
+    ASSERT_FALSE(pages[0].isNull());
+    EXPECT_TRUE(pages[0] == pages[1]) << "the page differs under bg_BG.UTF-8";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "registers/ServerSetting.h"
 #include "registers/StartFolder.h"
 #include "support/FileMode.h"
+#include "support/Printers.h"
 #include "support/TempFolder.h"
 #include "support/TestServer.h"
 

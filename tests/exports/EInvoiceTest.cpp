@@ -5,6 +5,7 @@
 #include "exports/UblInvoice.h"
 #include "exports/UnitCode.h"
 #include "platform/AppError.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

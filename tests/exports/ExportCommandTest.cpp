@@ -2,6 +2,7 @@
 #include "exports/ExportCommand.h"
 #include "exports/UblInvoice.h"
 #include "platform/AppError.h"
+#include "support/Printers.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

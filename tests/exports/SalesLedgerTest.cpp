@@ -1,5 +1,6 @@
 #include "ExampleDocuments.h"
 #include "exports/SalesLedger.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 

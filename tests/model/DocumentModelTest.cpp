@@ -8,6 +8,7 @@
 #include "print/NumberCommit.h"
 #include "registers/RegisterTable.h"
 #include "registers/StartFolder.h"
+#include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,12 @@
 // One desk of the two-desk tests.
 //
-//   qm_number_desk <start folder> <documents>
+//   qm_number_desk <start folder> <documents> <go file>
+// says "ready" and waits until the go file appears (so that both desks start together), then
 // composes documents on a start folder and issues their numbers with the program's own
 // composition and number commit, over and over. A number that the other desk issued meanwhile is
-// refused; the desk then composes again, as a person would. Prints every number it issued, one a
-// line.
+// refused ("вече е издаден"); the desk then composes again, as a person would, and any other
+// refusal ends it. Prints every number it issued, one a line, and at the end how often it was
+// refused ("refused N") on the error output.
 //
 //   qm_number_desk <start folder> take <quantity> <go file>
 // shows the goods register's first record, waits until the go file appears (so that both desks
@@ -59,6 +61,13 @@ private:
     QString quantity_;
 };
 
+void waitForGo(const QString& goFile) {
+    std::printf("ready\n");
+    std::fflush(stdout);
+    while (!QFileInfo::exists(goFile))
+        QThread::usleep(200);
+}
+
 int take(const QString& start, const QString& quantity, const QString& goFile) {
     TakeDialogs dialogs(quantity);
     InvoiceRun run(start);
@@ -66,10 +75,7 @@ int take(const QString& start, const QString& quantity, const QString& goFile) {
     RegisterTable goods;
     goods.open(run.registerFolder(), QStringLiteral("stock.db"));
     goods.first();
-    std::printf("ready\n");
-    std::fflush(stdout);
-    while (!QFileInfo::exists(goFile))
-        QThread::usleep(200);
+    waitForGo(goFile);
     ArticleEntry entry;
     RecordTakes::takeGoods(goods, goods.text(QStringLiteral("Описание на стока/услуга")), run,
                            entry, dialogs);
@@ -107,13 +113,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (argc != 3)
+    if (argc != 4)
         return 2;
     const int documents = QString::fromLocal8Bit(argv[2]).toInt();
     NoDialogs dialogs;
     InvoiceRun run(QString::fromLocal8Bit(argv[1]));
     // Documents dated from 2026 on are issued in euro.
     run.table().setHomeCurrency(HomeCurrency::euro());
+    waitForGo(QString::fromLocal8Bit(argv[3]));
     int refused = 0;
     for (int issued = 0; issued < documents;) {
         try {

@@ -1,6 +1,7 @@
 #include "registers/StartFolder.h"
 
 #include "support/Printers.h"
+#include "support/StartTogether.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,19 +25,27 @@ INSTANTIATE_TEST_SUITE_P(Engines, TwoDesks, ::testing::Values(Engine::Files, Eng
 
 // Two processes issue numbers from one own firm's counter at the same time: every number is
 // issued once, none is skipped, the counter ends at the last one and every document is recorded.
+// The desks must have met (one refused a number the other took first) and met no other refusal.
 TEST_P(TwoDesks, NumbersIssuedAtOnceAreDistinctWithoutGaps) {
     constexpr int kEach = 100;
     StartFolder folder(GetParam());
+    TempFolder gate;
+    const QString go = gate.file("go");
     QProcess desks[2];
     for (QProcess& desk : desks) {
         desk.setProcessChannelMode(QProcess::SeparateChannels);
-        desk.start(QStringLiteral(QM_NUMBER_DESK), {folder.path(), QString::number(kEach)});
+        desk.start(QStringLiteral(QM_NUMBER_DESK), {folder.path(), QString::number(kEach), go});
     }
+    ASSERT_EQ(startTogether({&desks[0], &desks[1]}, go), "");
     QSet<int> issued;
+    int refused = 0;
     for (QProcess& desk : desks) {
         ASSERT_TRUE(desk.waitForFinished(300000));
-        const QString errors = QString::fromUtf8(desk.readAllStandardError());
+        const QByteArray errorOutput = desk.readAllStandardError();
+        const QString errors = QString::fromUtf8(errorOutput);
         ASSERT_EQ(desk.exitCode(), 0) << errors.toStdString();
+        ASSERT_GE(refusalsSaid(errorOutput), 0) << errors.toStdString();
+        refused += refusalsSaid(errorOutput);
         const QStringList lines =
             QString::fromLatin1(desk.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         EXPECT_EQ(lines.size(), kEach);
@@ -47,6 +56,7 @@ TEST_P(TwoDesks, NumbersIssuedAtOnceAreDistinctWithoutGaps) {
         }
         std::printf("%s", errors.toUtf8().constData());
     }
+    EXPECT_GT(refused, 0) << "the desks never met";
     ASSERT_EQ(issued.size(), 2 * kEach);
     for (int n = 1; n <= 2 * kEach; ++n)
         EXPECT_TRUE(issued.contains(n)) << "number " << n << " was never issued";
@@ -70,11 +80,7 @@ TEST_P(TwoDesks, TheLastItemsTakenAtOnceGoToOneDesk) {
         QProcess desks[2];
         for (QProcess& desk : desks)
             desk.start(QStringLiteral(QM_NUMBER_DESK), {folder.path(), "take", "5", go});
-        for (QProcess& desk : desks) {
-            ASSERT_TRUE(desk.waitForReadyRead(60000)) << desk.readAllStandardError().toStdString();
-            ASSERT_EQ(desk.readLine().trimmed(), "ready");
-        }
-        QFile(go).open(QIODevice::WriteOnly);
+        ASSERT_EQ(startTogether({&desks[0], &desks[1]}, go), "");
         QStringList said;
         for (QProcess& desk : desks) {
             ASSERT_TRUE(desk.waitForFinished(60000));

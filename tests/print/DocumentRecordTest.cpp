@@ -10,6 +10,7 @@
 #include "print/NumberCommit.h"
 #include "registers/StartFolder.h"
 #include "support/FileMode.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
@@ -37,22 +38,7 @@ protected:
     QString counter() const {
         return start.rows("Firm.db", "SELECT \"Фактура №\" FROM \"Firm\"").value(0);
     }
-    QByteArray bytes(const QString& file) const {
-        QFile f(start.dbFile(file));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    // What a register or the record holds: a file's bytes, or the rows of the server's tables.
-    QByteArray snapshot(const QString& file) const {
-        if (!start.onServer())
-            return bytes(file);
-        const QStringList tables = file == u"Firm.db"
-                                       ? QStringList{"\"Firm\""}
-                                       : QStringList{"documents", "document_texts", "logos"};
-        QStringList rows;
-        for (const QString& table : tables)
-            rows << start.rows(file, "SELECT * FROM " + table + " ORDER BY 1");
-        return rows.join(u'\n').toUtf8();
-    }
+    QByteArray snapshot(const QString& file) const { return start.snapshot(file); }
     // A composed document: a customer, a note block citing `cites`, an article, the totals.
     void compose(const QString& number, const QString& customer, const QString& noteKind = {},
                  const QString& cites = {}) {
@@ -287,7 +273,7 @@ TEST(IssuedDocumentListNumbers, NumbersBeginWithWhatWasTyped) {
 // and leaves it and the counter as they were.
 TEST_P(DamagedRecordTest, DamagedForeignAndNewerRecordsAreRefusedUntouched) {
     issue("42", "Алфа");
-    const QByteArray good = bytes("documents.db");
+    const QByteArray good = snapshot("documents.db");
     const QString path = start.dbFile("documents.db");
     const auto sqlite = [&](const QStringList& statements) {
         {
@@ -329,8 +315,8 @@ TEST_P(DamagedRecordTest, DamagedForeignAndNewerRecordsAreRefusedUntouched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.make();
-        const QByteArray bad = bytes("documents.db");
-        const QByteArray firms = bytes("Firm.db");
+        const QByteArray bad = snapshot("documents.db");
+        const QByteArray firms = snapshot("Firm.db");
         compose("43", "Бета");
         try {
             CommitNumber(run, "x.bmp", "x.pdf");
@@ -340,8 +326,8 @@ TEST_P(DamagedRecordTest, DamagedForeignAndNewerRecordsAreRefusedUntouched) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says)))
                 << e.message().toStdString();
         }
-        EXPECT_EQ(bytes("documents.db"), bad);
-        EXPECT_EQ(bytes("Firm.db"), firms);
+        EXPECT_EQ(snapshot("documents.db"), bad);
+        EXPECT_EQ(snapshot("Firm.db"), firms);
         IssuedDocumentList list;
         EXPECT_THROW(list.open(start.dbFolder()), AppError);
     }

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -74,10 +75,12 @@ public:
     QImage capture;
 };
 
+using Engine = StartFolder::Engine;
+
 // A composed invoice numbered 42 of the medium's own firm, whose counters stand at 41 and 7.
 class PrintStepTest : public ::testing::Test {
 protected:
-    PrintStepTest() {
+    explicit PrintStepTest(Engine engine = Engine::Files) : start(engine) {
         QDir(install.path()).mkdir("DB");
         context.imageFolder = install.file("DB");
         setCounters("0000000041", "0000000007");
@@ -94,11 +97,22 @@ protected:
     QString stored(const QString& name) const { return install.file("DB/" + name); }
     void setCounters(const QString& invoices, const QString& proformas) {
         start.exec("Firm.db",
-                   "UPDATE Firm SET \"Фактура №\" = ?, \"Проформа №\" = ? WHERE rowid = 1",
+                   "UPDATE \"Firm\" SET \"Фактура №\" = ?, \"Проформа №\" = ? WHERE rowid = 1",
                    {invoices, proformas});
     }
     QStringList counters() const {
-        return start.rows("Firm.db", "SELECT \"Фактура №\", \"Проформа №\" FROM Firm");
+        return start.rows("Firm.db", "SELECT \"Фактура №\", \"Проформа №\" FROM \"Firm\"");
+    }
+    // Every stored picture with a digest of its bytes.
+    QStringList pictures() const {
+        QStringList all;
+        const QDir folder(context.imageFolder);
+        for (const QString& name : folder.entryList(QDir::Files, QDir::Name))
+            all << name + " " +
+                       QCryptographicHash::hash(install.read("DB/" + name),
+                                                QCryptographicHash::Sha256)
+                           .toHex();
+        return all;
     }
     // What a composition leaves for printing: the proposed number and the counter it read.
     void compose(const QString& number, const QString& counterRead) {
@@ -442,6 +456,60 @@ TEST_F(PrintStepTest, DialogPrintsAtTheChosenDepthAndPlacesItself) {
     dialogs.expectError();
     dialog.SpeedButton1->click();
     EXPECT_EQ(dialogs.errors().size(), 1);
+}
+
+// The print on both engines.
+class PrintStepEngines : public PrintStepTest, public ::testing::WithParamInterface<Engine> {
+protected:
+    PrintStepEngines() : PrintStepTest(GetParam()) {}
+    // The own firms' register refuses every change of an invoice counter.
+    void refuseCounterUpdates() {
+        if (start.onServer()) {
+            start.exec("Firm.db",
+                       "CREATE FUNCTION refuse_counter() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$BEGIN RAISE EXCEPTION 'counter refused'; END$$");
+            start.exec("Firm.db",
+                       "CREATE TRIGGER refuse_counter BEFORE UPDATE OF \"Фактура №\" ON \"Firm\" "
+                       "FOR EACH ROW EXECUTE FUNCTION refuse_counter()");
+        } else {
+            start.exec("Firm.db",
+                       "CREATE TRIGGER refuse_counter BEFORE UPDATE OF \"Фактура №\" ON \"Firm\" "
+                       "BEGIN SELECT RAISE(ABORT, 'counter refused'); END");
+        }
+    }
+};
+
+std::string engineName(const ::testing::TestParamInfo<Engine>& engine) {
+    return engine.param == Engine::Server ? "Server" : "Files";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PrintStepEngines,
+                         ::testing::Values(Engine::Files, Engine::Server), engineName);
+
+// The counter's update is the issue's last write: when it fails, the document's record, its
+// pictures and the counter are as they were before, and nothing is printed or handed on.
+TEST_P(PrintStepEngines, ACounterThatCannotBeUpdatedUndoesTheWholeIssue) {
+    dialogs.expectPrint(std::nullopt);
+    step.run(PrintStep::kOriginal, context);
+    ASSERT_EQ(counters(), QStringList({"0000000042|0000000007"}));
+    const QByteArray record = start.snapshot("documents.db");
+    const QStringList stored = pictures();
+    ASSERT_EQ(stored.size(), 2);
+    const QStringList handedOn = shell.log;
+
+    refuseCounterUpdates();
+    compose("0000000043", "0000000042");
+    try {
+        step.run(PrintStep::kOriginal, context);
+        ADD_FAILURE() << "printed though the counter was not updated";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains("counter refused")) << e.message().toStdString();
+    }
+    EXPECT_EQ(start.snapshot("documents.db"), record);
+    EXPECT_EQ(pictures(), stored);
+    EXPECT_EQ(shell.log, handedOn);
+    EXPECT_EQ(counters(), QStringList({"0000000042|0000000007"}));
+    EXPECT_FALSE(step.printedOnce());
 }
 
 }  // namespace

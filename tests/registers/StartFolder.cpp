@@ -119,6 +119,21 @@ QStringList StartFolder::rows(const QString& file, const QString& sql) const {
     return result;
 }
 
+QByteArray StartFolder::snapshot(const QString& file) const {
+    if (!onServer()) {
+        QFile f(dbFile(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    const QStringList tables =
+        file == u"Firm.db" ? QStringList{QStringLiteral("\"Firm\"")}
+                           : QStringList{QStringLiteral("documents"),
+                                         QStringLiteral("document_texts"), QStringLiteral("logos")};
+    QStringList all;
+    for (const QString& table : tables)
+        all << rows(file, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY 1"));
+    return all.join(u'\n').toUtf8();
+}
+
 void StartFolder::addCustomer(const QString& firm, const QString& id, const QString& address) {
     exec(QStringLiteral("customer.db"),
          onServer() ? QStringLiteral("INSERT INTO customer (rowid, \"Фирма\", \"Идент №\", \"Адрес\") "

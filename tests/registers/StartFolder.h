@@ -37,6 +37,9 @@ public:
     void exec(const QString& file, const QString& sql, const QVariantList& values = {}) const;
     // The rows a query gives, each as its values' texts joined with "|".
     QStringList rows(const QString& file, const QString& sql) const;
+    // What "Firm.db" or the record "documents.db" holds, to compare before and after: the
+    // file's bytes, or on the server every row of its tables.
+    QByteArray snapshot(const QString& file) const;
 
     void addCustomer(const QString& firm, const QString& id = {}, const QString& address = {});
     void addGoods(const QString& number, const QString& description, const QString& measure,

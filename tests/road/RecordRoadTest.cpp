@@ -16,6 +16,7 @@
 #include "registers/RegisterBrowser.h"
 #include "registers/RegisterTable.h"
 #include "registers/SeedRegisters.h"
+#include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"

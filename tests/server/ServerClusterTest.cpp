@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "support/Printers.h"
 #include "support/ScopedEnv.h"
 #include "support/TestServer.h"
 
