@@ -4,18 +4,17 @@
 #include "platform/ReplaceFile.h"
 #include "print/DocumentRecord.h"
 #include "print/RecordSql.h"
-#include "registers/SqlStatement.h"
 #include "registers/CaseFold.h"
 #include "registers/Registers.h"
 #include "registers/ServerConnection.h"
 #include "registers/ServerSchema.h"
 #include "registers/ServerSetting.h"
+#include "registers/SqlStatement.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-
 
 using RecordSql::quoted;
 using RecordSql::run;
@@ -25,8 +24,8 @@ namespace {
 using Failed = std::function<AppError(const QString&)>;
 
 // The record's tables in the order their references allow: a document names its logo, a text
-// its document.
-const char* const kRecordTables[] = {"logos", "documents", "document_texts"};
+// its document, a link of the chain its row.
+const char* const kRecordTables[] = {"logos", "documents", "document_texts", "record_chain"};
 
 // How many of the tables found a refusal names.
 constexpr int kTablesNamed = 5;

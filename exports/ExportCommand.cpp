@@ -4,6 +4,7 @@
 
 #include "exports/CopyToServer.h"
 #include "exports/OutputText.h"
+#include "exports/RecordDocuments.h"
 #include "exports/SalesLedger.h"
 #include "exports/UblInvoice.h"
 #include "platform/AppError.h"
@@ -22,6 +23,12 @@ namespace {
 using F = DocumentField;
 
 class UsageError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// The record's chain is broken: what was issued has been changed by another tool.
+class TamperedRecord : public AppError {
 public:
     using AppError::AppError;
 };
@@ -179,6 +186,19 @@ void checkCopyArguments(const Options& o) {
     }
 }
 
+QByteArray verifyReport(const QString& folder) {
+    const RecordChain::Verdict v = VerifiedRecord(folder);
+    if (!v.intact)
+        throw TamperedRecord(RecordChain::brokenText(v));
+    return QStringLiteral(
+               "Записът на издадените документи е такъв, какъвто е издаден: %1 %2. "
+               "Последното звено на веригата: %3\n")
+        .arg(v.links)
+        .arg(v.links == 1 ? QStringLiteral("документ") : QStringLiteral("документа"),
+             v.head.isEmpty() ? QStringLiteral("(няма)") : v.head)
+        .toUtf8();
+}
+
 QByteArray copyReport(const QString& folder, const CopiedFirm& c) {
     QStringList lines{QStringLiteral("Фирмата от \"%1\" е копирана на сървъра %2:")
                           .arg(QDir::toNativeSeparators(folder), c.serverName)};
@@ -209,6 +229,9 @@ QString helpText() {
         "      --proforma: номер от брояча на проформите; --firm N: собствената фирма N\n"
         "  quillmar-export ledger ГГГГ-ММ [--folder ПАПКА] [-o ФАЙЛ]\n"
         "      дневник на продажбите за месеца (CSV, UTF-8)\n"
+        "  quillmar-export verify [--folder ПАПКА] [-o ФАЙЛ]\n"
+        "      проверява веригата на записа: дали всеки издаден документ е такъв, какъвто е\n"
+        "      издаден; назовава първия, който не е\n"
         "  quillmar-export copy-to-server [--folder ПАПКА] 'НИЗ ЗА ВРЪЗКА'\n"
         "      копира регистрите и издадените документи в празна база данни на PostgreSQL\n"
         "      (низ host=... dbname=... user=... или postgresql://...) и записва server.txt\n"
@@ -227,7 +250,7 @@ QString helpText() {
         "\n"
         "Код на изхода: 0 готово; 1 няма такъв документ, записът липсва или не може да се\n"
         "прочете, документът не може да бъде е-фактура, сървърът отказа копирането;\n"
-        "2 грешна команда.\n");
+        "2 грешна команда; 3 записът е променян извън програмата.\n");
 }
 
 QString defaultStartFolder() {
@@ -249,12 +272,14 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
         }
         const QString command = o.positional.value(0);
         if (command != QStringLiteral("list") && command != QStringLiteral("ubl") &&
-            command != QStringLiteral("ledger") && command != QStringLiteral("copy-to-server"))
+            command != QStringLiteral("ledger") && command != QStringLiteral("copy-to-server") &&
+            command != QStringLiteral("verify"))
             throw UsageError(QStringLiteral("Непозната команда \"%1\"; вижте quillmar-export "
                                             "--help.")
                                  .arg(command));
-        if (command == QStringLiteral("list") && o.positional.size() != 1)
-            throw UsageError(QStringLiteral("Командата list не иска други аргументи."));
+        if ((command == QStringLiteral("list") || command == QStringLiteral("verify")) &&
+            o.positional.size() != 1)
+            throw UsageError(QStringLiteral("Командата %1 не иска други аргументи.").arg(command));
         // A wrong command line is told before the record is read.
         if (command == QStringLiteral("ledger"))
             ledger(o, {});
@@ -267,6 +292,8 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
         const auto produce = [&]() -> QByteArray {
             if (command == QStringLiteral("copy-to-server"))
                 return copyReport(folder, CopyToServer(folder, o.positional[1]));
+            if (command == QStringLiteral("verify"))
+                return verifyReport(folder);
             const QString month =
                 command == QStringLiteral("ledger") ? o.positional.value(1) : QString();
             const QList<IssuedDocument> documents = read(folder, month);
@@ -284,6 +311,9 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
             replaceExportedFile(o.outFile, bytes);
     } catch (const UsageError& e) {
         result.status = 2;
+        result.err = e.message() + u'\n';
+    } catch (const TamperedRecord& e) {
+        result.status = 3;
         result.err = e.message() + u'\n';
     } catch (const AppError& e) {
         result.status = 1;

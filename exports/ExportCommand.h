@@ -9,7 +9,8 @@
 struct IssuedDocument;
 
 // The command line of quillmar-export: "list", "ubl NUMBER [--proforma] [--firm N]",
-// "ledger YYYY-MM", each with "--folder DIR" and "-o FILE", "copy-to-server CONNECTION" with
+// "ledger YYYY-MM", "verify", each with "--folder DIR" and "-o FILE", "copy-to-server CONNECTION"
+// with
 // "--folder DIR", and "--help".
 namespace ExportCommand {
 
@@ -19,7 +20,9 @@ using RecordReader =
     std::function<QList<IssuedDocument>(const QString& startFolder, const QString& month)>;
 
 struct Result {
-    int status = 0;  // 0 done; 1 the record or the document refused; 2 the command line wrong
+    // 0 done; 1 the record or the document refused; 2 the command line wrong; 3 the record was
+    // changed by another tool
+    int status = 0;
     QByteArray out;  // what goes to standard output
     QString err;     // what goes to standard error
 };

@@ -9,15 +9,24 @@
 #include <QDir>
 #include <QFileInfo>
 
-QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QString& month) {
+namespace {
+
+// The registers' folder of a start folder whose record exists. Opening the record makes it on
+// first use; reading must not leave an empty one behind.
+QString recordFolder(const QString& startFolder) {
     const QString folder = QDir(startFolder).filePath(QStringLiteral("DB"));
     const QString path = QDir(folder).filePath(DocumentRecord::kFileName);
-    // Opening the record makes it on first use; reading must not leave an empty one behind.
     if (!ServerSetting::forRegisterFolder(folder) && !QFileInfo(path).isFile())
         throw AppError(QStringLiteral("Няма запис на издадени документи: файлът \"%1\" не "
                                       "съществува.")
                            .arg(QDir::toNativeSeparators(path)));
-    const DocumentRecord record(folder);
+    return folder;
+}
+
+}  // namespace
+
+QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QString& month) {
+    const DocumentRecord record(recordFolder(startFolder));
     QList<qint64> ids;
     // The month is compared here rather than in the query, so no outside text reaches SQL.
     record.scan(QStringLiteral("SELECT id, issue_date FROM documents ORDER BY id"),
@@ -30,6 +39,10 @@ QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QStrin
     for (qint64 id : ids)
         documents << record.load(id);
     return documents;
+}
+
+RecordChain::Verdict VerifiedRecord(const QString& startFolder) {
+    return DocumentRecord(recordFolder(startFolder)).verifyChain();
 }
 
 QByteArray MonthLedgerCsv(const QString& startFolder, int year, int month) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/IssuedDocument.h"
+#include "print/RecordChain.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,6 +11,10 @@
 // date of issue falls in `month` ("2026-02"). Throws AppError when the start folder has no
 // record (none is made here) or when it cannot be read.
 QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QString& month = {});
+
+// The walk of the chain of a start folder's record: whether every document is as it was
+// issued. Throws AppError as RecordedDocuments does.
+RecordChain::Verdict VerifiedRecord(const QString& startFolder);
 
 // The sales ledger of a month of a start folder's record, as the "Дневник за месеца" button
 // saves it.

@@ -5,12 +5,12 @@
 #include "platform/AppError.h"
 #include "print/IssuedDocumentFacts.h"
 #include "print/RecordSql.h"
-#include "registers/SqlStatement.h"
-#include "registers/ScanRows.h"
-#include "registers/ServerConnection.h"
 #include "registers/CaseFold.h"
 #include "registers/RegisterError.h"
 #include "registers/Registers.h"
+#include "registers/ScanRows.h"
+#include "registers/ServerConnection.h"
+#include "registers/SqlStatement.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -258,42 +258,45 @@ void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterF
             QStringLiteral("INSERT INTO logos (key, bytes) VALUES (?, ?) ON CONFLICT DO NOTHING"),
             {logo, d.logo.isNull() ? QByteArray("") : d.logo}, recordError);
         const QDate date = issued.issueDate;
-        QSqlQuery inserted = run(db_,
-            QStringLiteral(
-                "INSERT INTO documents (firm, firm_name, series, number, number_value, kind, "
-                "issue_date, issue_date_text, customer, net_home, vat_home, payable_home, "
-                "net_foreign, vat_foreign, payable_foreign, home_currency, foreign_currency, "
-                "cites, picture_file, pdf_file, printed_at, logo) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-            {issued.firmRecNo,
-             d.text(DocumentField::SupplierName),
-             seriesName(issued.series),
-             number,
-             wanted,
-             kindName(issued.kind),
-             date.isValid() ? date.toString(Qt::ISODate) : QString(""),
-             IssuedDocumentFacts::issueDateText(d),
-             d.text(DocumentField::CustomerName),
-             d.text(DocumentField::NetHome),
-             d.text(DocumentField::VatHome),
-             d.text(DocumentField::PayableHome),
-             d.text(DocumentField::NetForeign),
-             d.text(DocumentField::VatForeign),
-             d.text(DocumentField::PayableForeign),
-             issued.homeCurrency,
-             issued.foreignCurrency,
-             IssuedDocumentFacts::citedInvoice(d),
-             issued.pictureFile,
-             issued.pdfFile,
-             issued.printedAt.toString(Qt::ISODateWithMs),
-             logo},
-            recordError);
+        QSqlQuery inserted =
+            run(db_,
+                QStringLiteral(
+                    "INSERT INTO documents (firm, firm_name, series, number, number_value, kind, "
+                    "issue_date, issue_date_text, customer, net_home, vat_home, payable_home, "
+                    "net_foreign, vat_foreign, payable_foreign, home_currency, foreign_currency, "
+                    "cites, picture_file, pdf_file, printed_at, logo) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                    "RETURNING id"),
+                {issued.firmRecNo,
+                 d.text(DocumentField::SupplierName),
+                 seriesName(issued.series),
+                 number,
+                 wanted,
+                 kindName(issued.kind),
+                 date.isValid() ? date.toString(Qt::ISODate) : QString(""),
+                 IssuedDocumentFacts::issueDateText(d),
+                 d.text(DocumentField::CustomerName),
+                 d.text(DocumentField::NetHome),
+                 d.text(DocumentField::VatHome),
+                 d.text(DocumentField::PayableHome),
+                 d.text(DocumentField::NetForeign),
+                 d.text(DocumentField::VatForeign),
+                 d.text(DocumentField::PayableForeign),
+                 issued.homeCurrency,
+                 issued.foreignCurrency,
+                 IssuedDocumentFacts::citedInvoice(d),
+                 issued.pictureFile,
+                 issued.pdfFile,
+                 issued.printedAt.toString(Qt::ISODateWithMs),
+                 logo},
+                recordError);
         if (!inserted.next())
             throw failed(QStringLiteral("no id for the new document"));
         const qint64 id = inserted.value(0).toLongLong();
         inserted.finish();
         run(db_, QStringLiteral("INSERT INTO document_texts (id, document) VALUES (?, ?)"),
             {id, QString::fromUtf8(DocumentJson::write(d))}, recordError);
+        RecordChain::linkDocument(db_, server_.has_value(), id, recordError);
         run(db_,
             QStringLiteral("UPDATE %1%2 SET %3 = ? WHERE rowid = ?")
                 .arg(schema, quoted(table), quoted(column)),
@@ -314,9 +317,7 @@ IssuedDocument DocumentRecord::load(qint64 id) const {
                                      "JOIN logos ON logos.key = logo WHERE id = ?"),
                       {id}, [this](const QString& reason) { return failed(reason); });
     if (!q.next())
-        throw AppError(QStringLiteral("Документ %1 не е намерен в \"%2\"")
-                           .arg(id)
-                           .arg(place()));
+        throw AppError(QStringLiteral("Документ %1 не е намерен в \"%2\"").arg(id).arg(place()));
     IssuedDocument issued;
     issued.firmRecNo = q.value(0).toInt();
     issued.series = q.value(1).toString() == u"proforma" ? IssuedDocument::Series::Proforma
@@ -335,7 +336,12 @@ IssuedDocument DocumentRecord::load(qint64 id) const {
     return issued;
 }
 
-void DocumentRecord::scan(const QString& sql, const std::function<void(const ScanRow&)>& row) const {
+RecordChain::Verdict DocumentRecord::verifyChain() const {
+    return RecordChain::verify(db_, [this](const QString& reason) { return failed(reason); });
+}
+
+void DocumentRecord::scan(const QString& sql,
+                          const std::function<void(const ScanRow&)>& row) const {
     scanRows(db_, sql, row, [this](const QString& message) {
         return failed(message.isEmpty() ? QStringLiteral("файлът не е отворен") : message);
     });

@@ -3,6 +3,7 @@
 #include "print/IssuedDocument.h"
 
 #include "platform/AppError.h"
+#include "print/RecordChain.h"
 #include "registers/ServerSetting.h"
 
 #include <QSqlDatabase>
@@ -24,7 +25,9 @@ class DocumentRecord {
 public:
     static const QString kFileName;  // "documents.db"
     // The format this program writes; a file of a later format is refused, never rewritten.
-    static constexpr int kFormat = 1;
+    // Format 2 added the chain of hashes (RecordChain); a record of format 1 gets it when it is
+    // first opened.
+    static constexpr int kFormat = 2;
 
     // Opens the record in the registers' folder, making it on first use. A damaged file, one
     // that is not a record of issued documents, or one written by a later version of the program
@@ -64,6 +67,10 @@ public:
     // list, which reads whole columns at a time.
     void scan(const QString& sql, const std::function<void(const ScanRow&)>& row) const;
 
+    // Walks the record's chain of hashes: whether every issued document is as it was issued,
+    // and otherwise the first one that is not. Throws AppError when the record cannot be read.
+    RecordChain::Verdict verifyChain() const;
+
     // Makes the record's tables on a server database, in the transaction the caller holds.
     static void createOnServer(QSqlDatabase& db);
 
@@ -79,6 +86,8 @@ private:
     };
     void checkOrCreate();
     void checkOrCreateOnServer();
+    // Refuses a record whose refusing triggers are missing or not the ones it was made with.
+    void checkTriggers(int format);
     // The own firms' table and its counter column of that name, letter case ignored.
     FirmCounter findFirmCounter(const QString& counterField,
                                 const std::function<AppError(const QString&)>& failed) const;

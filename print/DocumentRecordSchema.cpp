@@ -1,11 +1,14 @@
 #include "print/DocumentRecord.h"
 
+#include "print/RecordChain.h"
 #include "print/RecordSql.h"
 #include "registers/CaseFold.h"
 #include "registers/RegisterError.h"
 #include "registers/Registers.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 // The record's tables: made on first use, checked on every opening, in a file of its own or on
@@ -105,7 +108,95 @@ const char* const kServerSchema[] = {
     " FOR EACH STATEMENT EXECUTE FUNCTION record_never_changes()",
 };
 
+// The triggers a record of `format` must hold: the statements that made them.
+QStringList triggerStatements(bool server, int format) {
+    QStringList statements;
+    if (server)
+        for (const char* s : kServerSchema)
+            statements << QLatin1String(s);
+    else
+        for (const char* s : kSchema)
+            statements << QLatin1String(s);
+    if (format >= 2)
+        statements << RecordChain::schema(server);
+    return statements.filter(QRegularExpression(QStringLiteral("^CREATE TRIGGER ")));
+}
+
+QString triggerName(const QString& statement) {
+    return statement.section(u' ', 2, 2);
+}
+
+// A server trigger's type as the catalogue keeps it: the bits of row, before, and its events.
+int serverTriggerType(const QString& statement) {
+    int type = 2;  // before
+    if (statement.contains(QLatin1String("FOR EACH ROW")))
+        type |= 1;
+    if (statement.contains(QLatin1String(" UPDATE")))
+        type |= 16;
+    if (statement.contains(QLatin1String(" DELETE")))
+        type |= 8;
+    if (statement.contains(QLatin1String(" TRUNCATE")))
+        type |= 32;
+    return type;
+}
+
+// The body of the server's trigger function, as the catalogue keeps it.
+QString refusingFunctionBody() {
+    for (const char* s : kServerSchema) {
+        const QString statement = QLatin1String(s);
+        if (statement.startsWith(QLatin1String("CREATE FUNCTION record_never_changes")))
+            return statement.section(QStringLiteral("$$"), 1, 1);
+    }
+    return {};
+}
+
 }  // namespace
+
+// Without its triggers any tool can change what was issued: such a record is not used.
+void DocumentRecord::checkTriggers(int format) {
+    const auto damaged = [this](const QString& reason) { return failed(reason); };
+    QStringList missing;
+    if (!server_) {
+        QHash<QString, QString> present;
+        QSqlQuery q = run(db_,
+                          QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = "
+                                         "'trigger'"),
+                          {}, damaged);
+        while (q.next())
+            present.insert(q.value(0).toString(), q.value(1).toString());
+        for (const QString& statement : triggerStatements(false, format))
+            if (present.value(triggerName(statement)) != statement)
+                missing << triggerName(statement);
+    } else {
+        struct Trigger {
+            QString table;
+            int type;
+        };
+        QHash<QString, Trigger> present;
+        const QString body = refusingFunctionBody();
+        QSqlQuery q =
+            run(db_,
+                QStringLiteral("SELECT t.tgname, c.relname, t.tgtype, t.tgenabled, p.proname, "
+                               "p.prosrc FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                               "JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT t.tgisinternal AND "
+                               "c.relnamespace = current_schema()::regnamespace"),
+                {}, damaged);
+        while (q.next())
+            if (q.value(3).toString() != u"D" && q.value(4).toString() == u"record_never_changes" &&
+                q.value(5).toString() == body)
+                present.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toInt()});
+        for (const QString& statement : triggerStatements(true, format)) {
+            const auto found = present.constFind(triggerName(statement));
+            if (found == present.constEnd() || found->type != serverTriggerType(statement) ||
+                !statement.contains(QStringLiteral(" ON %1 ").arg(found->table)))
+                missing << triggerName(statement);
+        }
+    }
+    if (!missing.isEmpty())
+        throw failed(QStringLiteral("защитата на записа е премахната или променена (%1), затова "
+                                    "записът не се използва")
+                         .arg(missing.join(QStringLiteral(", "))));
+}
 
 void DocumentRecord::checkOrCreate() {
     const auto damaged = [this](const QString& reason) { return failed(reason); };
@@ -151,6 +242,7 @@ void DocumentRecord::checkOrCreate() {
             if (header.application == 0 && header.format == 0 && header.tables.isEmpty()) {
                 for (const char* statement : kSchema)
                     run(db_, QLatin1String(statement), {}, damaged);
+                RecordChain::create(db_, false, damaged);
                 run(db_, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId), {},
                     damaged);
                 run(db_, QStringLiteral("PRAGMA user_version = %1").arg(kFormat), {}, damaged);
@@ -163,9 +255,26 @@ void DocumentRecord::checkOrCreate() {
         header = read();
     }
     check(header);
+    checkTriggers(header.format);
     run(db_, QStringLiteral("PRAGMA journal_mode = DELETE"), {}, damaged);
     run(db_, QStringLiteral("PRAGMA synchronous = FULL"), {}, damaged);
     run(db_, QStringLiteral("PRAGMA foreign_keys = ON"), {}, damaged);
+    if (header.format == 1) {
+        // A record of the first format gets its chain now, once, over its documents as they
+        // are: from here on a change to any of them shows.
+        run(db_, QStringLiteral("BEGIN IMMEDIATE"), {}, damaged);
+        try {
+            if (read().format == 1) {
+                RecordChain::create(db_, false, damaged);
+                RecordChain::linkUnlinked(db_, false, damaged);
+                run(db_, QStringLiteral("PRAGMA user_version = %1").arg(kFormat), {}, damaged);
+            }
+            run(db_, QStringLiteral("COMMIT"), {}, damaged);
+        } catch (...) {
+            QSqlQuery(QStringLiteral("ROLLBACK"), db_);
+            throw;
+        }
+    }
 }
 
 void DocumentRecord::createOnServer(QSqlDatabase& db) {
@@ -176,6 +285,7 @@ void DocumentRecord::createOnServer(QSqlDatabase& db) {
     };
     for (const char* statement : kServerSchema)
         run(db, QLatin1String(statement), {}, failed);
+    RecordChain::create(db, true, failed);
     run(db, QStringLiteral("INSERT INTO record_format (application, format) VALUES (?, ?)"),
         {kApplicationId, kFormat}, failed);
 }
@@ -206,8 +316,8 @@ void DocumentRecord::checkOrCreateOnServer() {
             throw;
         }
     }
-    QSqlQuery f = run(db_, QStringLiteral("SELECT application, format FROM record_format"), {},
-                      damaged);
+    QSqlQuery f =
+        run(db_, QStringLiteral("SELECT application, format FROM record_format"), {}, damaged);
     if (!f.next() || f.value(0).toLongLong() != kApplicationId)
         throw failed(QStringLiteral("базата данни не е запис на издадени документи"));
     if (f.value(1).toInt() > kFormat)
@@ -215,10 +325,31 @@ void DocumentRecord::checkOrCreateOnServer() {
                                     "версия познава формат %2)")
                          .arg(f.value(1).toInt())
                          .arg(kFormat));
+    const int format = f.value(1).toInt();
+    f.finish();
     const QStringList names = tables();
     for (const char* table : {"documents", "document_texts", "logos"})
         if (!names.contains(QLatin1String(table)))
             throw failed(QStringLiteral("таблиците на записа липсват"));
+    checkTriggers(format);
+    if (format == 1) {
+        // As a file of the first format: the chain is made once, over the documents as they
+        // are, by the first desk that takes the lock.
+        run(db_, QStringLiteral("BEGIN"), {}, damaged);
+        try {
+            run(db_, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kApplicationId), {},
+                damaged);
+            if (!tables().contains(QStringLiteral("record_chain"))) {
+                RecordChain::create(db_, true, damaged);
+                RecordChain::linkUnlinked(db_, true, damaged);
+                run(db_, QStringLiteral("UPDATE record_format SET format = ?"), {kFormat}, damaged);
+            }
+            run(db_, QStringLiteral("COMMIT"), {}, damaged);
+        } catch (...) {
+            QSqlQuery(QStringLiteral("ROLLBACK"), db_);
+            throw;
+        }
+    }
 }
 
 DocumentRecord::FirmCounter DocumentRecord::findFirmCounter(
@@ -227,12 +358,13 @@ DocumentRecord::FirmCounter DocumentRecord::findFirmCounter(
     const QString firmsFile = Registers::info(Registers::Id::FirmProfile).fileName;
     // The firm's register holds one table; should it hold more, the one named after the file.
     QStringList tables;
-    QSqlQuery t = run(db,
-                      server_ ? QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname "
-                                               "= current_schema()")
-                              : QStringLiteral("SELECT name FROM firms.sqlite_master WHERE type = "
-                                               "'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
-                      {}, failed);
+    QSqlQuery t =
+        run(db,
+            server_ ? QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname "
+                                     "= current_schema()")
+                    : QStringLiteral("SELECT name FROM firms.sqlite_master WHERE type = "
+                                     "'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
+            {}, failed);
     while (t.next())
         tables << t.value(0).toString();
     t.finish();
@@ -246,15 +378,14 @@ DocumentRecord::FirmCounter DocumentRecord::findFirmCounter(
     if (found.table.isEmpty())
         throw AppError(
             QStringLiteral("Файлът \"%1\" не съдържа таблица на регистър").arg(firmsFile));
-    QSqlQuery info = server_ ? run(db,
-                                   QStringLiteral("SELECT 0, attname FROM pg_attribute WHERE "
-                                                  "attrelid = ?::regclass AND attnum > 0 AND NOT "
-                                                  "attisdropped"),
-                                   {quoted(found.table)}, failed)
-                             : run(db,
-                                   QStringLiteral("PRAGMA firms.table_info(%1)")
-                                       .arg(quoted(found.table)),
-                                   {}, failed);
+    QSqlQuery info =
+        server_ ? run(db,
+                      QStringLiteral("SELECT 0, attname FROM pg_attribute WHERE "
+                                     "attrelid = ?::regclass AND attnum > 0 AND NOT "
+                                     "attisdropped"),
+                      {quoted(found.table)}, failed)
+                : run(db, QStringLiteral("PRAGMA firms.table_info(%1)").arg(quoted(found.table)),
+                      {}, failed);
     while (info.next())
         if (CaseFold(info.value(1).toString()) == CaseFold(counterField))
             found.column = info.value(1).toString();

@@ -2,6 +2,7 @@
 
 #include "document/DocumentPage.h"
 #include "document/InvoiceRun.h"
+#include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 #include "platform/ReplaceFile.h"
@@ -13,6 +14,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QRegularExpression>
+
+namespace {
+
+// The record names the stored PDF by its file name in the pictures folder. A name that is
+// anything else (a folder, a way up, a drive, another kind of file) is not taken from the
+// record: the file could be any file of the machine.
+QString plainPdfName(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[^/\\\\:\\x00-\\x1f]+\\.pdf$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return plain.match(name).hasMatch() && !name.startsWith(u'.') ? name : QString();
+}
+
+}  // namespace
 
 IssuedDocumentViewer::IssuedDocumentViewer(const QString& registerFolder,
                                            const QString& imageFolder, QObject* parent)
@@ -25,6 +40,13 @@ IssuedDocumentViewer::~IssuedDocumentViewer() {
 
 void IssuedDocumentViewer::open(qint64 id) {
     const IssuedDocument issued = DocumentRecord(registerFolder_).load(id);
+    // The number names the pictures of a copy: a record's number is digits, nothing else.
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,20}$"));
+    if (!digits.match(issued.number).hasMatch())
+        throw AppError(QStringLiteral("Документ %1 в записа на издадените документи има номер "
+                                      "\"%2\", който не е номер. Документът не е отворен.")
+                           .arg(id)
+                           .arg(issued.number));
     // A page makes room for the lines its fields took once: each document gets a fresh one.
     printable_.reset();
     page_.reset();
@@ -44,7 +66,8 @@ void IssuedDocumentViewer::open(qint64 id) {
                                                               issued.number, marker));
         run.storedPictures << bmp << bmp.left(bmp.size() - 4) + QStringLiteral(".pdf");
     }
-    pdfFile_ = issued.pdfFile;
+    pdfFile_ = plainPdfName(issued.pdfFile);
+    number_ = issued.number;
 
     page_ = std::make_unique<DocumentPage>(run);
     page_->setReadOnly();
@@ -73,9 +96,10 @@ void IssuedDocumentViewer::printCopy() {
 void IssuedDocumentViewer::savePdf() {
     if (!page_)
         return;
-    const std::optional<QString> path =
-        Dialogs::current().saveFile(QStringLiteral("Запиши PDF"), QDir::home().filePath(pdfFile_),
-                                    QStringLiteral("PDF (*.pdf)"));
+    const std::optional<QString> path = Dialogs::current().saveFile(
+        QStringLiteral("Запиши PDF"),
+        QDir::home().filePath(pdfFile_.isEmpty() ? number_ + QStringLiteral(".pdf") : pdfFile_),
+        QStringLiteral("PDF (*.pdf)"));
     if (!path)
         return;
     // The stored PDF is the page as it was printed; should it be gone, the page drawn again

@@ -37,7 +37,8 @@ public:
 private:
     QString registerFolder_;
     QString imageFolder_;
-    QString pdfFile_;
+    QString pdfFile_;  // a plain file name in the pictures folder, or empty
+    QString number_;
     std::unique_ptr<InvoiceRun> run_;
     std::unique_ptr<DocumentPage> page_;
     std::unique_ptr<DocPrintablePage> printable_;

@@ -113,10 +113,18 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
 
     Count = caption(this, QString());
     Count->setObjectName(QStringLiteral("Count"));
+    ChainWarning = caption(this, QString());
+    ChainWarning->setObjectName(QStringLiteral("ChainWarning"));
+    ChainWarning->setFont(arialPx(13, true));
+    ChainWarning->setStyleSheet(QStringLiteral("QLabel { color: rgb(176, 0, 0); }"));
+    ChainWarning->setWordWrap(true);
+    ChainWarning->setTextFormat(Qt::PlainText);
+    ChainWarning->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(top);
+    layout->addWidget(ChainWarning);
     layout->addWidget(Grid, 1);
     // The exports sit under the list, beside the count, so the search line keeps its room.
     auto* bottom = new QHBoxLayout;
@@ -154,6 +162,7 @@ void IssuedDocumentsWindow::showList() {
     list_->open(registerFolder_);
     fillFilters();
     showCount();
+    showChain();
     show();
     raise();
     activateWindow();
@@ -180,6 +189,12 @@ void IssuedDocumentsWindow::fillFilters() {
 void IssuedDocumentsWindow::showCount() {
     Count->setText(
         QStringLiteral("%1 от %2 документа").arg(list_->rowCount()).arg(list_->documentCount()));
+}
+
+void IssuedDocumentsWindow::showChain() {
+    const RecordChain::Verdict verdict = DocumentRecord(registerFolder_).verifyChain();
+    ChainWarning->setText(verdict.intact ? QString() : RecordChain::brokenText(verdict));
+    ChainWarning->setVisible(!verdict.intact);
 }
 
 void IssuedDocumentsWindow::openRow(int row) {

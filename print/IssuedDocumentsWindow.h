@@ -53,6 +53,8 @@ public:
     QToolButton* EInvoice;
     QToolButton* Ledger;
     QLabel* Count;
+    // Shown when the record's chain is broken: which document another tool changed.
+    QLabel* ChainWarning;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +62,7 @@ protected:
 private:
     void fillFilters();
     void showCount();
+    void showChain();
 
     QString registerFolder_;
     Exports exports_;

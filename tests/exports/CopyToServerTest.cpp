@@ -180,6 +180,7 @@ TEST_F(CopyToServerTest, TheDeskWorksOnTheServerWithTheSameRegistersAndRecord) {
             documents << issuedText(record.load(found->id));
         }
     }
+    const QString head = DocumentRecord(start.dbFolder()).verifyChain().head;
     const QMap<QString, QByteArray> files = folderBytes(start.dbFolder());
 
     const CopiedFirm copied = CopyToServer(start.path(), target.connectionString());
@@ -201,6 +202,11 @@ TEST_F(CopyToServerTest, TheDeskWorksOnTheServerWithTheSameRegistersAndRecord) {
         const DocumentRecord record(start.dbFolder());
         for (int i = 0; i < ids.size(); ++i)
             EXPECT_EQ(issuedText(record.load(ids[i])), documents[i]);
+        // The chain came along: the server's engine gives the same hashes as the file's.
+        const RecordChain::Verdict chain = record.verifyChain();
+        EXPECT_TRUE(chain.intact) << chain.reason.toStdString();
+        EXPECT_EQ(chain.head, head);
+        EXPECT_EQ(chain.head.size(), 64);
     }
     ServerView server(target.connectionString());
     EXPECT_EQ(server.rows("SELECT count(*) FROM logos"), QStringList{"1"});
@@ -213,6 +219,7 @@ TEST_F(CopyToServerTest, TheDeskWorksOnTheServerWithTheSameRegistersAndRecord) {
     ASSERT_EQ(numbers.size(), 3);
     EXPECT_EQ(numbers[2].section(u'|', 1), "0000000044");
     EXPECT_GT(numbers[2].section(u'|', 0, 0).toLongLong(), std::max(ids[0], ids[1]));
+    EXPECT_EQ(DocumentRecord(start.dbFolder()).verifyChain().links, 3);
     // The folder's own files were not written by that issue either.
     EXPECT_EQ(folderBytes(start.dbFolder()), files);
 }

@@ -59,6 +59,43 @@ TEST(ExportProgram, ReadsTheRecordOfTheStartFolder) {
     EXPECT_TRUE(unknown.out.isEmpty());
 }
 
+// "verify" walks the record's chain: a whole record is told with its count, a document changed
+// by another tool (which put the refusing trigger back) is named, with a status of its own.
+TEST(ExportProgram, VerifyNamesTheFirstDocumentChangedByAnotherTool) {
+    ExampleDocuments maker;
+    ExampleDocuments::Spec spec;
+    spec.date = "03.02.2026";
+    spec.articles = {{"Стока", "бр.", "1", "37.50"}};
+    maker.make(spec);
+    maker.make(spec);
+    const QString start = maker.folder().path();
+
+    const ProgramRun whole = exportProgram({"verify"}, start);
+    EXPECT_EQ(whole.status, 0) << whole.err.toStdString();
+    EXPECT_TRUE(whole.out.contains("2 документа")) << whole.out.toStdString();
+
+    const StartFolder& f = maker.folder();
+    const QString trigger =
+        f.rows("documents.db",
+               "SELECT sql FROM sqlite_master WHERE name = 'documents_never_changed'")
+            .value(0);
+    f.exec("documents.db", "DROP TRIGGER documents_never_changed");
+    f.exec("documents.db", "UPDATE documents SET payable_home = '0.01' WHERE number_value = 43");
+    f.exec("documents.db", trigger);
+    const ProgramRun changed = exportProgram({"verify"}, start);
+    EXPECT_EQ(changed.status, 3);
+    EXPECT_TRUE(changed.err.contains("фактура № 0000000043 на фирма 1"))
+        << changed.err.toStdString();
+    EXPECT_TRUE(changed.out.isEmpty());
+
+    // Without the trigger the record is not read at all.
+    f.exec("documents.db", "DROP TRIGGER documents_never_changed");
+    const ProgramRun unprotected = exportProgram({"verify"}, start);
+    EXPECT_EQ(unprotected.status, 1);
+    EXPECT_TRUE(unprotected.err.contains(f.dbFile("documents.db")))
+        << unprotected.err.toStdString();
+}
+
 TEST(ExportProgram, MissingRecordIsToldAndNoneIsMade) {
     TempFolder empty;
     const QString record = QDir(empty.path()).filePath("DB/documents.db");

@@ -321,7 +321,7 @@ TEST_P(DamagedRecordTest, DamagedForeignAndNewerRecordsAreRefusedUntouched) {
         {"newer",
          [&] {
              write(good);
-             sqlite({"PRAGMA user_version = 2"});
+             sqlite({QStringLiteral("PRAGMA user_version = %1").arg(DocumentRecord::kFormat + 1)});
          },
          "по-нова версия"},
     };
