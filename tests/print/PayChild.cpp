@@ -1,0 +1,34 @@
+// A desk recording payments of one invoice, 1.00 at a time, through the model's own operation,
+// as a script reading bank statements would.
+//
+//   qm_pay_child <registers' folder> <document id> <payments>
+
+#include "platform/AppError.h"
+#include "print/DocumentRecord.h"
+#include "print/PaymentBook.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 4)
+        return 2;
+    try {
+        DocumentRecord record(QString::fromLocal8Bit(argv[1]));
+        PaymentBook book(record);
+        const int wanted = QString::fromLocal8Bit(argv[3]).toInt();
+        for (int i = 0; i < wanted; ++i) {
+            RecordPayments::Payment p;
+            p.document = QString::fromLocal8Bit(argv[2]).toLongLong();
+            p.amount = Amount::read(QStringLiteral("1"));
+            p.paidOn = QDate(2026, 3, 25);
+            p.way = QStringLiteral("по банка");
+            book.pay(p, QDate(2026, 3, 26));
+        }
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
