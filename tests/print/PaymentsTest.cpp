@@ -3,6 +3,8 @@
 // two desks paying one invoice at once; a desk killed while it pays.
 
 #include "document/InvoiceRun.h"
+#include "exports/ExportCommand.h"
+#include "exports/RecordDocuments.h"
 #include "invoice/DocumentChoices.h"
 #include "platform/AppError.h"
 #include "print/DocumentRecord.h"
@@ -11,6 +13,7 @@
 #include "registers/StartFolder.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
@@ -304,6 +307,70 @@ TEST_P(PaymentsTest, AKillWhilePayingLeavesEachPaymentWholeOrAbsent) {
     }
     // The kills fell while payments were being written, not before the first.
     EXPECT_GT(recorded, 0);
+}
+
+// The command line, for scripts that read bank statements and mail by themselves.
+class PaymentCommandLine : public ::testing::Test {
+protected:
+    ExportCommand::Result run(QStringList arguments) const {
+        arguments << "--folder" << r.start.path();
+        return ExportCommand::run(arguments, RecordedDocuments, QString(), kToday);
+    }
+    const QDate kToday{2026, 4, 2};
+    FourAndAProforma r{Engine::Files};
+};
+
+TEST_F(PaymentCommandLine, OwedListsWhatStillOwesNarrowedByCustomerAndLateness) {
+    EXPECT_EQ(run({"pay", "43", "100", "--date", "2026-03-21"}).status, 0);
+    ExportCommand::Result owed = run({"owed"});
+    ASSERT_EQ(owed.status, 0) << owed.err.toStdString();
+    QStringList lines = QString::fromUtf8(owed.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("Номер,Фирма,Дата,Получател,За плащане,Платено,Дължимо"));
+    EXPECT_EQ(lines[1],
+              "0000000042,1,2026-03-20,Алфа Трейд ЕООД,232.84,0.00,210.00,2026-03-30,"
+              "просрочена (3 дни),3,EUR");
+
+    EXPECT_EQ(run({"owed", "--customer", "бета"}).out.count('\n'), 1);
+    EXPECT_EQ(run({"owed", "--customer", "алфа", "--overdue"}).out.count('\n'), 2);
+}
+
+TEST_F(PaymentCommandLine, PayRecordsOrRefusesWithTheStatusScriptsRead) {
+    const ExportCommand::Result paid =
+        run({"pay", "0000000042", "60.5", "--date", "2026-04-01", "--way", "по банка"});
+    EXPECT_EQ(paid.status, 0) << paid.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(paid.out).contains("остават 149.50")) << paid.out.toStdString();
+    struct Refused {
+        QStringList arguments;
+        int status;
+    };
+    const Refused refused[] = {
+        {{"pay", "42", "150", "--date", "2026-04-01"}, 1},  // more than the 149.50 due
+        {{"pay", "42", "10", "--date", "2026-04-03"}, 1},   // after today
+        {{"pay", "7", "10", "--date", "2026-04-01"}, 1},    // no invoice numbered 7
+        {{"pay", "42", "10"}, 2},
+        {{"pay", "42", "десет", "--date", "2026-04-01"}, 2},
+        {{"pay", "42", "10", "--date", "01.04.2026"}, 2},
+        {{"pay", "4x2", "10", "--date", "2026-04-01"}, 2},
+    };
+    for (const Refused& c : refused)
+        EXPECT_EQ(run(c.arguments).status, c.status) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(r.start.rows("documents.db", "SELECT amount FROM payments"), QStringList{"60.5"});
+}
+
+TEST_F(PaymentCommandLine, PdfCopiesTheStoredPdf) {
+    const QByteArray stored("%PDF-1.4 фактура 42");
+    QFile f(r.start.dbFile("EInvFirm1_42_.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(stored);
+    f.close();
+    const QString out = r.start.path() + "/copy.pdf";
+    EXPECT_EQ(run({"pdf", "42", "-o", out}).status, 0);
+    QFile copy(out);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), stored);
+    EXPECT_EQ(run({"pdf", "43", "-o", out}).status, 1);  // none was stored
+    EXPECT_EQ(run({"pdf", "42"}).status, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PaymentsTest, ::testing::Values(Engine::Files, Engine::Server),
