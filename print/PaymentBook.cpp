@@ -145,6 +145,30 @@ QList<PaymentBook::Owed> PaymentBook::owed(const QDate& today) const {
     return all;
 }
 
+QList<PaymentBook::Customer> PaymentBook::byCustomer(const QList<Owed>& owed) {
+    QList<Customer> customers;
+    QHash<QString, qsizetype> at;
+    for (const Owed& o : owed) {
+        if (o.due.due <= Amount())
+            continue;
+        const QString name = o.customer.simplified();
+        const QString key = name + u'\n' + o.currency;
+        if (!at.contains(key)) {
+            at.insert(key, customers.size());
+            customers << Customer{name, {}, {}, {}, o.currency};
+        }
+        Customer& c = customers[at.value(key)];
+        c.due += o.due.due;
+        if (o.due.status == AmountDue::Status::Overdue)
+            c.overdue += o.due.due;
+        if (!c.oldestUnpaid.isValid() || (o.issueDate.isValid() && o.issueDate < c.oldestUnpaid))
+            c.oldestUnpaid = o.issueDate;
+    }
+    std::stable_sort(customers.begin(), customers.end(),
+                     [](const Customer& a, const Customer& b) { return a.due > b.due; });
+    return customers;
+}
+
 qint64 PaymentBook::pay(RecordPayments::Payment payment, const QDate& today) {
     qint64 id = 0;
     record_.write([&](QSqlDatabase& db, bool server, const RecordChain::Failed& failed) {

@@ -29,6 +29,19 @@ public:
     // Every document of the record, oldest first, with what it owes on `today`.
     QList<Owed> owed(const QDate& today) const;
 
+    // What one customer owes over all its invoices: the total due, the part of it that is
+    // overdue, and the date of the oldest invoice not paid in full.
+    struct Customer {
+        QString name;
+        Amount due;
+        Amount overdue;
+        QDate oldestUnpaid;
+        QString currency;
+    };
+    // Every customer that owes something, the most owed first; customers are told apart by
+    // name and currency.
+    static QList<Customer> byCustomer(const QList<Owed>& owed);
+
     // Records a payment of the invoice `payment.document`: refused (AppError, nothing written)
     // for a document that is no invoice, an amount that is not above zero or is more than is
     // due, or a date after `today`. The check and the row are one write transaction, so two
