@@ -56,7 +56,7 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     setWindowTitle(QStringLiteral("Издадени документи"));
     setFont(arialPx(11));
     setBackground(this, kScreenGrey);
-    resize(960, 540);
+    resize(1240, 540);
     move(18, 120);
 
     list_ = new IssuedDocumentList(this);
@@ -326,7 +326,7 @@ void IssuedDocumentsWindow::showSummary() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Дължимо по клиенти"));
     dialog->setFont(arialPx(11));
-    dialog->resize(640, 360);
+    dialog->resize(800, 360);
     auto* table = new QTableWidget(int(customers.size()), 5, dialog);
     table->setObjectName(QStringLiteral("SummaryGrid"));
     table->setHorizontalHeaderLabels(
@@ -345,7 +345,9 @@ void IssuedDocumentsWindow::showSummary() {
             table->setItem(r, column, item);
         }
     }
-    table->setColumnWidth(0, 230);
+    const int widths[] = {280, 100, 130, 170};
+    for (int column = 0; column < 4; ++column)
+        table->setColumnWidth(column, widths[column]);
     table->horizontalHeader()->setStretchLastSection(true);
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(table);
