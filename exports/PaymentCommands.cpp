@@ -102,16 +102,14 @@ QByteArray pay(const QString& startFolder, const Named& invoice, const QString& 
     p.way = way;
     PaymentBook book(record);
     book.pay(p, today);
-    for (const PaymentBook::Owed& o : book.owed(today))
-        if (o.id == found.id)
-            return QStringLiteral(
-                       "Записано плащане %1 %2 по фактура № %3 от %4; остават %5 "
-                       "(%6).\n")
-                .arg(p.amount.textCents(), o.currency, o.number,
-                     paidOn.toString(QStringLiteral("dd.MM.yyyy")), o.due.due.textCents(),
-                     AmountDue::statusText(o.due))
-                .toUtf8();
-    return {};
+    const PaymentBook::Owed o = book.owedOf(found.id, today);
+    return QStringLiteral(
+               "Записано плащане %1 %2 по фактура № %3 от %4; остават %5 "
+               "(%6).\n")
+        .arg(p.amount.textCents(), o.currency, o.number,
+             paidOn.toString(QStringLiteral("dd.MM.yyyy")), o.due.due.textCents(),
+             AmountDue::statusText(o.due))
+        .toUtf8();
 }
 
 QByteArray storedPdf(const QString& startFolder, const Named& document) {

@@ -169,6 +169,14 @@ QList<PaymentBook::Customer> PaymentBook::byCustomer(const QList<Owed>& owed) {
     return customers;
 }
 
+PaymentBook::Owed PaymentBook::owedOf(qint64 id, const QDate& today) {
+    Owed owed;
+    record_.write([&](QSqlDatabase& db, bool, const RecordChain::Failed& failed) {
+        owed = owedOne(db, id, today, failed);
+    });
+    return owed;
+}
+
 qint64 PaymentBook::pay(RecordPayments::Payment payment, const QDate& today) {
     qint64 id = 0;
     record_.write([&](QSqlDatabase& db, bool server, const RecordChain::Failed& failed) {

@@ -29,6 +29,9 @@ public:
     // Every document of the record, oldest first, with what it owes on `today`.
     QList<Owed> owed(const QDate& today) const;
 
+    // What the document `id` owes on `today`, read alone. Throws AppError when there is none.
+    Owed owedOf(qint64 id, const QDate& today);
+
     // What one customer owes over all its invoices: the total due, the part of it that is
     // overdue, and the date of the oldest invoice not paid in full.
     struct Customer {

@@ -9,11 +9,8 @@ namespace PaymentStep {
 
 bool ask(DocumentRecord& record, qint64 id, const QDate& today) {
     PaymentBook book(record);
-    PaymentBook::Owed owed;
-    for (const PaymentBook::Owed& o : book.owed(today))
-        if (o.id == id)
-            owed = o;
-    if (owed.id == 0 || owed.facts.kind != IssuedDocument::Kind::Invoice) {
+    const PaymentBook::Owed owed = book.owedOf(id, today);
+    if (owed.facts.kind != IssuedDocument::Kind::Invoice) {
         Dialogs::current().message(QStringLiteral("Плащане се записва само към фактура."));
         return false;
     }

@@ -190,6 +190,11 @@ TEST_P(PaymentsTest, OwedFollowsPaymentsNotesAndReversingRows) {
     PaymentBook book(record);
     const qint64 first = book.pay(r.payment("42", "150"), early);
     EXPECT_EQ(r.dueOf("42", early).due, A("60"));
+    // Read alone, a document owes the same as in the whole record's reading.
+    const PaymentBook::Owed alone = book.owedOf(r.idOf("42"), early);
+    EXPECT_EQ(alone.due.due, A("60"));
+    EXPECT_EQ(alone.facts.dueDate, QDate(2026, 3, 30));
+    EXPECT_EQ(book.owedOf(r.idOf("43"), early).due.status, Status::Overdue);
     book.reverse(first, early);
     EXPECT_EQ(r.dueOf("42", early).due, A("210"));
     book.pay(r.payment("42", "210"), early);
