@@ -3,6 +3,7 @@
 #include "document/DocumentNumber.h"
 #include "print/DocumentRecord.h"
 #include "print/PaymentBook.h"
+#include "print/PaymentStep.h"
 #include "registers/CaseFold.h"
 
 #include <algorithm>
@@ -232,6 +233,10 @@ void IssuedDocumentList::setOwing(Owing owing) {
     owing_ = owing;
     applyFilters(false);
     endResetModel();
+}
+
+QString IssuedDocumentList::paymentsLine(qint64 id) const {
+    return record_ ? PaymentStep::paymentsLine(*record_, id) : QString();
 }
 
 AmountDue::Due IssuedDocumentList::dueOf(qint64 id) const {

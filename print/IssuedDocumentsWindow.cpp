@@ -255,8 +255,7 @@ void IssuedDocumentsWindow::showPayments() {
         Payments->clear();
         return;
     }
-    DocumentRecord record(registerFolder_);
-    Payments->setText(PaymentStep::paymentsLine(record, id));
+    Payments->setText(list_->paymentsLine(id));
 }
 
 void IssuedDocumentsWindow::payRow(int row) {

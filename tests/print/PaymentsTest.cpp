@@ -270,6 +270,29 @@ TEST_P(PaymentsTest, APaymentIsWrittenOnceAndTheChainShowsAnEdit) {
     EXPECT_TRUE(v.document.contains("плащането")) << v.document.toStdString();
 }
 
+// A record of the format before payments, as the previous version wrote it, gets the table when
+// first opened, and its chain stays whole.
+TEST_P(PaymentsTest, ARecordWithoutPaymentsGetsTheirTableOnce) {
+    FourAndAProforma r(GetParam());
+    const QString head = DocumentRecord(r.start.dbFolder()).verifyChain().head;
+    if (r.start.onServer()) {
+        r.start.exec("documents.db", "DROP TABLE payments");
+        r.start.exec("documents.db", "UPDATE record_format SET format = 2");
+    } else {
+        r.start.exec("documents.db", "DROP TABLE payments");  // its triggers go with it
+        r.start.exec("documents.db", "PRAGMA user_version = 2");
+    }
+    const RecordChain::Verdict v = DocumentRecord(r.start.dbFolder()).verifyChain();
+    EXPECT_TRUE(v.intact) << v.reason.toStdString();
+    EXPECT_EQ(v.head, head);
+    const QString format =
+        r.start.onServer() ? "SELECT format FROM record_format" : "PRAGMA user_version";
+    EXPECT_EQ(r.start.rows("documents.db", format), QStringList{"3"});
+    DocumentRecord record(r.start.dbFolder());
+    PaymentBook(record).pay(r.payment("42", "10"), QDate(2026, 3, 26));
+    EXPECT_ANY_THROW(r.start.exec("documents.db", "DELETE FROM payments"));
+}
+
 // Two desks paying one invoice at once, 1.00 at a time: every payment counts.
 TEST_P(PaymentsTest, TwoDesksPayingAtOnceBothCount) {
     FourAndAProforma r(GetParam());
