@@ -310,6 +310,25 @@ TEST_P(PaymentsTest, TwoDesksPayingAtOnceBothCount) {
     EXPECT_EQ(v.payments, 50);
 }
 
+// Two desks paying more than is due between them, at once: together they pay exactly what is
+// due, never more.
+TEST_P(PaymentsTest, TwoDesksAtOnceNeverPayMoreThanIsDue) {
+    FourAndAProforma r(GetParam());
+    const QString id = QString::number(r.idOf("42"));
+    QProcess first, second;
+    for (QProcess* p : {&first, &second})
+        p->start(QM_PAY_CHILD, {r.start.dbFolder(), id, "120", "on"});
+    int recorded = 0;
+    for (QProcess* p : {&first, &second}) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        recorded += p->readAllStandardOutput().trimmed().toInt();
+    }
+    EXPECT_EQ(recorded, 210);
+    EXPECT_EQ(r.dueOf("42", QDate(2026, 3, 26)).status, Status::Paid);
+    EXPECT_EQ(r.dueOf("42", QDate(2026, 3, 26)).due, Amount());
+}
+
 // A desk killed at any moment while it pays: each payment is whole, with its link, or absent.
 TEST_P(PaymentsTest, AKillWhilePayingLeavesEachPaymentWholeOrAbsent) {
     FourAndAProforma r(GetParam());
