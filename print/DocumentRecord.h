@@ -39,6 +39,8 @@ public:
     DocumentRecord& operator=(const DocumentRecord&) = delete;
 
     QString path() const { return path_; }
+    // Whether the record is on the server rather than in its file.
+    bool onServer() const { return server_.has_value(); }
 
     // What identifies a document already in the record.
     struct Issued {

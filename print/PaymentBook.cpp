@@ -127,17 +127,22 @@ QList<PaymentBook::Owed> PaymentBook::owed(const QDate& today) const {
         if (AmountDue::of(o.facts, QDate()).due > Amount())
             unpaid << o.id;
     }
-    // Only what still owes needs the payment date printed on it, read from its stored text.
-    constexpr qsizetype kBatch = 500;
+    // Only what still owes needs the payment date printed on it, which the engine reads out of
+    // its stored text.
+    const QString paymentDate =
+        record_.onServer() ? QStringLiteral("(document::jsonb)->'fields'->>'PaymentDate'")
+                           : QStringLiteral("json_extract(document, '$.fields.PaymentDate')");
+    constexpr qsizetype kBatch = 2000;
     for (qsizetype from = 0; from < unpaid.size(); from += kBatch) {
         QStringList ids;
         for (const qint64 id : unpaid.mid(from, kBatch))
             ids << QString::number(id);
-        record_.scan(QStringLiteral("SELECT id, document FROM document_texts WHERE id IN (%1)")
-                         .arg(ids.join(u',')),
+        record_.scan(QStringLiteral("SELECT id, %1 FROM document_texts WHERE id IN (%2)")
+                         .arg(paymentDate, ids.join(u',')),
                      [&](const ScanRow& row) {
                          Owed& o = all[at.value(row.integer(0))];
-                         o.facts.dueDate = dueDateOf(row.utf8(1).toByteArray(), o.issueDate);
+                         const QDate printed = pageDate(row.text(1));
+                         o.facts.dueDate = printed.isValid() ? printed : o.issueDate;
                      });
     }
     for (Owed& o : all)

@@ -148,6 +148,17 @@ void PlainSqliteQuery(benchmark::State& state) {
 }
 BENCHMARK(PlainSqliteQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What every document owes, read once when the list opens: its part of OpenList100k.
+void ReadWhatIsOwed(benchmark::State& state) {
+    DocumentRecord file(record().dbFolder());
+    qsizetype read = 0;
+    for (auto _ : state)
+        read = PaymentBook(file).owed(QDate(2026, 12, 14)).size();
+    if (read != kDocuments)
+        state.SkipWithError("not every document was read");
+}
+BENCHMARK(ReadWhatIsOwed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The filters "Неплатени" and "Просрочени" and back, each a whole pass over the documents.
 void OwingFilter(benchmark::State& state) {
     IssuedDocumentList list;
