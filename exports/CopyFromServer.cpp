@@ -21,7 +21,8 @@ namespace {
 using Failed = std::function<AppError(const QString&)>;
 
 // The record's tables in the order their references allow.
-const char* const kRecordTables[] = {"logos", "documents", "document_texts", "record_chain"};
+const char* const kRecordTables[] = {"logos", "documents", "document_texts", "payments",
+                                     "record_chain"};
 
 // One SQLite file being written, in one transaction committed by commit().
 class FileBeingWritten {

@@ -24,8 +24,9 @@ namespace {
 using Failed = std::function<AppError(const QString&)>;
 
 // The record's tables in the order their references allow: a document names its logo, a text
-// its document, a link of the chain its row.
-const char* const kRecordTables[] = {"logos", "documents", "document_texts", "record_chain"};
+// its document and a payment, a link of the chain its row.
+const char* const kRecordTables[] = {"logos", "documents", "document_texts", "payments",
+                                     "record_chain"};
 
 // How many of the tables found a refusal names.
 constexpr int kTablesNamed = 5;
@@ -241,6 +242,10 @@ CopiedFirm CopyToServer(const QString& startFolder, const QString& connectionStr
             run(db,
                 QStringLiteral("SELECT setval(pg_get_serial_sequence('documents', 'id'), "
                                "coalesce(max(id), 0) + 1, false) FROM documents"),
+                {}, failed);
+            run(db,
+                QStringLiteral("SELECT setval(pg_get_serial_sequence('payments', 'id'), "
+                               "coalesce(max(id), 0) + 1, false) FROM payments"),
                 {}, failed);
             run(db, QStringLiteral("COMMIT"), {}, failed);
         } catch (const AppError& e) {

@@ -6,9 +6,11 @@
 #include "exports/CopyFromServer.h"
 #include "exports/CopyToServer.h"
 #include "exports/OutputText.h"
+#include "exports/PaymentCommands.h"
 #include "exports/RecordDocuments.h"
 #include "exports/SalesLedger.h"
 #include "exports/UblInvoice.h"
+#include "invoice/Amount.h"
 #include "platform/AppError.h"
 #include "platform/ReplaceFile.h"
 #include "print/IssuedDocument.h"
@@ -42,6 +44,10 @@ struct Options {
     bool proforma = false;
     std::optional<int> firm;
     bool help = false;
+    QString customer;
+    bool overdue = false;
+    QString date;
+    QString way;
 };
 
 QString takeValue(const QStringList& args, qsizetype& i, const QString& option) {
@@ -60,6 +66,14 @@ Options parse(const QStringList& args) {
             o.folder = takeValue(args, i, a);
         } else if (a == QStringLiteral("-o") || a == QStringLiteral("--output")) {
             o.outFile = takeValue(args, i, a);
+        } else if (a == QStringLiteral("--customer")) {
+            o.customer = takeValue(args, i, a);
+        } else if (a == QStringLiteral("--overdue")) {
+            o.overdue = true;
+        } else if (a == QStringLiteral("--date")) {
+            o.date = takeValue(args, i, a);
+        } else if (a == QStringLiteral("--way")) {
+            o.way = takeValue(args, i, a);
         } else if (a == QStringLiteral("--proforma")) {
             o.proforma = true;
         } else if (a == QStringLiteral("--firm")) {
@@ -202,6 +216,50 @@ QByteArray verifyReport(const QString& folder) {
         .toUtf8();
 }
 
+// The document a command names by its number: digits only.
+PaymentCommands::Named namedDocument(const Options& o, const QString& usage) {
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,20}$"));
+    if (o.positional.size() < 2 || !digits.match(o.positional[1]).hasMatch())
+        throw UsageError(usage);
+    return {o.positional[1], o.firm, o.proforma};
+}
+
+const QString kPayUsage = QStringLiteral(
+    "Командата pay иска номера на фактурата, сумата и датата на плащането: quillmar-export pay "
+    "НОМЕР СУМА --date ГГГГ-ММ-ДД [--way НАЧИН] [--firm N]");
+
+struct PayArguments {
+    PaymentCommands::Named invoice;
+    QString amount;
+    QDate paidOn;
+};
+
+PayArguments payArguments(const Options& o) {
+    if (o.positional.size() != 3 || o.proforma)
+        throw UsageError(kPayUsage);
+    const std::optional<Amount> amount = Amount::parse(o.positional[2]);
+    if (!amount)
+        throw UsageError(QStringLiteral("\"%1\" не е сума: пише се с точка, например 120.50.")
+                             .arg(o.positional[2]));
+    const QDate paidOn = QDate::fromString(o.date, QStringLiteral("yyyy-MM-dd"));
+    if (!paidOn.isValid())
+        throw UsageError(
+            QStringLiteral("Датата на плащането се пише --date ГГГГ-ММ-ДД, например 2026-12-14, "
+                           "а не \"%1\".")
+                .arg(o.date));
+    return {namedDocument(o, kPayUsage), o.positional[2], paidOn};
+}
+
+const QString kPdfUsage = QStringLiteral(
+    "Командата pdf иска номера на документа и файла: quillmar-export pdf НОМЕР -o ФАЙЛ "
+    "[--proforma] [--firm N]");
+
+void checkPdfArguments(const Options& o) {
+    namedDocument(o, kPdfUsage);
+    if (o.positional.size() != 2 || o.outFile.isEmpty())
+        throw UsageError(kPdfUsage);
+}
+
 QByteArray copyReport(const QString& folder, const CopiedFirm& c) {
     QStringList lines{QStringLiteral("Фирмата от \"%1\" е копирана на сървъра %2:")
                           .arg(QDir::toNativeSeparators(folder), c.serverName)};
@@ -237,6 +295,15 @@ QString helpText() {
         "  quillmar-export verify [--folder ПАПКА] [-o ФАЙЛ]\n"
         "      проверява веригата на записа: дали всеки издаден документ е такъв, какъвто е\n"
         "      издаден; назовава първия, който не е\n"
+        "  quillmar-export owed [--customer ТЕКСТ] [--overdue] [--folder ПАПКА] [-o ФАЙЛ]\n"
+        "      неплатените фактури (CSV, UTF-8): дължимото след плащанията и известията,\n"
+        "      падежът и състоянието; --customer: получателите, чието име съдържа текста;\n"
+        "      --overdue: само просрочените\n"
+        "  quillmar-export pay НОМЕР СУМА --date ГГГГ-ММ-ДД [--way НАЧИН] [--firm N]\n"
+        "      записва плащане по фактурата (в нейната валута); повече от дължимото или\n"
+        "      дата в бъдещето се отказват\n"
+        "  quillmar-export pdf НОМЕР -o ФАЙЛ [--proforma] [--firm N] [--folder ПАПКА]\n"
+        "      копие на запазения PDF на документа, такъв, какъвто е отпечатан\n"
         "  quillmar-export copy-to-server [--folder ПАПКА] 'НИЗ ЗА ВРЪЗКА'\n"
         "      копира регистрите и издадените документи в празна база данни на PostgreSQL\n"
         "      (низ host=... dbname=... user=... или postgresql://...) и записва server.txt\n"
@@ -265,7 +332,8 @@ QString defaultStartFolder() {
     return userDataFolder();
 }
 
-Result run(const QStringList& arguments, const RecordReader& read, const QString& defaultFolder) {
+Result run(const QStringList& arguments, const RecordReader& read, const QString& defaultFolder,
+           const QDate& today) {
     if (std::optional<Result> backup = BackupCommand::run(arguments, defaultFolder))
         return *backup;
     Result result;
@@ -281,14 +349,14 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
             return result;
         }
         const QString command = o.positional.value(0);
-        if (command != QStringLiteral("list") && command != QStringLiteral("ubl") &&
-            command != QStringLiteral("ledger") && command != QStringLiteral("copy-to-server") &&
-            command != QStringLiteral("copy-from-server") &&
-            command != QStringLiteral("verify"))
+        static const QStringList commands{"list", "ubl",  "ledger", "copy-to-server", "copy-from-server",
+                                          "verify", "owed", "pay", "pdf"};
+        if (!commands.contains(command))
             throw UsageError(QStringLiteral("Непозната команда \"%1\"; вижте quillmar-export "
                                             "--help.")
                                  .arg(command));
-        if ((command == QStringLiteral("list") || command == QStringLiteral("verify")) &&
+        if ((command == QStringLiteral("list") || command == QStringLiteral("verify") ||
+             command == QStringLiteral("owed")) &&
             o.positional.size() != 1)
             throw UsageError(QStringLiteral("Командата %1 не иска други аргументи.").arg(command));
         // A wrong command line is told before the record is read.
@@ -299,6 +367,10 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
         if (command == QStringLiteral("copy-to-server") ||
             command == QStringLiteral("copy-from-server"))
             checkCopyArguments(o);
+        if (command == QStringLiteral("pay"))
+            payArguments(o);
+        if (command == QStringLiteral("pdf"))
+            checkPdfArguments(o);
 
         const QString folder = o.folder.isEmpty() ? defaultFolder : o.folder;
         const auto produce = [&]() -> QByteArray {
@@ -313,6 +385,14 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
                     .toUtf8();
             if (command == QStringLiteral("verify"))
                 return verifyReport(folder);
+            if (command == QStringLiteral("owed"))
+                return PaymentCommands::owedCsv(folder, o.customer, o.overdue, today);
+            if (command == QStringLiteral("pay")) {
+                const PayArguments a = payArguments(o);
+                return PaymentCommands::pay(folder, a.invoice, a.amount, a.paidOn, o.way, today);
+            }
+            if (command == QStringLiteral("pdf"))
+                return PaymentCommands::storedPdf(folder, namedDocument(o, kPdfUsage));
             const QString month =
                 command == QStringLiteral("ledger") ? o.positional.value(1) : QString();
             const QList<IssuedDocument> documents = read(folder, month);

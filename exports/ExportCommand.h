@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,8 +10,9 @@
 struct IssuedDocument;
 
 // The command line of quillmar-export: "list", "ubl NUMBER [--proforma] [--firm N]",
-// "ledger YYYY-MM", "verify", each with "--folder DIR" and "-o FILE", "copy-to-server CONNECTION"
-// and "copy-from-server CONNECTION" with "--folder DIR", and "--help".
+// "ledger YYYY-MM", "verify", "owed", "pay NUMBER AMOUNT --date", "pdf NUMBER", each with
+// "--folder DIR" and "-o FILE", "copy-to-server CONNECTION" and "copy-from-server CONNECTION"
+// with "--folder DIR", and "--help".
 namespace ExportCommand {
 
 // Reads the documents of the record of issued documents of a start folder: all of them, or
@@ -28,7 +30,9 @@ struct Result {
 
 // Runs one command line (the arguments after the program's name). A file named with -o is
 // written whole or not at all.
-Result run(const QStringList& arguments, const RecordReader& read, const QString& defaultFolder);
+// `today` is what "owed" and "pay" weigh dates against.
+Result run(const QStringList& arguments, const RecordReader& read, const QString& defaultFolder,
+           const QDate& today = QDate::currentDate());
 
 QString helpText();
 

@@ -9,11 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-// The registers' folder of a start folder whose record exists. Opening the record makes it on
-// first use; reading must not leave an empty one behind.
-QString recordFolder(const QString& startFolder) {
+QString RecordFolder(const QString& startFolder) {
     const QString folder = QDir(startFolder).filePath(QStringLiteral("DB"));
     const QString path = QDir(folder).filePath(DocumentRecord::kFileName);
     if (!ServerSetting::forRegisterFolder(folder) && !QFileInfo(path).isFile())
@@ -23,10 +19,8 @@ QString recordFolder(const QString& startFolder) {
     return folder;
 }
 
-}  // namespace
-
 QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QString& month) {
-    const DocumentRecord record(recordFolder(startFolder));
+    const DocumentRecord record(RecordFolder(startFolder));
     QList<qint64> ids;
     // The month is compared here rather than in the query, so no outside text reaches SQL.
     record.scan(QStringLiteral("SELECT id, issue_date FROM documents ORDER BY id"),
@@ -42,7 +36,7 @@ QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QStrin
 }
 
 RecordChain::Verdict VerifiedRecord(const QString& startFolder) {
-    return DocumentRecord(recordFolder(startFolder)).verifyChain();
+    return DocumentRecord(RecordFolder(startFolder)).verifyChain();
 }
 
 QByteArray MonthLedgerCsv(const QString& startFolder, int year, int month) {

@@ -7,6 +7,10 @@
 #include <QList>
 #include <QString>
 
+// The registers' folder of a start folder whose record exists. Opening the record makes it on
+// first use; reading must not leave an empty one behind: throws AppError when there is none.
+QString RecordFolder(const QString& startFolder);
+
 // The issued documents of a start folder's record, for the exports: all of them, or those whose
 // date of issue falls in `month` ("2026-02"). Throws AppError when the start folder has no
 // record (none is made here) or when it cannot be read.

@@ -375,6 +375,23 @@ IssuedDocument DocumentRecord::load(qint64 id) const {
     return issued;
 }
 
+void DocumentRecord::write(const Work& work) {
+    const RecordChain::Failed recordError = [this](const QString& reason) {
+        return failed(reason);
+    };
+    run(db_, server_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {},
+        recordError);
+    try {
+        if (server_)
+            run(db_, QStringLiteral("LOCK TABLE record_chain IN EXCLUSIVE MODE"), {}, recordError);
+        work(db_, server_.has_value(), recordError);
+        run(db_, QStringLiteral("COMMIT"), {}, recordError);
+    } catch (...) {
+        QSqlQuery(QStringLiteral("ROLLBACK"), db_);
+        throw;
+    }
+}
+
 RecordChain::Verdict DocumentRecord::verifyChain() const {
     return RecordChain::verify(db_, [this](const QString& reason) { return failed(reason); });
 }

@@ -28,8 +28,9 @@ public:
     static const QString kFileName;  // "documents.db"
     // The format this program writes; a file of a later format is refused, never rewritten.
     // Format 2 added the chain of hashes (RecordChain); a record of format 1 gets it when it is
-    // first opened.
-    static constexpr int kFormat = 2;
+    // first opened. Format 3 added the payments (RecordPayments), made in an older record
+    // when it is first opened.
+    static constexpr int kFormat = 3;
 
     // Opens the record in the registers' folder, making it on first use. A damaged file, one
     // that is not a record of issued documents, or one written by a later version of the program
@@ -40,6 +41,8 @@ public:
     DocumentRecord& operator=(const DocumentRecord&) = delete;
 
     QString path() const { return path_; }
+    // Whether the record is on the server rather than in its file.
+    bool onServer() const { return server_.has_value(); }
 
     // What identifies a document already in the record.
     struct Issued {
@@ -72,6 +75,13 @@ public:
     // Walks the record's chain of hashes: whether every issued document is as it was issued,
     // and otherwise the first one that is not. Throws AppError when the record cannot be read.
     RecordChain::Verdict verifyChain() const;
+
+    // Runs `work` in one write transaction of the record, under the lock that orders the
+    // chain on the server and the file's write lock: committed when it returns, rolled back
+    // when it throws. `server` says which engine `db` is; `failed` names the record.
+    using Work =
+        std::function<void(QSqlDatabase& db, bool server, const RecordChain::Failed& failed)>;
+    void write(const Work& work);
 
     // Makes the record's tables on a server database, in the transaction the caller holds.
     static void createOnServer(QSqlDatabase& db);

@@ -1,6 +1,7 @@
 #include "print/DocumentRecord.h"
 
 #include "print/RecordChain.h"
+#include "print/RecordPayments.h"
 #include "print/RecordSql.h"
 #include "registers/CaseFold.h"
 #include "registers/RegisterError.h"
@@ -119,6 +120,8 @@ QStringList triggerStatements(bool server, int format) {
             statements << QLatin1String(s);
     if (format >= 2)
         statements << RecordChain::schema(server);
+    if (format >= 3)
+        statements << RecordPayments::schema(server);
     return statements.filter(QRegularExpression(QStringLiteral("^CREATE TRIGGER ")));
 }
 
@@ -243,6 +246,7 @@ void DocumentRecord::checkOrCreate() {
                 for (const char* statement : kSchema)
                     run(db_, QLatin1String(statement), {}, damaged);
                 RecordChain::create(db_, false, damaged);
+                RecordPayments::create(db_, false, damaged);
                 run(db_, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId), {},
                     damaged);
                 run(db_, QStringLiteral("PRAGMA user_version = %1").arg(kFormat), {}, damaged);
@@ -259,16 +263,22 @@ void DocumentRecord::checkOrCreate() {
     run(db_, QStringLiteral("PRAGMA journal_mode = DELETE"), {}, damaged);
     run(db_, QStringLiteral("PRAGMA synchronous = FULL"), {}, damaged);
     run(db_, QStringLiteral("PRAGMA foreign_keys = ON"), {}, damaged);
-    if (header.format == 1) {
+    if (header.format < kFormat) {
         // A record of the first format gets its chain now, once, over its documents as they
-        // are: from here on a change to any of them shows.
+        // are: from here on a change to any of them shows. One of an earlier format gets the
+        // table of payments.
         run(db_, QStringLiteral("BEGIN IMMEDIATE"), {}, damaged);
         try {
-            if (read().format == 1) {
+            const auto now = read();
+            const int format = now.format;
+            if (format == 1) {
                 RecordChain::create(db_, false, damaged);
                 RecordChain::linkUnlinked(db_, false, damaged);
-                run(db_, QStringLiteral("PRAGMA user_version = %1").arg(kFormat), {}, damaged);
             }
+            if (format < 3 && !now.tables.contains(QStringLiteral("payments")))
+                RecordPayments::create(db_, false, damaged);
+            if (format < kFormat)
+                run(db_, QStringLiteral("PRAGMA user_version = %1").arg(kFormat), {}, damaged);
             run(db_, QStringLiteral("COMMIT"), {}, damaged);
         } catch (...) {
             QSqlQuery(QStringLiteral("ROLLBACK"), db_);
@@ -286,6 +296,7 @@ void DocumentRecord::createOnServer(QSqlDatabase& db) {
     for (const char* statement : kServerSchema)
         run(db, QLatin1String(statement), {}, failed);
     RecordChain::create(db, true, failed);
+    RecordPayments::create(db, true, failed);
     run(db, QStringLiteral("INSERT INTO record_format (application, format) VALUES (?, ?)"),
         {kApplicationId, kFormat}, failed);
 }
@@ -332,18 +343,21 @@ void DocumentRecord::checkOrCreateOnServer() {
         if (!names.contains(QLatin1String(table)))
             throw failed(QStringLiteral("таблиците на записа липсват"));
     checkTriggers(format);
-    if (format == 1) {
-        // As a file of the first format: the chain is made once, over the documents as they
-        // are, by the first desk that takes the lock.
+    if (format < kFormat) {
+        // As a file of an earlier format: the chain is made once, over the documents as they
+        // are, and the table of payments, by the first desk that takes the lock.
         run(db_, QStringLiteral("BEGIN"), {}, damaged);
         try {
             run(db_, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kApplicationId), {},
                 damaged);
-            if (!tables().contains(QStringLiteral("record_chain"))) {
+            const QStringList present = tables();
+            if (!present.contains(QStringLiteral("record_chain"))) {
                 RecordChain::create(db_, true, damaged);
                 RecordChain::linkUnlinked(db_, true, damaged);
-                run(db_, QStringLiteral("UPDATE record_format SET format = ?"), {kFormat}, damaged);
             }
+            if (!present.contains(QStringLiteral("payments")))
+                RecordPayments::create(db_, true, damaged);
+            run(db_, QStringLiteral("UPDATE record_format SET format = ?"), {kFormat}, damaged);
             run(db_, QStringLiteral("COMMIT"), {}, damaged);
         } catch (...) {
             QSqlQuery(QStringLiteral("ROLLBACK"), db_);

@@ -2,10 +2,12 @@
 
 #include "document/DocumentNumber.h"
 #include "print/DocumentRecord.h"
+#include "print/PaymentBook.h"
+#include "print/PaymentStep.h"
 #include "registers/CaseFold.h"
 
-#include "registers/ScanRows.h"
 #include <algorithm>
+#include "registers/ScanRows.h"
 
 namespace {
 
@@ -20,8 +22,10 @@ int monthOf(const unsigned char* isoDate, int bytes) {
     return year * 100 + month;
 }
 
-QString kindText(int kind) {
-    switch (IssuedDocument::Kind(kind)) {
+}  // namespace
+
+QString IssuedDocumentList::kindText(IssuedDocument::Kind kind) {
+    switch (kind) {
         case IssuedDocument::Kind::Proforma:
             return QStringLiteral("Проформа");
         case IssuedDocument::Kind::CreditNote:
@@ -33,6 +37,8 @@ QString kindText(int kind) {
     }
     return QStringLiteral("Фактура");
 }
+
+namespace {
 
 QString numberText(qulonglong number) {
     return DocumentNumber::padded(QString::number(number));
@@ -86,6 +92,8 @@ void IssuedDocumentList::load() {
     kind_.clear();
     cites_.clear();
     customer_.clear();
+    due_.clear();
+    paid_.clear();
     invoiceAt_.clear();
     notesOf_.clear();
     firms_.clear();
@@ -105,8 +113,8 @@ void IssuedDocumentList::load() {
                       number_ << number;
                       const int dateColumn = row.utf8(4).size() >= 7 ? 4 : 5;
                       const QByteArrayView date = row.utf8(dateColumn);
-                      const int month = monthOf(
-                          reinterpret_cast<const unsigned char*>(date.data()), int(date.size()));
+                      const int month = monthOf(reinterpret_cast<const unsigned char*>(date.data()),
+                                                int(date.size()));
                       month_ << month;
                       if (months.isEmpty() || months.last() != month)
                           months << month;
@@ -120,6 +128,21 @@ void IssuedDocumentList::load() {
     for (int i = 0; i < ids_.size(); ++i)
         if (isNote(kind_[i]) && cites_[i] && invoiceAt_.contains({firm_[i], cites_[i]}))
             notesOf_.insert(invoiceAt_.value({firm_[i], cites_[i]}), i);
+
+    // What each document owes, in the list's order.
+    QHash<qint64, int> indexOf;
+    indexOf.reserve(ids_.size());
+    for (int i = 0; i < ids_.size(); ++i)
+        indexOf.insert(ids_[i], i);
+    due_.resize(ids_.size());
+    paid_.resize(ids_.size());
+    for (const PaymentBook::Owed& o : PaymentBook(*record_).owed(today_)) {
+        const auto at = indexOf.constFind(o.id);
+        if (at == indexOf.constEnd())
+            continue;
+        due_[*at] = o.due;
+        paid_[*at] = o.facts.paid;
+    }
 
     std::sort(months.begin(), months.end(), std::greater<int>());
     months.erase(std::unique(months.begin(), months.end()), months.end());
@@ -148,6 +171,10 @@ bool IssuedDocumentList::passes(int index) const {
     if (firmFilter_ && firm_[index] != firmFilter_)
         return false;
     if (monthFilter_ && month_[index] != monthFilter_)
+        return false;
+    if (owing_ == Owing::Unpaid && due_[index].due <= Amount())
+        return false;
+    if (owing_ == Owing::Overdue && due_[index].status != AmountDue::Status::Overdue)
         return false;
     if (search_.isEmpty())
         return true;
@@ -197,6 +224,24 @@ void IssuedDocumentList::setMonth(int month) {
     monthFilter_ = month;
     applyFilters(false);
     endResetModel();
+}
+
+void IssuedDocumentList::setOwing(Owing owing) {
+    if (owing == owing_)
+        return;
+    beginResetModel();
+    owing_ = owing;
+    applyFilters(false);
+    endResetModel();
+}
+
+QString IssuedDocumentList::paymentsLine(qint64 id) const {
+    return record_ ? PaymentStep::paymentsLine(*record_, id) : QString();
+}
+
+AmountDue::Due IssuedDocumentList::dueOf(qint64 id) const {
+    const int row = rowOf(id);
+    return row < 0 ? AmountDue::Due() : due_[rows_[row]];
 }
 
 qint64 IssuedDocumentList::idAt(int row) const {
@@ -260,7 +305,8 @@ QVariant IssuedDocumentList::data(const QModelIndex& index, int role) const {
         return {};
     const int document = rows_[index.row()];
     if (role == Qt::TextAlignmentRole)
-        return index.column() >= Net && index.column() <= Payable
+        return (index.column() >= Net && index.column() <= Payable) || index.column() == Paid ||
+                       index.column() == Due
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
@@ -269,7 +315,7 @@ QVariant IssuedDocumentList::data(const QModelIndex& index, int role) const {
         case Number:
             return numberText(number_[document]);
         case Kind:
-            return kindText(kind_[document]);
+            return kindText(IssuedDocument::Kind(kind_[document]));
         case Link:
             return linkText(document);
         case Date:
@@ -284,6 +330,15 @@ QVariant IssuedDocumentList::data(const QModelIndex& index, int role) const {
             return shownRow(document)[4];
         case Currency:
             return shownRow(document)[5];
+        case Paid:
+            return due_[document].status == AmountDue::Status::None ? QString()
+                                                                    : paid_[document].textCents();
+        case Due:
+            return due_[document].status == AmountDue::Status::None
+                       ? QString()
+                       : due_[document].due.textCents();
+        case Status:
+            return AmountDue::statusText(due_[document]);
         case ColumnCount:
             break;
     }
@@ -294,8 +349,9 @@ QVariant IssuedDocumentList::headerData(int section, Qt::Orientation orientation
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const QStringList captions = {
-        QStringLiteral("Номер"),  QStringLiteral("Дата"),           QStringLiteral("Вид"),
-        QStringLiteral("Клиент"), QStringLiteral("Данъчна основа"), QStringLiteral("ДДС"),
-        QStringLiteral("Общо"),   QStringLiteral("Валута"),         QStringLiteral("Връзка")};
+        QStringLiteral("Номер"),   QStringLiteral("Дата"),           QStringLiteral("Вид"),
+        QStringLiteral("Клиент"),  QStringLiteral("Данъчна основа"), QStringLiteral("ДДС"),
+        QStringLiteral("Общо"),    QStringLiteral("Валута"),         QStringLiteral("Платено"),
+        QStringLiteral("Дължимо"), QStringLiteral("Състояние"),      QStringLiteral("Връзка")};
     return captions.value(section);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "print/AmountDue.h"
+#include "print/IssuedDocument.h"
+
 #include <QAbstractTableModel>
 #include <QCache>
 #include <QHash>
@@ -11,7 +14,8 @@
 class DocumentRecord;
 
 // The list of issued documents, newest first, as the screen "Издадени документи" shows it:
-// number, date, kind, customer, the totals in the home currency, and the link between a note
+// number, date, kind, customer, the totals in the home currency, what is paid and still due
+// with the document's status, and the link between a note
 // and the invoice it cites, both ways.
 //
 // What the search and the filters compare is read once into memory (a hundred thousand
@@ -21,7 +25,24 @@ class IssuedDocumentList : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { Number, Date, Kind, Customer, Net, Vat, Payable, Currency, Link, ColumnCount };
+    enum Column {
+        Number,
+        Date,
+        Kind,
+        Customer,
+        Net,
+        Vat,
+        Payable,
+        Currency,
+        Paid,
+        Due,
+        Status,
+        Link,
+        ColumnCount
+    };
+    // Which documents the list shows by what they owe: every one, those that still owe
+    // ("Неплатени") or those past their due date ("Просрочени").
+    enum class Owing { All, Unpaid, Overdue };
 
     explicit IssuedDocumentList(QObject* parent = nullptr);
     ~IssuedDocumentList() override;
@@ -38,6 +59,16 @@ public:
     // 0 for every own firm / every month; a month is written yyyymm.
     void setFirm(int firmRecNo);
     void setMonth(int month);
+    void setOwing(Owing owing);
+    // The day what is owed is weighed against, read by the next open() or reload(); the
+    // window gives it.
+    void setToday(const QDate& today) { today_ = today; }
+
+    // The payments of the document `id` as one line: "Плащания: 25.03.2026 150.00 EUR по банка".
+    QString paymentsLine(qint64 id) const;
+
+    // What the document `id` owes; nothing for a document the list does not hold.
+    AmountDue::Due dueOf(qint64 id) const;
 
     struct Firm {
         int recNo;
@@ -58,6 +89,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+
+    // A kind of document as the list names it: "Фактура", "Кредитно известие", ...
+    static QString kindText(IssuedDocument::Kind kind);
 
     // Whether a document number begins with what was typed: "42" and "0000000042" both begin
     // 0000000042; "4" begins 42 and 4711.
@@ -81,6 +115,8 @@ private:
     QList<quint8> kind_;
     QList<qulonglong> cites_;  // 0 when the document cites nothing
     QList<QString> customer_;  // folded
+    QList<AmountDue::Due> due_;
+    QList<Amount> paid_;
     // The invoice of an own firm's number, and the notes that cite an invoice.
     QHash<QPair<int, qulonglong>, int> invoiceAt_;
     QMultiHash<int, int> notesOf_;
@@ -92,6 +128,8 @@ private:
     QString search_;   // folded
     int firmFilter_ = 0;
     int monthFilter_ = 0;
+    Owing owing_ = Owing::All;
+    QDate today_;
 
     mutable QCache<qint64, QStringList> shown_{2048};
 };

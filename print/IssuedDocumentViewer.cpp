@@ -9,25 +9,13 @@
 #include "print/DocPrintablePage.h"
 #include "print/DocumentRecord.h"
 #include "print/PrintStep.h"
+#include "print/StoredPdf.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRegularExpression>
-
-namespace {
-
-// The record names the stored PDF by its file name in the pictures folder. A name that is
-// anything else (a folder, a way up, a drive, another kind of file) is not taken from the
-// record: the file could be any file of the machine.
-QString plainPdfName(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[^/\\\\:\\x00-\\x1f]+\\.pdf$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    return plain.match(name).hasMatch() && !name.startsWith(u'.') ? name : QString();
-}
-
-}  // namespace
 
 IssuedDocumentViewer::IssuedDocumentViewer(const QString& registerFolder,
                                            const QString& imageFolder, QObject* parent)
@@ -66,7 +54,7 @@ void IssuedDocumentViewer::open(qint64 id) {
                                                               issued.number, marker));
         run.storedPictures << bmp << bmp.left(bmp.size() - 4) + QStringLiteral(".pdf");
     }
-    pdfFile_ = plainPdfName(issued.pdfFile);
+    pdfFile_ = StoredPdfPath(imageFolder_, issued.pdfFile).isEmpty() ? QString() : issued.pdfFile;
     number_ = issued.number;
 
     page_ = std::make_unique<DocumentPage>(run);

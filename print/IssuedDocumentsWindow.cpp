@@ -1,21 +1,32 @@
 #include "print/IssuedDocumentsWindow.h"
 
+#include "platform/AppError.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Shell.h"
+#include "platform/StartFolder.h"
 #include "print/DocumentRecord.h"
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
+#include "print/MailMessage.h"
+#include "print/PaymentBook.h"
+#include "print/PaymentStep.h"
+#include "print/StoredPdf.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,12 +47,16 @@ QString monthText(int month) {
 IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
                                              const QString& imageFolder, Exports exports,
                                              QWidget* parent)
-    : QWidget(parent, Qt::Window), registerFolder_(registerFolder), exports_(std::move(exports)) {
+    : QWidget(parent, Qt::Window),
+      registerFolder_(registerFolder),
+      imageFolder_(imageFolder),
+      today_(QDate::currentDate()),
+      exports_(std::move(exports)) {
     setObjectName(QStringLiteral("IssuedDocuments"));
     setWindowTitle(QStringLiteral("Издадени документи"));
     setFont(arialPx(11));
     setBackground(this, kScreenGrey);
-    resize(960, 540);
+    resize(1240, 540);
     move(18, 120);
 
     list_ = new IssuedDocumentList(this);
@@ -79,6 +94,15 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     };
     EInvoice = exportButton("EInvoice", QStringLiteral("Е-фактура (XML)"));
     Ledger = exportButton("Ledger", QStringLiteral("Дневник за месеца"));
+    Pay = exportButton("Pay", QStringLiteral("Плащане…"));
+    Mail = exportButton("Mail", QStringLiteral("Изпрати по имейл"));
+    Summary = exportButton("Summary", QStringLiteral("По клиенти"));
+    Owing = new QComboBox(this);
+    Owing->setObjectName(QStringLiteral("Owing"));
+    Owing->setFont(arialPx(13));
+    Owing->addItem(QStringLiteral("Всички"), int(IssuedDocumentList::Owing::All));
+    Owing->addItem(QStringLiteral("Неплатени"), int(IssuedDocumentList::Owing::Unpaid));
+    Owing->addItem(QStringLiteral("Просрочени"), int(IssuedDocumentList::Owing::Overdue));
 
     auto* top = new QHBoxLayout;
     top->addWidget(caption(this, QStringLiteral("Търси :")));
@@ -87,6 +111,7 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     top->addWidget(Firms);
     top->addWidget(caption(this, QStringLiteral("Месец :")));
     top->addWidget(Months);
+    top->addWidget(Owing);
     top->addWidget(Open);
 
     Grid = new QTableView(this);
@@ -105,7 +130,7 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // A hundred thousand rows: the columns keep set widths rather than measuring every row.
-    const int widths[] = {86, 78, 120, 230, 96, 80, 96, 50};
+    const int widths[] = {86, 78, 120, 230, 96, 80, 96, 50, 80, 80, 150};
     for (int column = 0; column < IssuedDocumentList::Link; ++column)
         Grid->setColumnWidth(column, widths[column]);
     Grid->horizontalHeader()->setStretchLastSection(true);
@@ -120,15 +145,22 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     ChainWarning->setWordWrap(true);
     ChainWarning->setTextFormat(Qt::PlainText);
     ChainWarning->hide();
+    Payments = caption(this, QString());
+    Payments->setObjectName(QStringLiteral("Payments"));
+    Payments->setTextFormat(Qt::PlainText);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(top);
     layout->addWidget(ChainWarning);
     layout->addWidget(Grid, 1);
+    layout->addWidget(Payments);
     // The exports sit under the list, beside the count, so the search line keeps its room.
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Count, 1);
+    bottom->addWidget(Pay);
+    bottom->addWidget(Mail);
+    bottom->addWidget(Summary);
     bottom->addWidget(EInvoice);
     bottom->addWidget(Ledger);
     layout->addLayout(bottom);
@@ -152,6 +184,17 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     connect(EInvoice, &QToolButton::clicked, this,
             guarded([this] { saveEInvoice(Grid->currentIndex().row()); }));
     connect(Ledger, &QToolButton::clicked, this, guarded([this] { saveLedger(); }));
+    connect(Owing, &QComboBox::activated, this, guarded([this] {
+                list_->setOwing(IssuedDocumentList::Owing(Owing->currentData().toInt()));
+                showCount();
+            }));
+    connect(Pay, &QToolButton::clicked, this,
+            guarded([this] { payRow(Grid->currentIndex().row()); }));
+    connect(Mail, &QToolButton::clicked, this,
+            guarded([this] { mailRow(Grid->currentIndex().row()); }));
+    connect(Summary, &QToolButton::clicked, this, guarded([this] { showSummary(); }));
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            guarded([this] { showPayments(); }));
 }
 
 IssuedDocumentsWindow::~IssuedDocumentsWindow() {
@@ -159,6 +202,7 @@ IssuedDocumentsWindow::~IssuedDocumentsWindow() {
 }
 
 void IssuedDocumentsWindow::showList() {
+    list_->setToday(today_);
     list_->open(registerFolder_);
     fillFilters();
     showCount();
@@ -199,8 +243,114 @@ void IssuedDocumentsWindow::showChain() {
 
 void IssuedDocumentsWindow::openRow(int row) {
     const qint64 id = list_->idAt(row);
-    if (id)
-        viewer_->open(id);
+    if (!id)
+        return;
+    showPayments();
+    viewer_->open(id);
+}
+
+void IssuedDocumentsWindow::showPayments() {
+    const qint64 id = list_->idAt(Grid->currentIndex().row());
+    if (!id) {
+        Payments->clear();
+        return;
+    }
+    Payments->setText(list_->paymentsLine(id));
+}
+
+void IssuedDocumentsWindow::payRow(int row) {
+    const qint64 id = list_->idAt(row);
+    if (!id) {
+        Dialogs::current().message(QStringLiteral("Изберете фактура от списъка."));
+        return;
+    }
+    DocumentRecord record(registerFolder_);
+    if (!PaymentStep::ask(record, id, today_))
+        return;
+    list_->reload();
+    showCount();
+    const int shown = list_->rowOf(id);
+    if (shown >= 0)
+        Grid->setCurrentIndex(list_->index(shown, 0));
+    showPayments();
+}
+
+void IssuedDocumentsWindow::mailRow(int row) {
+    const qint64 id = list_->idAt(row);
+    if (!id) {
+        Dialogs::current().message(QStringLiteral("Изберете документ от списъка."));
+        return;
+    }
+    const IssuedDocument issued = DocumentRecord(registerFolder_).load(id);
+    const QString pdf = StoredPdfPath(imageFolder_, issued.pdfFile);
+    if (pdf.isEmpty() || !QFileInfo(pdf).isFile()) {
+        Dialogs::current().message(
+            QStringLiteral("Запазеният PDF на документ № %1 липсва; отворете документа и го "
+                           "запишете като PDF.")
+                .arg(issued.number));
+        return;
+    }
+    QStringList attachments{pdf};
+    if (exports_.eInvoice) {
+        QByteArray xml;
+        try {
+            xml = exports_.eInvoice(issued);
+        } catch (const AppError&) {
+            // A document that cannot be an e-invoice goes with its PDF alone.
+        }
+        const QString folder = QDir(imageFolder_).filePath(QStringLiteral("mail"));
+        if (!xml.isEmpty() && makeOwnFolder(folder)) {
+            attachments << QDir(folder).filePath(
+                QStringLiteral("e-invoice-%1.xml").arg(issued.number));
+            replaceFile(attachments.last(), xml);
+        }
+    }
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty()) {
+        if (Dialogs::current().question(
+                QStringLiteral("Няма настроена програма за електронна поща. Да се отвори ли "
+                               "папката с PDF файла, за да го приложите сами?")))
+            Shell::current().openFolder(QFileInfo(pdf).path());
+        return;
+    }
+    Shell::current().startProgram(program, MailMessage::of(issued, attachments).arguments());
+}
+
+void IssuedDocumentsWindow::showSummary() {
+    DocumentRecord record(registerFolder_);
+    const QList<PaymentBook::Customer> customers =
+        PaymentBook::byCustomer(PaymentBook(record).owed(today_));
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("CustomerSummary"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Дължимо по клиенти"));
+    dialog->setFont(arialPx(11));
+    dialog->resize(800, 360);
+    auto* table = new QTableWidget(int(customers.size()), 5, dialog);
+    table->setObjectName(QStringLiteral("SummaryGrid"));
+    table->setHorizontalHeaderLabels(
+        {QStringLiteral("Клиент"), QStringLiteral("Дължимо"), QStringLiteral("От тях просрочени"),
+         QStringLiteral("Най-старата неплатена"), QStringLiteral("Валута")});
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    for (int r = 0; r < customers.size(); ++r) {
+        const PaymentBook::Customer& c = customers[r];
+        const QStringList cells{c.name, c.due.textCents(), c.overdue.textCents(),
+                                c.oldestUnpaid.toString(QStringLiteral("dd.MM.yyyy")), c.currency};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            if (column == 1 || column == 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(r, column, item);
+        }
+    }
+    const int widths[] = {280, 100, 130, 170};
+    for (int column = 0; column < 4; ++column)
+        table->setColumnWidth(column, widths[column]);
+    table->horizontalHeader()->setStretchLastSection(true);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(table);
+    dialog->show();
 }
 
 void IssuedDocumentsWindow::saveEInvoice(int row) {

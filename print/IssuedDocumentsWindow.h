@@ -3,6 +3,7 @@
 #include "print/IssuedDocument.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QWidget>
 #include <functional>
 
@@ -41,6 +42,16 @@ public:
     void saveEInvoice(int row);
     // "Дневник за месеца": the chosen month's sales ledger, saved where the person chooses.
     void saveLedger();
+    // "Плащане…": records a payment of the chosen invoice, asked through the dialogs.
+    void payRow(int row);
+    // "Изпрати по имейл": a new message in the desktop's mail program with the stored PDF
+    // (and the e-invoice, when the document can be one) attached; where there is no mail
+    // program, offers the folder holding the PDF.
+    void mailRow(int row);
+    // "По клиенти": what each customer owes, of which overdue, and its oldest unpaid invoice.
+    void showSummary();
+    // The day what is owed is weighed against; today unless a test sets another.
+    void setToday(const QDate& today) { today_ = today; }
 
     IssuedDocumentList& list() const { return *list_; }
     IssuedDocumentViewer& viewer() const { return *viewer_; }
@@ -52,6 +63,11 @@ public:
     QToolButton* Open;
     QToolButton* EInvoice;
     QToolButton* Ledger;
+    QComboBox* Owing;
+    QToolButton* Pay;
+    QToolButton* Mail;
+    QToolButton* Summary;
+    QLabel* Payments;  // the chosen document's payments
     QLabel* Count;
     // Shown when the record's chain is broken: which document another tool changed.
     QLabel* ChainWarning;
@@ -63,8 +79,11 @@ private:
     void fillFilters();
     void showCount();
     void showChain();
+    void showPayments();
 
     QString registerFolder_;
+    QString imageFolder_;
+    QDate today_;
     Exports exports_;
     IssuedDocumentList* list_;
     IssuedDocumentViewer* viewer_;

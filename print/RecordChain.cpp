@@ -1,5 +1,6 @@
 #include "print/RecordChain.h"
 
+#include "print/RecordPayments.h"
 #include "print/RecordSql.h"
 #include "registers/ScanRows.h"
 
@@ -96,8 +97,10 @@ Last lastLink(QSqlDatabase& db, const Failed& failed) {
     return last;
 }
 
-// Links the documents `ids`, in that order, after the chain's last link.
-void linkDocuments(QSqlDatabase& db, bool server, const QList<qint64>& ids, const Failed& failed) {
+// Links the rows `ids` of `kind`, in that order, after the chain's last link; `select` reads
+// one row's content, its id in place of %1.
+void linkRows(QSqlDatabase& db, bool server, const QByteArray& kind, const QString& select,
+              int count, const QList<qint64>& ids, const Failed& failed) {
     if (ids.isEmpty())
         return;
     if (server)
@@ -106,35 +109,30 @@ void linkDocuments(QSqlDatabase& db, bool server, const QList<qint64>& ids, cons
     for (const qint64 id : ids) {
         QString hash;
         scanRows(
-            db,
-            QStringLiteral("SELECT %1 FROM %2 WHERE d.id = %3")
-                .arg(QLatin1String(kDocumentColumns), QLatin1String(kDocumentJoin))
-                .arg(id),
-            [&](const ScanRow& row) {
-                hash = linkHash(last.hash, "document", row, 0, kDocumentColumnCount);
-            },
-            failed);
+            db, select.arg(id),
+            [&](const ScanRow& row) { hash = linkHash(last.hash, kind, row, 0, count); }, failed);
         if (hash.isEmpty())
-            throw failed(QStringLiteral("document %1 is missing").arg(id));
+            throw failed(QStringLiteral("%1 %2 is missing").arg(QLatin1String(kind)).arg(id));
         run(db,
-            QStringLiteral("INSERT INTO record_chain (seq, row_kind, row_id, hash) VALUES (?, "
-                           "'document', ?, ?)"),
-            {last.seq + 1, id, hash}, failed);
+            QStringLiteral("INSERT INTO record_chain (seq, row_kind, row_id, hash) VALUES (?, ?, "
+                           "?, ?)"),
+            {last.seq + 1, QLatin1String(kind), id, hash}, failed);
         last = {last.seq + 1, hash};
     }
+}
+
+void linkDocuments(QSqlDatabase& db, bool server, const QList<qint64>& ids, const Failed& failed) {
+    linkRows(db, server, "document",
+             QStringLiteral("SELECT %1 FROM %2 WHERE d.id = %3")
+                 .arg(QLatin1String(kDocumentColumns), QLatin1String(kDocumentJoin),
+                      QStringLiteral("%1")),
+             kDocumentColumnCount, ids, failed);
 }
 
 }  // namespace
 
 QStringList schema(bool server) {
-    QStringList statements;
-    if (server)
-        for (const char* s : kServerSchema)
-            statements << QLatin1String(s);
-    else
-        for (const char* s : kFileSchema)
-            statements << QLatin1String(s);
-    return statements;
+    return server ? RecordSql::statements(kServerSchema) : RecordSql::statements(kFileSchema);
 }
 
 void create(QSqlDatabase& db, bool server, const Failed& failed) {
@@ -144,6 +142,13 @@ void create(QSqlDatabase& db, bool server, const Failed& failed) {
 
 void linkDocument(QSqlDatabase& db, bool server, qint64 id, const Failed& failed) {
     linkDocuments(db, server, {id}, failed);
+}
+
+void linkPayment(QSqlDatabase& db, bool server, qint64 id, const Failed& failed) {
+    linkRows(db, server, "payment",
+             QStringLiteral("SELECT %1 FROM payments p WHERE p.id = %2")
+                 .arg(QLatin1String(RecordPayments::kChainColumns), QStringLiteral("%1")),
+             RecordPayments::kChainColumnCount, {id}, failed);
 }
 
 void linkUnlinked(QSqlDatabase& db, bool server, const Failed& failed) {
@@ -165,6 +170,29 @@ QString brokenText(const Verdict& verdict) {
                "документ, който не е такъв, какъвто е издаден, е %1 (%2).")
         .arg(verdict.document, verdict.reason);
 }
+
+namespace {
+
+// A payment's link: the payment must be there and as it was recorded.
+template <typename Broken>
+bool checkPayment(const ScanRow& row, int first, QString& previous, qint64 rowId,
+                  const Broken& broken) {
+    const QString name = QStringLiteral("плащането с вътрешен номер %1").arg(rowId);
+    if (row.utf8(first).isEmpty()) {
+        broken(rowId, name, QStringLiteral("изтрито е от записа"));
+        return false;
+    }
+    const QString hash =
+        linkHash(previous, "payment", row, first, RecordPayments::kChainColumnCount);
+    if (hash != row.text(3)) {
+        broken(rowId, name, QStringLiteral("не е такова, каквото е записано"));
+        return false;
+    }
+    previous = hash;
+    return true;
+}
+
+}  // namespace
 
 Verdict verify(const QSqlDatabase& database, const Failed& failed) {
     QSqlDatabase db = database;
@@ -199,11 +227,12 @@ Verdict verify(const QSqlDatabase& database, const Failed& failed) {
         int read = 0;
         scanRows(
             db,
-            QStringLiteral("SELECT c.seq, c.row_kind, c.row_id, c.hash, %1 FROM record_chain "
-                           "c LEFT JOIN documents d ON c.row_kind = 'document' AND d.id = "
-                           "c.row_id LEFT JOIN document_texts t ON t.id = d.id WHERE c.seq "
-                           "> %2 ORDER BY c.seq LIMIT %3")
-                .arg(QLatin1String(kDocumentColumns))
+            QStringLiteral("SELECT c.seq, c.row_kind, c.row_id, c.hash, %1, %2 FROM "
+                           "record_chain c LEFT JOIN documents d ON c.row_kind = 'document' AND "
+                           "d.id = c.row_id LEFT JOIN document_texts t ON t.id = d.id LEFT JOIN "
+                           "payments p ON c.row_kind = 'payment' AND p.id = c.row_id WHERE "
+                           "c.seq > %3 ORDER BY c.seq LIMIT %4")
+                .arg(QLatin1String(kDocumentColumns), QLatin1String(RecordPayments::kChainColumns))
                 .arg(seq)
                 .arg(kBatch),
             [&](const ScanRow& row) {
@@ -214,6 +243,11 @@ Verdict verify(const QSqlDatabase& database, const Failed& failed) {
                 const QByteArray kind = row.utf8(1).toByteArray();
                 const qint64 rowId = row.integer(2);
                 constexpr int first = 4;
+                if (kind == "payment") {
+                    if (checkPayment(row, first + kDocumentColumnCount, previous, rowId, broken))
+                        ++verdict.payments;
+                    return;
+                }
                 if (kind != "document") {
                     broken(rowId, QStringLiteral("звено %1").arg(seq),
                            QStringLiteral("редът му е от непознат вид"));
@@ -256,6 +290,19 @@ Verdict verify(const QSqlDatabase& database, const Failed& failed) {
                    QStringLiteral("добавен е извън програмата"));
         },
         failed);
+    // So is a payment.
+    if (verdict.intact)
+        scanRows(
+            db,
+            QStringLiteral("SELECT p.id FROM payments p WHERE NOT EXISTS (SELECT 1 FROM "
+                           "record_chain c WHERE c.row_kind = 'payment' AND c.row_id = p.id) "
+                           "ORDER BY p.id LIMIT 1"),
+            [&](const ScanRow& row) {
+                broken(row.integer(0),
+                       QStringLiteral("плащането с вътрешен номер %1").arg(row.integer(0)),
+                       QStringLiteral("добавено е извън програмата"));
+            },
+            failed);
     if (verdict.intact)
         verdict.head = previous;
     return verdict;

@@ -7,7 +7,7 @@
 #include <functional>
 
 // The chain that makes the record of issued documents show tampering. Every row of the record
-// that stands for something issued (a document; later other kinds of row) gets a link in the
+// that stands for something issued (a document or a payment) gets a link in the
 // table "record_chain": the SHA-256 of the previous link's hash and of the row's whole content,
 // in the order the rows were written. A row edited, removed or slipped in by any other tool no
 // longer matches its link, and the walk names it.
@@ -30,13 +30,17 @@ QStringList schema(bool server);
 // two desks never link to the same predecessor.
 void linkDocument(QSqlDatabase& db, bool server, qint64 id, const Failed& failed);
 
+// Adds the link of the payment `id`, as linkDocument does.
+void linkPayment(QSqlDatabase& db, bool server, qint64 id, const Failed& failed);
+
 // Links every document of the record that has no link yet, oldest first: the once-only start
 // of the chain on a record made without one.
 void linkUnlinked(QSqlDatabase& db, bool server, const Failed& failed);
 
 struct Verdict {
     bool intact = true;
-    qint64 links = 0;       // the links walked
+    qint64 links = 0;       // the documents' links walked
+    qint64 payments = 0;    // the payments' links walked
     QString head;           // the last link's hash, when intact
     qint64 documentId = 0;  // the first document that does not match
     QString document;  // it, as a person names it: "фактура № 0000000042 на фирма 1"

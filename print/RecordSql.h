@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 
@@ -20,5 +21,14 @@ QString quoted(QString name);
 // field that was never filled in is kept as empty text, not as a missing value.
 QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& values,
               const std::function<AppError(const QString&)>& what);
+
+// The statements of a list, as texts.
+template <std::size_t N>
+QStringList statements(const char* const (&list)[N]) {
+    QStringList texts;
+    for (const char* s : list)
+        texts << QLatin1String(s);
+    return texts;
+}
 
 }  // namespace RecordSql

@@ -1,7 +1,8 @@
-// The record of issued documents at a hundred thousand documents: opening the list, each
-// keystroke of the search (the worst case: a text that is no continuation of the last, so every
-// document is compared again), beside the plain SQLite query that a search in the file would
-// be; and opening a document's page from the record until it is on the screen.
+// The record of issued documents at a hundred thousand documents with two hundred thousand
+// payments: opening the list, each keystroke of the search (the worst case: a text that is no
+// continuation of the last, so every document is compared again), beside the plain SQLite query
+// that a search in the file would be; the filters by what is owed beside the plain SQLite query
+// that sums the payments; and opening a document's page from the record until it is on the screen.
 #include "app/Program.h"
 #include "bench/support/BenchSupport.h"
 #include "document/DocumentPage.h"
@@ -12,6 +13,7 @@
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
 #include "print/NumberCommit.h"
+#include "print/PaymentBook.h"
 #include "print/RecordChain.h"
 
 #include <benchmark/benchmark.h>
@@ -64,12 +66,22 @@ public:
             "home_currency, foreign_currency, "
             "CASE WHEN i % 10 = 0 THEN printf('%010d', number_value + i - 1) ELSE '' END, "
             "picture_file, pdf_file, printed_at, logo FROM documents, n WHERE id = 1";
+        // Two payments of each document: two thirds of the invoices paid in full, the rest
+        // paid 1.00 twice, so that a third still owes.
+        const char* payments =
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1) "
+            "INSERT INTO payments (document, paid_on, amount, currency, way, note, reverses, "
+            "recorded_at) SELECT d.id, d.issue_date, CASE WHEN d.id % 3 = 0 THEN '1.00' WHEN "
+            "n.i = 0 THEN printf('%.2f', cast(round(d.payable_home * 50) AS integer) / 100.0) "
+            "ELSE printf('%.2f', (cast(round(d.payable_home * 100) AS integer) - "
+            "cast(round(d.payable_home * 50) AS integer)) / 100.0) END, d.home_currency, "
+            "'по банка', '', 0, d.printed_at FROM documents d, n";
         const char* texts =
             "INSERT INTO document_texts (id, document) SELECT d.id, t.document "
             "FROM documents d, document_texts t WHERE t.id = 1 AND d.id > 1";
         if (!q.exec("BEGIN") ||
             !q.exec(QString::fromUtf8(fill).replace("LAST", QString::number(kDocuments - 1))) ||
-            !q.exec(QString::fromLatin1(texts)))
+            !q.exec(QString::fromLatin1(texts)) || !q.exec(QString::fromUtf8(payments)))
             throw std::runtime_error(q.lastError().text().toStdString());
         q.finish();
         // The documents made in SQL join the chain as issued ones do: what a record of the first
@@ -159,6 +171,51 @@ void PlainSqliteQuery(benchmark::State& state) {
     state.counters["found"] = double(found);
 }
 BENCHMARK(PlainSqliteQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What every document owes, read once when the list opens: its part of OpenList100k.
+void ReadWhatIsOwed(benchmark::State& state) {
+    DocumentRecord file(record().dbFolder());
+    qsizetype read = 0;
+    for (auto _ : state)
+        read = PaymentBook(file).owed(QDate(2026, 12, 14)).size();
+    if (read != kDocuments)
+        state.SkipWithError("not every document was read");
+}
+BENCHMARK(ReadWhatIsOwed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The filters "Неплатени" and "Просрочени" and back, each a whole pass over the documents.
+void OwingFilter(benchmark::State& state) {
+    IssuedDocumentList list;
+    list.setToday(QDate(2026, 12, 14));
+    list.open(record().dbFolder());
+    using O = IssuedDocumentList::Owing;
+    const O filters[] = {O::Unpaid, O::All, O::Overdue};
+    int i = 0;
+    for (auto _ : state)
+        list.setOwing(filters[i++ % 3]);
+    list.setOwing(O::Unpaid);
+    state.counters["unpaid"] = list.rowCount();
+    list.setSearch(QStringLiteral("петров"));
+    state.counters["unpaid_petrov"] = list.rowCount();
+}
+BENCHMARK(OwingFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same filter as one SQL query: each invoice's payments summed beside its total.
+void PlainSqliteOwed(benchmark::State& state) {
+    DocumentRecord file(record().dbFolder());
+    qint64 found = 0;
+    for (auto _ : state) {
+        found = 0;
+        file.scan(QStringLiteral("SELECT d.id FROM documents d LEFT JOIN (SELECT document, "
+                                 "sum(amount) AS paid FROM payments GROUP BY document) p ON "
+                                 "p.document = d.id WHERE d.kind = 'invoice' AND "
+                                 "d.payable_home - coalesce(p.paid, 0) > 0.005 ORDER BY d.id "
+                                 "DESC"),
+                  [&](const ScanRow&) { ++found; });
+    }
+    state.counters["unpaid"] = double(found);
+}
+BENCHMARK(PlainSqliteOwed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void OpenDocumentPage(benchmark::State& state) {
     IssuedDocumentViewer viewer(record().dbFolder(), record().imageFolder());

@@ -9,6 +9,7 @@
 #include "platform/AppError.h"
 #include "print/DocumentRecord.h"
 #include "print/NumberCommit.h"
+#include "print/PaymentBook.h"
 #include "registers/RegisterTable.h"
 #include "registers/Registers.h"
 #include "registers/ServerSetting.h"
@@ -227,6 +228,15 @@ TEST(CopyToServer, TheDeskWorksOnTheServerWithTheSameRegistersAndRecord) {
                 documents << issuedText(loaded) + QString::fromLatin1(loaded.document.logo.toHex());
             }
         }
+        {
+            // A payment, which the copy takes along with its link.
+            DocumentRecord record(start.dbFolder());
+            RecordPayments::Payment p;
+            p.document = ids[0];
+            p.amount = Amount::read("20");
+            p.paidOn = QDate(2026, 3, 25);
+            PaymentBook(record).pay(p, QDate(2026, 3, 26));
+        }
         const QString head = DocumentRecord(start.dbFolder()).verifyChain().head;
         const QMap<QString, QByteArray> files = folderBytes(start.dbFolder());
 
@@ -259,6 +269,7 @@ TEST(CopyToServer, TheDeskWorksOnTheServerWithTheSameRegistersAndRecord) {
             EXPECT_TRUE(chain.intact) << chain.reason.toStdString();
             EXPECT_EQ(chain.head, head);
             EXPECT_EQ(chain.head.size(), 64);
+            EXPECT_EQ(chain.payments, 1);
         }
         ServerView server(desk.target.connectionString());
         EXPECT_EQ(server.rows("SELECT count(*) FROM logos"), QStringList{QString::number(c.logos)});

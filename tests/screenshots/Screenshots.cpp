@@ -295,8 +295,10 @@ int main(int argc, char** argv) {
         printDialog->close();
         doc->hide();
 
-        // A second document composed and printed; the record of issued documents from the
-        // ninth tile, then the first document reopened from it as it was printed.
+        // A second document, an invoice, composed and printed; the record of issued
+        // documents from the ninth tile, then the first document reopened from it as it was
+        // printed.
+        form1->ComboBox1->setCurrentIndex(0);
         menu->toInvoiceTile->click();
         doc->printButton->click();
         printDialog->SpeedButton1->click();
@@ -314,6 +316,22 @@ int main(int argc, char** argv) {
         reopened->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         camera.window(reopened, QStringLiteral("24-issued-document-reopened.png"));
         reopened->hide();
+
+        // A part of the newest invoice paid through "Плащане…": the list with its statuses,
+        // the only unpaid ones, and what each customer owes.
+        issued->Grid->setCurrentIndex(issued->list().index(0, 0));
+        person.next(QStringLiteral("25-payment-dialog.png"), QStringLiteral("50"));
+        person.next(QString());
+        person.next(QString());
+        issued->Pay->click();
+        camera.window(issued, QStringLiteral("26-issued-documents-statuses.png"));
+        issued->Owing->setCurrentIndex(1);
+        issued->Owing->activated(1);
+        camera.window(issued, QStringLiteral("27-issued-documents-unpaid.png"));
+        issued->Summary->click();
+        auto* summary = issued->findChild<QWidget*>(QStringLiteral("CustomerSummary"));
+        if (summary)
+            camera.window(summary, QStringLiteral("28-customer-summary.png"));
         issued->hide();
         return camera.allSaved() && person.errors() == 0 ? 0 : 1;
     } catch (const std::exception& e) {

@@ -1,0 +1,44 @@
+// A desk recording payments of one invoice, 1.00 at a time, through the model's own operation,
+// as a script reading bank statements would. With "on", it goes on past a refusal (more than is
+// due) and writes how many payments were recorded.
+//
+//   qm_pay_child <registers' folder> <document id> <payments> [on]
+
+#include "platform/AppError.h"
+#include "print/DocumentRecord.h"
+#include "print/PaymentBook.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 4 && argc != 5)
+        return 2;
+    const bool goOn = argc == 5;
+    int recorded = 0;
+    try {
+        DocumentRecord record(QString::fromLocal8Bit(argv[1]));
+        PaymentBook book(record);
+        const int wanted = QString::fromLocal8Bit(argv[3]).toInt();
+        for (int i = 0; i < wanted; ++i) {
+            RecordPayments::Payment p;
+            p.document = QString::fromLocal8Bit(argv[2]).toLongLong();
+            p.amount = Amount::read(QStringLiteral("1"));
+            p.paidOn = QDate(2026, 3, 25);
+            p.way = QStringLiteral("по банка");
+            try {
+                book.pay(p, QDate(2026, 3, 26));
+                ++recorded;
+            } catch (const AppError&) {
+                if (!goOn)
+                    throw;
+            }
+        }
+        std::printf("%d\n", recorded);
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
