@@ -75,16 +75,22 @@ IssuedDocument documentOf(const std::uint8_t* data, std::size_t size) {
     return issued;
 }
 
-// A text as an XML reader gets it back: line ends made LF, and without the characters XML 1.0
-// cannot hold at all.
+// A text as an XML reader gets it back from the e-invoice: line ends made LF, and each character
+// XML 1.0 cannot hold written as a space.
 QString asXmlReadsIt(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    QString kept;
-    for (const char32_t c : text.toUcs4())
-        if (c == 0x9 || c == 0xA || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-            c >= 0x10000)
-            kept += QString::fromUcs4(&c, 1);
-    return kept;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if ((c < 0x20 && c != u'\t' && c != u'\n') || QChar::isSurrogate(c) || c == 0xFFFE ||
+            c == 0xFFFF)
+            text[i] = u' ';
+    }
+    return text;
 }
 
 void checkEInvoice(const IssuedDocument& issued) {
@@ -151,7 +157,14 @@ QList<QStringList> csvRecords(const QString& text) {
 }
 
 void checkLedger(const IssuedDocument& issued) {
-    const QByteArray csv = SalesLedgerCsv({issued}, 2026, 2);
+    QByteArray csv;
+    try {
+        csv = SalesLedgerCsv({issued}, 2026, 2);
+    } catch (const AppError& e) {
+        // A total that is no amount is refused, naming the document, never written as 0.00.
+        FUZZ_REQUIRE(e.message().contains(issued.number), e.message() + u'\n' + issued.number);
+        return;
+    }
     FUZZ_REQUIRE(csv.startsWith("\xEF\xBB\xBF"), QString::fromUtf8(csv));
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(csv.mid(3));
