@@ -18,8 +18,11 @@
 namespace {
 
 AppError refused(const QString& archive, const QString& reason) {
-    return AppError(QStringLiteral("Архивът \"%1\" е отхвърлен: %2.")
-                        .arg(QDir::toNativeSeparators(archive), reason));
+    // A reason that is a sentence of its own (the record's own refusal) keeps its one full stop.
+    const QString said = reason.trimmed();
+    return AppError(QStringLiteral("Архивът \"%1\" е отхвърлен: %2%3")
+                        .arg(QDir::toNativeSeparators(archive), said,
+                             said.endsWith(u'.') ? QString() : QStringLiteral(".")));
 }
 
 // SQLite's own check of the whole file; empty when it is whole.

@@ -243,8 +243,8 @@ void RegisterTable::postInsert() {
     reconnectIfLost();
     // Another program may have changed the table since it was last read; the room for the new
     // record is made among the records as they are now.
-    const auto readChanges = [this] {
-        if (dataVersion() == dataVersion_)
+    const auto readChanges = [this](bool always) {
+        if (!always && dataVersion() == dataVersion_)
             return;
         const std::optional<qint64> keep =
             currentPosition_ >= 0 ? std::optional(rowIds_[currentPosition_]) : std::nullopt;
@@ -261,7 +261,10 @@ void RegisterTable::postInsert() {
             db_, [this](const QSqlError& e) { return failed(e); }, beginForUpdate());
         if (server_)
             lockForInsert();
-        readChanges();
+        // On a server the records are read again whatever the change count says: two desks
+        // taking the first record of an empty register at once both found the count unchanged
+        // and both placed their record first.
+        readChanges(server_.has_value());
         beginOwnWrite();
         position = currentPosition_ >= 0 ? currentPosition_ : int(rowIds_.size());
         rowId = makeRoomAt(position);

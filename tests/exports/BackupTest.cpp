@@ -273,7 +273,8 @@ TEST_F(BackupTest, ADamagedTruncatedNewerOrForeignArchiveIsRefusedNamingWhyWithN
                  },
                  true);
          },
-         "1 документа са без текста си"},
+         // The record's own check finds its protection gone before the count of texts does.
+         "document_texts_never_deleted"},
         {"not a backup at all",
          [](const QString&, const QString& b) { writeBytes(b, "PK\3\4 not a zip"); },
          "е отхвърлен"},

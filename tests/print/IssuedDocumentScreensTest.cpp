@@ -5,6 +5,7 @@
 
 #include "document/DocumentPage.h"
 #include "document/InvoiceRun.h"
+#include "invoice/HomeCurrency.h"
 #include "platform/AppError.h"
 #include "print/DocumentRecord.h"
 #include "print/IssuedDocumentList.h"
@@ -34,6 +35,7 @@ struct RecordWithPdfName {
         start.exec("Firm.db", "UPDATE \"Firm\" SET \"Фактура №\" = '0000000041' WHERE rowid = 1");
         InvoiceRun run(start.path());
         run.settings().setLine(DocumentSettings::DocumentType, "ФАКТУРА / INVOICE");
+        run.table().setHomeCurrency(HomeCurrency::euro());  // issued in 2026
         Document& d = run.document();
         d.number = "42";
         d.setText(F::Title, "ФАКТУРА / INVOICE");
