@@ -7,6 +7,7 @@
 #include "exports/Backup.h"
 #include "exports/BackupRestore.h"
 #include "registers/SeedRegisters.h"
+#include "support/Printers.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,10 @@ TEST(BackupRace, ABackupTakenWhileDocumentsAreIssuedRestoresToAgreeingRecordAndC
     seedRegisters(start.path(), QM_MEDIUM_DB_DIR);
     QDir(start.path()).mkdir("pictures");
     const BackupFolders folders{start.path(), start.file("pictures")};
+    // The issuing program alone: its go file is there before it starts.
+    archives.write("go", QByteArray());
     QProcess issuing;
-    issuing.start(QM_ISSUE_RACE_CHILD, {start.path(), "60"});
+    issuing.start(QM_ISSUE_RACE_CHILD, {start.path(), "60", archives.file("go")});
     ASSERT_TRUE(issuing.waitForStarted());
     QStringList taken;
     while (issuing.state() != QProcess::NotRunning) {
@@ -40,7 +43,7 @@ TEST(BackupRace, ABackupTakenWhileDocumentsAreIssuedRestoresToAgreeingRecordAndC
         TempFolder restored;
         restoreBackup(archive, BackupFolders{restored.path(), restored.file("pictures")});
         const RecordCheck c = RecordCheck::of(restored.path());
-        EXPECT_EQ(c.integrity, QStringList({"documents.db ok", "Firm.db ok"}));
+        EXPECT_EQ(c.integrity, QStringList({"documents.db ok", "Firm.db ok", "stock.db ok"}));
         EXPECT_TRUE(c.agrees()) << "counter " << c.counter << ", " << c.numbers.size()
                                 << " recorded";
         EXPECT_TRUE(c.missingPictures.isEmpty()) << c.missingPictures.join(' ').toStdString();

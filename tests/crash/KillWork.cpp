@@ -33,10 +33,11 @@ void reduceStock(RegisterTable& table, InvoiceRun& run, Dialogs& dialogs) {
     table.first();
     // The article table would fill up after 25 takes; only the stock matters here.
     ClearAll(run.table());
+    // Invoices are issued in euro as from 2026; the currency is set while the table is empty.
+    run.table().setHomeCurrency(HomeCurrency::euro());
     ArticleEntry entry;
     RecordTakes::takeGoods(table, QString(), run, entry, dialogs);
-    // The take only checks: the invoice's number commit sells, in euro as from 2026.
-    run.table().setHomeCurrency(HomeCurrency::euro());
+    // The take only checks: the invoice's number commit sells.
     ComposeDocument(run, QStringLiteral("14.12.2026"), dialogs);
     CommitNumber(run, {}, {});
 }

@@ -9,6 +9,7 @@
 #include "exports/BackupArchive.h"
 #include "exports/BackupRestore.h"
 #include "registers/SeedRegisters.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QCryptographicHash>

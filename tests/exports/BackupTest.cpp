@@ -14,6 +14,7 @@
 #include "registers/ScanRows.h"
 #include "registers/StartFolder.h"
 #include "support/TempFolder.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QCryptographicHash>

@@ -8,6 +8,7 @@
 #include "invoice/DocumentChoices.h"
 #include "invoice/DocumentSettings.h"
 #include "platform/AppError.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -16,6 +16,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "support/TestServer.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

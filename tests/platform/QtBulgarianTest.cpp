@@ -1,4 +1,5 @@
 #include "platform/QtBulgarian.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

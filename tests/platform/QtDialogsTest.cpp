@@ -2,6 +2,7 @@
 // error, a register's text) is neither rendered nor made into a link that opens a browser.
 
 #include "platform/QtDialogs.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

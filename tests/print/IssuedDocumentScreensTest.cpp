@@ -15,6 +15,7 @@
 #include "registers/StartFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -12,6 +12,7 @@
 #include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>

@@ -11,6 +11,7 @@
 #include "print/NumberCommit.h"
 #include "print/PaymentBook.h"
 #include "registers/StartFolder.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

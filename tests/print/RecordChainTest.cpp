@@ -7,6 +7,7 @@
 #include "print/DocumentRecord.h"
 #include "print/NumberCommit.h"
 #include "registers/StartFolder.h"
+#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>
