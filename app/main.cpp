@@ -1,3 +1,4 @@
+#include "app/GuideKey.h"
 #include "app/MainMenu.h"
 #include "app/Program.h"
 #include "app/TilePictures.h"
@@ -17,6 +18,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     installQtBulgarian(app);
+    GuideKey guideKey(GuideKey::guideFile(QApplication::applicationDirPath()));
+    app.installEventFilter(&guideKey);
     const QStringList options = QApplication::arguments();
     QtDialogs dialogs;
     StartCheck check;

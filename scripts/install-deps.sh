@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-image-formats-plugins
   libsqlite3-dev sqlite3 libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth imagemagick time ccache poppler-utils
-  dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream
+  dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream pandoc
   postgresql libqt6sql6-psql libpq-dev
   cups printer-driver-cups-pdf qt6-translations-l10n locales libarchive-dev
 )

@@ -11,6 +11,7 @@
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
 #include "invoice/LineTableWindow.h"
+#include "platform/QtBulgarian.h"
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
 #include "print/IssuedDocumentsWindow.h"
@@ -181,6 +182,7 @@ void take(RegisterBrowser& form4, int row) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    installQtBulgarian(app);  // the dialogs' buttons in Bulgarian, as the program shows them
     QApplication::setApplicationName(QStringLiteral("QUILLMAR 2007"));
     if (argc < 2) {
         std::fprintf(stderr, "usage: qm_screenshots OUTPUT_FOLDER\n");
