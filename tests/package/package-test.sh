@@ -35,6 +35,7 @@ dpkg -x "$deb" "$root"
 
 for f in usr/bin/quillmar2007 usr/share/man/man1/quillmar2007.1.gz \
   usr/share/doc/quillmar2007/copyright usr/share/icons/hicolor/scalable/apps/quillmar2007.svg \
+  usr/share/doc/quillmar2007/guide/{index.html,guide.css,pictures/02-menu.png} \
   usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/quillmar2007.png; do
   [ -f "$root/$f" ] || fail "the package lacks /$f"
 done

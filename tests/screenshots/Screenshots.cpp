@@ -263,18 +263,19 @@ int main(int argc, char** argv) {
         camera.part(sheet, QRect(0, half, sheet->width(), sheet->height() - half),
                     QStringLiteral("15-sheet-bottom.png"));
 
-        // Fields clicked and filled in: a customer name too wide for its line, which breaks and
-        // pushes the block down; the invoice a credit note corrects; a VAT ground.
+        // Fields clicked and filled in, as a click does it (the page shows each answer at once):
+        // a customer name too wide for its line, which breaks and pushes the block down; the
+        // invoice a credit note corrects; a VAT ground.
         person.next(QStringLiteral("16-field-question.png"),
                     QStringLiteral("Строителна къща Орел и Синове Пловдив ООД"));
-        doc->editCustomerLine(DocumentField::CustomerName);
+        emit doc->customerNameLabel->clicked();
         person.next(QString(), QStringLiteral("01.12.2026"));
         person.next(QString(), QStringLiteral("0000000040"));
-        doc->editNoteReference();
+        emit doc->noteReferenceLabel->clicked();
         person.next(
             QString(),
             QStringLiteral("чл. 113, ал. 9 - за доставките на нерегистрирани по закона лица"));
-        doc->editLowerBlockLine(DocumentField::Ground);
+        emit doc->groundLabel->clicked();
         camera.part(sheet, QRect(0, 0, sheet->width(), half),
                     QStringLiteral("17-sheet-edited.png"));
 
