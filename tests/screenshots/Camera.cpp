@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <utility>
 
 Camera::Camera(const QString& folder) : folder_(folder) {
     QDir().mkpath(folder_);
@@ -123,8 +124,10 @@ bool Person::question(const QString&) {
     return true;
 }
 
-std::optional<QString> Person::saveFile(const QString&, const QString&, const QString&) {
-    return std::nullopt;
+std::optional<QString> Person::saveFile(const QString&, const QString& suggested, const QString&) {
+    if (!std::exchange(saveWhereOffered_, false))
+        return std::nullopt;
+    return suggested;
 }
 
 QuietShell::QuietShell() : previous_(Shell::install(this)) {}

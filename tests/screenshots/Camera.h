@@ -54,6 +54,8 @@ public:
 
     // The next dialog: shot as `name` (not shot when empty), an input box answered with `answer`.
     void next(const QString& name, const std::optional<QString>& answer = std::nullopt);
+    // The next save-file dialog takes the file it offers; the others are cancelled.
+    void saveWhereOffered() { saveWhereOffered_ = true; }
 
     void message(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
@@ -81,6 +83,7 @@ private:
     QtDialogs desktop_;
     std::deque<Step> steps_;
     int errors_ = 0;
+    bool saveWhereOffered_ = false;
     Dialogs* previous_;
 };
 

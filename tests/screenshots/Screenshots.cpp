@@ -3,7 +3,8 @@
 // browser (a few records each), the quantity question of a goods take, the line table screen
 // with its articles and its grounds message, the composed page (whole window and the sheet at
 // full size), a field question, the print dialog over the page, and the stored picture of the
-// printed original. Exits with 1 when a file could not be saved or an error box came up.
+// printed original; then the issued documents with their payments, and a backup's message.
+// Exits with 1 when a file could not be saved or an error box came up.
 #include "Camera.h"
 #include "app/MainMenu.h"
 #include "app/Program.h"
@@ -336,6 +337,11 @@ int main(int argc, char** argv) {
         if (summary)
             camera.window(summary, QStringLiteral("28-customer-summary.png"));
         issued->hide();
+
+        // "Резервно копие" into the folder it offers, and the message that says where it went.
+        person.saveWhereOffered();
+        person.next(QStringLiteral("29-backup-saved.png"));
+        menu->backupTile->click();
         return camera.allSaved() && person.errors() == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "failed: %s\n", e.what());
