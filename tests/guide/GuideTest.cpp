@@ -40,6 +40,15 @@ QStringList matches(const QString& text, const QString& pattern) {
     return found;
 }
 
+// The texts of the program's own sources, but for the files named in `leftOut`.
+QStringList programTexts(const QStringList& leftOut = {}) {
+    QStringList folders;
+    for (const char* folder :
+         {"platform", "invoice", "words", "registers", "document", "print", "exports", "app"})
+        folders << QDir(QStringLiteral(QM_SOURCE_DIR)).filePath(QString::fromLatin1(folder));
+    return ProgramTexts::ofFolders(folders, leftOut);
+}
+
 TEST(ProgramTexts, ReadsLiteralsAsTheCompilerJoinsThem) {
     const struct {
         const char* source;
@@ -63,11 +72,7 @@ TEST(ProgramTexts, ReadsLiteralsAsTheCompilerJoinsThem) {
 // Every caption, button and message the guide quotes in «…» is one the program shows: a part
 // of one of its texts.
 TEST(Guide, QuotesOnlyTheProgramsOwnTexts) {
-    QStringList folders;
-    for (const char* folder :
-         {"platform", "invoice", "words", "registers", "document", "print", "exports", "app"})
-        folders << QDir(QStringLiteral(QM_SOURCE_DIR)).filePath(QString::fromLatin1(folder));
-    const QStringList texts = ProgramTexts::ofFolders(folders);
+    const QStringList texts = programTexts();
     ASSERT_GT(texts.size(), 1000);
 
     const QStringList quotes = matches(guideSource(), QStringLiteral("«([^»]*)»"));
@@ -110,6 +115,10 @@ TEST(Guide, HasEveryChapterF1Opens) {
     for (const QString& anchor : anchors)
         EXPECT_TRUE(html.contains(QStringLiteral("<h1 id=\"%1\">").arg(anchor)))
             << anchor.toStdString();
+    // The windows' names as the screens give them, not as the table of chapters has them.
+    const QStringList names = programTexts({QStringLiteral("GuideKey.cpp")});
+    for (const auto& [window, anchor] : GuideKey::chapters())
+        EXPECT_TRUE(names.contains(window)) << window.toStdString();
 }
 
 class GuideKeyOnScreens : public ::testing::Test {

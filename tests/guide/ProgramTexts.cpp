@@ -65,13 +65,15 @@ QStringList ProgramTexts::ofSource(const QString& s) {
     return texts;
 }
 
-QStringList ProgramTexts::ofFolders(const QStringList& folders) {
+QStringList ProgramTexts::ofFolders(const QStringList& folders, const QStringList& leftOut) {
     QStringList texts;
     for (const QString& folder : folders) {
         QDirIterator files(folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                            QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
+            if (leftOut.contains(files.fileName()))
+                continue;
             if (file.open(QIODevice::ReadOnly))
                 texts << ofSource(QString::fromUtf8(file.readAll()));
         }

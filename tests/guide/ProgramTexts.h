@@ -10,8 +10,9 @@ class ProgramTexts {
 public:
     // The literals of one source file's text.
     static QStringList ofSource(const QString& source);
-    // The literals of every .cpp and .h file below each of `folders`.
-    static QStringList ofFolders(const QStringList& folders);
+    // The literals of every .cpp and .h file below each of `folders`, but for the files whose
+    // names are in `leftOut`.
+    static QStringList ofFolders(const QStringList& folders, const QStringList& leftOut = {});
 
     // `text` with every run of white space made one space, trimmed.
     static QString oneLine(const QString& text);
