@@ -2,7 +2,9 @@
 #include "app/GuideKey.h"
 #include "app/MainMenu.h"
 #include "app/Program.h"
+#include "document/DocumentPage.h"
 #include "invoice/LineTableWindow.h"
+#include "print/PrintDialog.h"
 #include "registers/RegisterBrowser.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -156,7 +158,18 @@ TEST_F(GuideKeyOnScreens, OpensTheGuideAtTheChapterOfTheActiveWindow) {
     EXPECT_EQ(shell.log,
               QStringList({"openUrl " + address + "#menu", "openUrl " + address + "#registers"}));
 
-    // A message box over the page opens the chapter on messages; a window without a chapter
+    // Every screen of the program has its chapter.
+    const std::pair<QWidget*, const char*> screens[] = {
+        {program->Main(), "menu"},
+        {program->Form1(), "table"},
+        {program->Form4(), "registers"},
+        {program->Doc(), "page"},
+        {program->PrintDlgNik(), "printing"},
+    };
+    for (const auto& [screen, chapter] : screens)
+        EXPECT_EQ(GuideKey::chapterFor(screen), chapter) << screen->objectName().toStdString();
+
+    // A message box over a screen opens the chapter on messages; a window without a chapter
     // of its own the chapter of the window it belongs to, or the guide's beginning.
     QMessageBox box(program->Form1());
     EXPECT_EQ(key.addressFor(&box).fragment(), "messages");
