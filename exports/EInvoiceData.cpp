@@ -312,9 +312,10 @@ void check(const EInvoiceData& data) {
         throw AppError(QStringLiteral("Документ № %1 е по основание \"%2\": нужен е ИН по ЗДДС или "
                                       "идентификационен номер на получателя.")
                            .arg(n, data.vat.reasonText));
-    if (kind == K::IntraCommunity && data.buyer.vatNumber.isEmpty())
-        throw AppError(QStringLiteral("Документ № %1 е по основание \"%2\" (вътреобщностна "
-                                      "доставка): нужен е ИН по ДДС на получателя.")
+    if (data.vat.buyerVatNumberRequired && data.buyer.vatNumber.isEmpty())
+        throw AppError(QStringLiteral("Документ № %1 е по основание \"%2\", което изисква "
+                                      "получател, регистриран за ДДС в друга държава членка: "
+                                      "нужен е ИН по ДДС на получателя.")
                            .arg(n, data.vat.reasonText));
     if ((data.type == EInvoiceData::Type::CreditNote ||
          data.type == EInvoiceData::Type::DebitNote) &&

@@ -19,7 +19,9 @@ using F = DocumentField;
 struct Sums {
     QMap<int, Amount> base;  // by percent
     QMap<int, Amount> vat;
-    Amount zeroRated;
+    Amount exportBase;      // 0 % by the third chapter of the VAT act: goods leaving the EU
+    Amount intraCommunity;  // 0 %: intra-Community supplies of goods
+    Amount zeroRated;       // any other base without VAT by a ground
     Amount exempt;
 
     void add(const Sums& other) {
@@ -27,6 +29,8 @@ struct Sums {
             base[it.key()] += it.value();
         for (auto it = other.vat.begin(); it != other.vat.end(); ++it)
             vat[it.key()] += it.value();
+        exportBase += other.exportBase;
+        intraCommunity += other.intraCommunity;
         zeroRated += other.zeroRated;
         exempt += other.exempt;
     }
@@ -97,10 +101,14 @@ Row rowOf(const IssuedDocument& issued) {
             row.sums.base[*category.percent] = base;
             row.sums.vat[*category.percent] = vat;
             break;
+        case K::Export:
+            row.sums.exportBase = base;
+            break;
+        case K::IntraCommunity:
+            row.sums.intraCommunity = base;
+            break;
         case K::ZeroRated:
         case K::ReverseCharge:
-        case K::IntraCommunity:
-        case K::Export:
             row.sums.zeroRated = base;
             break;
         case K::Exempt:
@@ -139,14 +147,18 @@ QByteArray SalesLedgerCsv(const QList<IssuedDocument>& documents, int year, int 
     for (int rate : rates)
         header << QStringLiteral("Данъчна основа %1%").arg(rate)
                << QStringLiteral("ДДС %1%").arg(rate);
-    header << QStringLiteral("Данъчна основа 0% и без ДДС по основание")
+    // The ledger of the law keeps exports and intra-Community supplies in columns of their own.
+    header << QStringLiteral("Данъчна основа 0% по глава трета от ЗДДС (износ)")
+           << QStringLiteral("Данъчна основа 0% на ВОД на стоки")
+           << QStringLiteral("Данъчна основа 0% и без ДДС по основание")
            << QStringLiteral("Освободени доставки и доставки извън обхвата на ДДС");
 
     const auto amounts = [&](const Sums& sums) {
         QStringList cells;
         for (int rate : rates)
             cells << sums.base.value(rate).textCents() << sums.vat.value(rate).textCents();
-        cells << sums.zeroRated.textCents() << sums.exempt.textCents();
+        cells << sums.exportBase.textCents() << sums.intraCommunity.textCents()
+              << sums.zeroRated.textCents() << sums.exempt.textCents();
         return cells;
     };
 

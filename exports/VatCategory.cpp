@@ -1,7 +1,7 @@
 #include "exports/VatCategory.h"
 
 #include "invoice/Amount.h"
-#include "invoice/DocumentChoices.h"
+#include "invoice/VatGrounds.h"
 
 #include <QStringList>
 
@@ -16,6 +16,11 @@ int wholePercent(const QString& rateText) {
     if (!rate || rate->isNegative())
         return 0;
     return int(rate->tenThousandths() / Amount::kScale);
+}
+
+// An empty ground, or the dotted line that stands for none.
+bool namesNoGround(const QString& ground) {
+    return ground.isEmpty() || ground.count(u'.') == ground.size();
 }
 
 }  // namespace
@@ -48,12 +53,16 @@ VatCategory VatCategory::of(const QString& vatRateText, const QString& ground) {
         return category;
     }
     category.percent = 0;
-    const QString code = DocumentChoices::groundCategory(ground);
-    if (code.isEmpty()) {
+    const QString reason = ground.trimmed();
+    if (namesNoGround(reason)) {
         category.kind = Kind::ZeroRated;
         return category;
     }
-    category.reasonText = ground.trimmed();
+    category.reasonText = reason;
+    const VatGround* known = VatGrounds::find(reason);
+    category.buyerVatNumberRequired = known && known->buyerVatNumberRequired;
+    // A ground the table does not hold is taken to name an exemption of the law.
+    const QString code = known ? known->category : QStringLiteral("E");
     if (code == QStringLiteral("AE")) {
         category.kind = Kind::ReverseCharge;
         category.reasonCode = QStringLiteral("VATEX-EU-AE");

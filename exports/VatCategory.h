@@ -22,13 +22,15 @@ struct VatCategory {
     std::optional<int> percent;
     QString reasonText;  // the ground as printed; empty where no reason is given
     QString reasonCode;  // the exemption reason code where the ground has one
+    // The ground rests on the buyer's VAT registration in another member state.
+    bool buyerVatNumberRequired = false;
 
     // "S", "Z", "E", "AE", "O", "K", "G".
     QString code() const;
 
     // The category of a document from its VAT rate text ("20", "20%", "7.5") and its ground.
     // A rate above zero charges VAT whatever the ground says; at zero, the ground decides (its
-    // category in the grounds list; a ground the list does not hold names an exemption), and
+    // category in the table of grounds; a ground the table does not hold names an exemption), and
     // no ground at all is a zero-rated supply.
     static VatCategory of(const QString& vatRateText, const QString& ground);
 };

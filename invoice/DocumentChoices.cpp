@@ -1,6 +1,6 @@
 #include "invoice/DocumentChoices.h"
 
-#include <QHash>
+#include "invoice/VatGrounds.h"
 
 namespace DocumentChoices {
 
@@ -15,148 +15,20 @@ QStringList noteTypes() {
 }
 
 QStringList grounds() {
-    return {kNoGround,
-            QStringLiteral("чл. 28с(Е)(3) 77/388/ЕЕС"),
-            QStringLiteral("чл. 113, ал. 9"),
-            QStringLiteral("чл. 22, ал. 2"),
-            QStringLiteral("чл. 23, ал. 1"),
-            QStringLiteral("чл. 23, ал. 3"),
-            QStringLiteral("чл. 23, ал. 4"),
-            QStringLiteral("чл. 23, ал. 5"),
-            QStringLiteral("чл. 24, ал. 1"),
-            QStringLiteral("чл. 24, ал. 2"),
-            QStringLiteral("чл. 24, ал. 3"),
-            QStringLiteral("чл. 86, ал. 1"),
-            QStringLiteral("чл. 44, т. 3"),
-            QStringLiteral("чл. 50, т. 1"),
-            kGroundServicesEu,
-            kGroundIntraCommunity,
-            kGroundExport,
-            kGroundDomesticReverseCharge,
-            kGroundTriangular,
-            kGroundExemptHealth,
-            kGroundExemptEducation,
-            kGroundExemptLand,
-            kGroundExemptFinancial,
-            kGroundExemptInsurance};
-}
-
-QString groundCategory(const QString& ground) {
-    static const QHash<QString, QString> categories{
-        {QStringLiteral("чл. 28с(Е)(3) 77/388/ЕЕС"), QStringLiteral("AE")},
-        {QStringLiteral("чл. 113, ал. 9"), QStringLiteral("O")},
-        {QStringLiteral("чл. 22, ал. 2"), QStringLiteral("AE")},
-        {QStringLiteral("чл. 23, ал. 1"), QStringLiteral("AE")},
-        {QStringLiteral("чл. 23, ал. 3"), QStringLiteral("AE")},
-        {QStringLiteral("чл. 23, ал. 4"), QStringLiteral("AE")},
-        {QStringLiteral("чл. 23, ал. 5"), QStringLiteral("AE")},
-        {QStringLiteral("чл. 24, ал. 1"), QStringLiteral("AE")},
-        {QStringLiteral("чл. 24, ал. 2"), QStringLiteral("AE")},
-        {QStringLiteral("чл. 24, ал. 3"), QStringLiteral("AE")},
-        {kGroundServicesEu, QStringLiteral("AE")},
-        {kGroundIntraCommunity, QStringLiteral("K")},
-        {kGroundExport, QStringLiteral("G")},
-        {kGroundDomesticReverseCharge, QStringLiteral("AE")},
-        {kGroundTriangular, QStringLiteral("AE")},
-    };
-    const QString item = ground.trimmed();
-    if (item.isEmpty() || item.count(u'.') == item.size())
-        return QString();
-    // Any other ground, the exempt supplies of the law among them, names an exemption.
-    return categories.value(item, QStringLiteral("E"));
+    QStringList items{kNoGround};
+    for (const VatGround& ground : VatGrounds::all())
+        items << ground.citation;
+    return items;
 }
 
 QString groundsMessage() {
-    static const QStringList texts = {
-        QStringLiteral("Основания за документи от 2026 г.:"),
-        QStringLiteral("чл. 113, ал. 9 ЗДДС - Данъчно задължените лица, които не са регистрирани "
-                       "по този закон или са регистрирани на основание чл. 97а, ал. 1 и 2, чл. 99 "
-                       "и чл. 100, ал. 2, нямат право да посочват данъка в издаваните от тях "
-                       "фактури и известия към фактури (доставка извън обхвата на ДДС, "
-                       "категория O)"),
-        QStringLiteral("%1 - Мястото на изпълнение при доставка на услуга, когато получателят е "
-                       "данъчно задължено лице, е мястото, където получателят е установил "
-                       "независимата си икономическа дейност; за услуга на данъчно задължено "
-                       "лице от друга държава членка данъкът се начислява от получателя "
-                       "(обратно начисляване, категория AE)")
-            .arg(kGroundServicesEu),
-        QStringLiteral("%1 - Облагаема с нулева ставка е вътреобщностната доставка на стоки по "
-                       "чл. 7 за лице, регистрирано за целите на ДДС в друга държава членка; "
-                       "фактурата посочва ИН по ДДС на получателя (вътреобщностна доставка, "
-                       "категория K)")
-            .arg(kGroundIntraCommunity),
-        QStringLiteral("%1 - Облагаема с нулева ставка е доставката на стоки, които се изпращат "
-                       "или превозват от територията на страната до място извън територията на "
-                       "Европейския съюз (износ, категория G)")
-            .arg(kGroundExport),
-        QStringLiteral("%1 - При доставка на стоки по приложение № 2, част първа от закона, когато "
-                       "доставчикът и получателят са регистрирани по закона, данъкът е изискуем "
-                       "от получателя (обратно начисляване, категория AE)")
-            .arg(kGroundDomesticReverseCharge),
-        QStringLiteral("%1 - Доставка на стоки от посредник в тристранна операция: данъкът за "
-                       "доставката в държавата членка на получателя се дължи от получателя, "
-                       "регистриран там (обратно начисляване, категория AE)")
-            .arg(kGroundTriangular),
-        QStringLiteral("%1 - Освободена доставка, свързана със здравеопазване (категория E)")
-            .arg(kGroundExemptHealth),
-        QStringLiteral("%1 - Освободена доставка, свързана с образование, спорт или физическо "
-                       "възпитание (категория E)")
-            .arg(kGroundExemptEducation),
-        QStringLiteral("%1 - Освободена доставка, свързана със земя и сгради (категория E)")
-            .arg(kGroundExemptLand),
-        QStringLiteral("%1 - Освободена доставка на финансови услуги (категория E)")
-            .arg(kGroundExemptFinancial),
-        QStringLiteral("%1 - Освободена доставка на застрахователни услуги (категория E)")
-            .arg(kGroundExemptInsurance),
-        QStringLiteral("Основания по закона от 2007 г. (стара уредба, за документи по нея):"),
-        QStringLiteral(
-            "чл. 28с(Е)(3) 77/388/ЕЕС-за доставки на стоки като посредник в тристранна операция"),
-        QStringLiteral(
-            "чл. 22, ал. 2 ЗДДС - Когато получател по доставката по ал. 1 е лице, регистрирано за "
-            "целите на ДДС в друга държава членка, мястото на изпълнение на доставката е "
-            "територията на държавата членка, издала идентификационния номер по ДДС на получателя, "
-            "под който му е оказана услугата"),
-        QStringLiteral("чл. 23, ал. 1 ЗДДС - Мястото на изпълнение при доставка на услуга, "
-                       "свързана с транспортна обработка на стоки, съпътстващи доставката по чл. "
-                       "22 , е на територията на държавата членка, издала идентификационния номер "
-                       "по ДДС на получателя, под който му е оказана услугата"),
-        QStringLiteral(
-            "чл. 23, ал. 3 ЗДДС - Когато получател по доставката по ал. 2 е лице, регистрирано за "
-            "целите на ДДС в друга държава членка, мястото на изпълнение на доставката е "
-            "територията на държавата членка, издала идентификационния номер по ДДС на получателя, "
-            "под който му е оказана услугата"),
-        QStringLiteral(
-            "чл. 23, ал. 4 ЗДДС - Мястото на изпълнение при доставка на услуга, оказвана от "
-            "посредник, действащ от името и за сметка на друго лице, във връзка с предоставянето "
-            "на услуга по транспортна обработка на стоки по ал. 1 е мястото, където фактически е "
-            "извършена транспортната обработка на стоките"),
-        QStringLiteral(
-            "чл. 23, ал. 5 ЗДДС - Когато получател по доставката по ал. 4 е лице, регистрирано за "
-            "целите на ДДС в друга държава членка, мястото на изпълнение на доставката е "
-            "територията на държавата членка, издала идентификационния номер по ДДС на получателя, "
-            "под който му е оказана услугата"),
-        QStringLiteral(
-            "чл. 24, ал. 1 ЗДДС - Мястото на изпълнение при доставка на услуга, оказвана от "
-            "посредник, действащ от името и за сметка на друго лице, когато тази услуга е свързана "
-            "с доставка на услуги, различни от тези по чл. 21, ал. 3 , чл. 22 и 23 , е мястото на "
-            "изпълнение на доставката, във връзка с която е оказано посредничеството"),
-        QStringLiteral("чл. 24, ал. 2 ЗДДС - Когато получател по доставката е лице, регистрирано "
-                       "за целите на ДДС в друга държава членка, мястото на изпълнение на "
-                       "доставката е територията на държавата членка, издала идентификационния "
-                       "номер по ДДС на получателя, под който му е оказана услугата"),
-        QStringLiteral("чл. 24, ал. 3 ЗДДС - Мястото на изпълнение при доставка на услуга по "
-                       "оценка или работа върху движими вещи е на територията на държавата членка, "
-                       "издала идентификационния номер по ДДС на получателя, под който му е "
-                       "оказана услугата, когато са налице едновременно следните условия:"),
-        QStringLiteral("1. получател по доставката е лице, регистрирано за целите на ДДС в друга "
-                       "държава членка;"),
-        QStringLiteral(
-            "2. стоките са изпратени или транспортирани от територията на страната извън нея."),
-        QStringLiteral("чл. 86, ал. 1 ППЗДДС - Туроператорите и туристическите агенти документират "
-                       "извършените от тях доставки на обща туристическа услуга, включително "
-                       "получените авансови плащания по такива доставки, с издаването на фактури и "
-                       "известия към фактури, в които не се посочва данък.")};
-    return texts.join(u'\n');
+    QStringList inForce{QStringLiteral("Основания за документи от 2026 г.:")};
+    QStringList old{
+        QStringLiteral("Основания по закона от 2007 г. (стара уредба, за документи по нея):")};
+    for (const VatGround& ground : VatGrounds::all())
+        if (!ground.legalText.isEmpty())
+            (ground.oldLaw ? old : inForce) << ground.legalText;
+    return (inForce + old).join(u'\n');
 }
 
 }  // namespace DocumentChoices

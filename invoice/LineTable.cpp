@@ -135,18 +135,37 @@ void LineTable::setCurrency(const QString& code, double rate) {
 }
 
 void LineTable::setHomeCurrency(const HomeCurrency& home) {
-    if (home.code == homeCurrency.code)
+    if (home.code == homeCurrency.code) {
+        if (!waitingHomeCode_.isEmpty()) {
+            waitingHomeCode_.clear();
+            announce();
+        }
         return;
+    }
     if (holdsArticles())
         throw AppError(
             QStringLiteral("Валутата на документа може да се смени само докато таблицата е празна. "
                            "Изчистете таблицата (\"Изчисти всичко\") и опитайте отново."));
+    waitingHomeCode_.clear();
     homeCurrency = home;
     currencyCode = home.defaultForeignCode;
     exchangeRate = home.defaultRate;
     fixedFactor = home.fixedFactor;
     BuildCaptionRows(*this, currencyCode);
     announce();
+}
+
+void LineTable::setHomeCurrencyOnceEmpty(const HomeCurrency& home) {
+    if (!holdsArticles() || home.code == homeCurrency.code) {
+        setHomeCurrency(home);
+        return;
+    }
+    waitingHomeCode_ = home.code;
+    announce();
+}
+
+QString LineTable::nextHomeCurrencyCode() const {
+    return waitingHomeCode_.isEmpty() ? homeCurrency.code : waitingHomeCode_;
 }
 
 bool LineTable::holdsArticles() const {
@@ -300,6 +319,9 @@ void ClearAll(LineTable& table) {
     table.removeDataRows();
     table.totals = LineTable::Totals{};
     table.lineCounter = 0;
+    // A currency waiting for an empty table takes it now.
+    if (table.nextHomeCurrencyCode() != table.homeCurrency.code)
+        table.setHomeCurrency(HomeCurrency::fromCode(table.nextHomeCurrencyCode()));
     table.announce();
 }
 

@@ -75,6 +75,13 @@ public:
     // captions. Amounts in the table are never converted, so while the table holds articles
     // this is refused with AppError and nothing changes.
     void setHomeCurrency(const HomeCurrency& home);
+    // Makes `home` the document's currency as soon as the table holds no articles: at once when
+    // it holds none, otherwise when ClearAll empties it. A start folder switched to the euro
+    // while the table held leva articles waits so; choosing a currency ends the wait.
+    void setHomeCurrencyOnceEmpty(const HomeCurrency& home);
+    // The currency the document is to be made in: the one waiting for an empty table, or the
+    // table's own.
+    QString nextHomeCurrencyCode() const;
     // Whether any data row holds text.
     bool holdsArticles() const;
     // The foreign amount for a home amount text: divided by the rate, or multiplied exactly by
@@ -95,6 +102,7 @@ signals:
 
 private:
     QList<InvoiceLine> lines_;
+    QString waitingHomeCode_;  // empty while no currency waits
 };
 
 // The table operations the screens run. Each returns the messages to show, in order.

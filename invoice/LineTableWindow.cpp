@@ -324,6 +324,12 @@ void LineTableWindow::showTable() {
     }
     Panel1->resize(right, bottom);
 
+    {
+        // The box names the currency the document is to be made in, also while a switch of the
+        // start folder waits for the table to be cleared.
+        const QSignalBlocker quiet(ComboBox5);
+        ComboBox5->setCurrentText(table_.nextHomeCurrencyCode());
+    }
     StringGrid1->setEnabled(table_.editable);
     for (int r = 0; r < table_.rows(); ++r)
         StringGrid1->setRowHeight(r, kRowHeight);
@@ -365,7 +371,7 @@ void LineTableWindow::homeCurrencyChosen(const QString& code) {
     } catch (const AppError& e) {
         // Amounts in the table are never converted: the old choice stays.
         const QSignalBlocker quiet(ComboBox5);
-        ComboBox5->setCurrentText(table_.homeCurrency.code);
+        ComboBox5->setCurrentText(table_.nextHomeCurrencyCode());
         Dialogs::current().message(e.message());
         return;
     }

@@ -25,6 +25,8 @@ void RefuseLevaAfterTheEuro(InvoiceRun& run) {
     if (switchFolder) {
         run.settings().setHomeCurrencyCode(HomeCurrency::euro().code);
         run.settings().save(run.startDirectory());
+        // The line table's currency follows at once, or when the table is cleared.
+        run.table().setHomeCurrencyOnceEmpty(HomeCurrency::euro());
         throw AppError(
             QStringLiteral("Документът не е издаден. Основната валута на началната "
                            "папка вече е еврото: изчистете таблицата, въведете "

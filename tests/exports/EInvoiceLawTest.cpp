@@ -367,16 +367,32 @@ TEST_F(EInvoiceLaw, GroundsAndTheirCategories) {
         EXPECT_EQ(UblRules::businessRuleViolations(root), QStringList());
     }
 
-    // An intra-Community supply names the buyer's VAT number.
-    Spec spec = simple();
-    spec.vatRate = "0";
-    spec.ground = DocumentChoices::kGroundIntraCommunity;
-    spec.customer = 3;
-    IssuedDocument issued = maker.make(spec);
-    issued.document.setText(F::CustomerVatNumber, "");
-    EXPECT_EQ(exportRefusal(issued), "Документ № " + issued.number +
-                                         " е по основание \"чл. 53, ал. 1 ЗДДС\" (вътреобщностна "
-                                         "доставка): нужен е ИН по ДДС на получателя.");
+    // A supply that rests on the buyer's registration in another member state names the
+    // buyer's VAT number; a domestic reverse charge may name the buyer by its company number.
+    const struct {
+        QString ground;
+        bool refused;
+    } buyerCases[] = {
+        {DocumentChoices::kGroundIntraCommunity, true},
+        {DocumentChoices::kGroundServicesEu, true},
+        {DocumentChoices::kGroundTriangular, true},
+        {"чл. 22, ал. 2", true},
+        {DocumentChoices::kGroundDomesticReverseCharge, false},
+    };
+    for (const auto& c : buyerCases) {
+        SCOPED_TRACE(c.ground.toStdString());
+        Spec spec = simple();
+        spec.vatRate = "0";
+        spec.ground = c.ground;
+        spec.customer = 1;
+        IssuedDocument issued = maker.make(spec);
+        issued.document.setText(F::CustomerVatNumber, "");
+        EXPECT_EQ(exportRefusal(issued),
+                  c.refused ? "Документ № " + issued.number + " е по основание \"" + c.ground +
+                                  "\", което изисква получател, регистриран за ДДС в друга "
+                                  "държава членка: нужен е ИН по ДДС на получателя."
+                            : QString());
+    }
 }
 
 }  // namespace

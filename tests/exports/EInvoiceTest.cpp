@@ -163,7 +163,7 @@ TEST(EInvoiceExamples, ZeroRatedInvoiceCitesItsGroundAsReverseCharge) {
     EXPECT_EQ(root.textAt(cat + "cbc:ID"), "AE");
     EXPECT_EQ(root.textAt(cat + "cbc:Percent"), "0");
     EXPECT_EQ(root.textAt(cat + "cbc:TaxExemptionReasonCode"), "VATEX-EU-AE");
-    EXPECT_EQ(root.textAt(cat + "cbc:TaxExemptionReason"), "чл. 21, ал. 2 ЗДДС");
+    EXPECT_EQ(root.textAt(cat + "cbc:TaxExemptionReason"), "чл. 21, ал. 2 от ЗДДС");
     EXPECT_EQ(root.textAt("cac:TaxTotal/cbc:TaxAmount"), "0.00");
     const QString buyer = QStringLiteral("cac:AccountingCustomerParty/cac:Party/");
     EXPECT_EQ(root.textAt(buyer + "cac:PartyTaxScheme/cbc:CompanyID"), "DE123456789");

@@ -1,5 +1,6 @@
 #include "ExampleDocuments.h"
 #include "exports/SalesLedger.h"
+#include "invoice/DocumentChoices.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@ Spec spec(const QString& date, const QString& price, const QString& quantity = "
 
 // February 2026 of the road: an invoice, the same invoice composed again after a typo and
 // printed again, a credit note citing the first, a debit note, a supply taxed in another member
-// state, one at 9 %, an exempt one; beside them a proforma and a March invoice, which stay out.
+// state, one at 9 %, an exempt one, an export and an intra-Community supply; beside them a
+// proforma and a March invoice, which stay out.
 QList<IssuedDocument> month() {
     ExampleDocuments maker;
     QList<IssuedDocument> documents;
@@ -44,10 +46,20 @@ QList<IssuedDocument> month() {
     exempt.vatRate = "0";
     exempt.ground = "чл. 50, т. 1";
     documents << maker.make(exempt);  // 48
+    Spec exported = spec("26.02.2026", "120");
+    exported.vatRate = "0";
+    exported.ground = DocumentChoices::kGroundExport;
+    exported.customer = 3;
+    documents << maker.make(exported);  // 49
+    Spec intraCommunity = spec("27.02.2026", "64.20");
+    intraCommunity.vatRate = "0";
+    intraCommunity.ground = DocumentChoices::kGroundIntraCommunity;
+    intraCommunity.customer = 2;
+    documents << maker.make(intraCommunity);  // 50
     Spec proforma = spec("05.02.2026", "100");
     proforma.proforma = true;
     documents << maker.make(proforma);                  // proforma 8
-    documents << maker.make(spec("02.03.2026", "99"));  // 49
+    documents << maker.make(spec("02.03.2026", "99"));  // 51
     // The record lists the newest first; the ledger orders by date and number.
     std::reverse(documents.begin(), documents.end());
     return documents;
@@ -56,20 +68,33 @@ QList<IssuedDocument> month() {
 TEST(SalesLedger, MonthMatchesTheHandWorkedTable) {
     // Worked by hand: 20 %: 37.50 + 37.50 − 37.50 + 10.00 = 47.50, VAT 7.50 + 7.50 − 7.50 + 2.00
     // = 9.50; 9 %: 2 × 55.55 = 111.10, VAT 9.999 printed as 10.00; 10 h × 50 = 500.00 without VAT
-    // (taxed where the customer is registered); 80.00 exempt.
+    // (taxed where the customer is registered); 80.00 exempt; 120.00 exported and 64.20 supplied
+    // to another member state, each in the column the ledger of the law has for it.
     const QString expected = QStringLiteral(
         "Вид на документа,Номер на документа,Дата на документа,ИН по ЗДДС или ЕИК на получателя,"
         "Име на получателя,Валута,Данъчна основа 20%,ДДС 20%,Данъчна основа 9%,ДДС 9%,"
+        "Данъчна основа 0% по глава трета от ЗДДС (износ),Данъчна основа 0% на ВОД на стоки,"
         "Данъчна основа 0% и без ДДС по основание,"
         "Освободени доставки и доставки извън обхвата на ДДС\r\n"
-        "01,0000000042,03.02.2026,BG987654321,Клиент ЕООД,EUR,37.50,7.50,0.00,0.00,0.00,0.00\r\n"
-        "01,0000000043,03.02.2026,BG987654321,Клиент ЕООД,EUR,37.50,7.50,0.00,0.00,0.00,0.00\r\n"
-        "03,0000000044,10.02.2026,BG987654321,Клиент ЕООД,EUR,-37.50,-7.50,0.00,0.00,0.00,0.00\r\n"
-        "02,0000000045,15.02.2026,BG987654321,Клиент ЕООД,EUR,10.00,2.00,0.00,0.00,0.00,0.00\r\n"
-        "01,0000000046,16.02.2026,DE123456789,Kunde GmbH,EUR,0.00,0.00,0.00,0.00,500.00,0.00\r\n"
-        "01,0000000047,20.02.2026,BG987654321,Клиент ЕООД,EUR,0.00,0.00,111.10,10.00,0.00,0.00\r\n"
-        "01,0000000048,25.02.2026,BG987654321,Клиент ЕООД,EUR,0.00,0.00,0.00,0.00,0.00,80.00\r\n"
-        "Общо,,,,,EUR,47.50,9.50,111.10,10.00,500.00,80.00\r\n");
+        "01,0000000042,03.02.2026,BG987654321,Клиент ЕООД,EUR,37.50,7.50,0.00,0.00,0.00,0.00,0.00,"
+        "0.00\r\n"
+        "01,0000000043,03.02.2026,BG987654321,Клиент ЕООД,EUR,37.50,7.50,0.00,0.00,0.00,0.00,0.00,"
+        "0.00\r\n"
+        "03,0000000044,10.02.2026,BG987654321,Клиент ЕООД,EUR,-37.50,-7.50,0.00,0.00,0.00,0.00,"
+        "0.00,0.00\r\n"
+        "02,0000000045,15.02.2026,BG987654321,Клиент ЕООД,EUR,10.00,2.00,0.00,0.00,0.00,0.00,0.00,"
+        "0.00\r\n"
+        "01,0000000046,16.02.2026,DE123456789,Kunde GmbH,EUR,0.00,0.00,0.00,0.00,0.00,0.00,500.00,"
+        "0.00\r\n"
+        "01,0000000047,20.02.2026,BG987654321,Клиент ЕООД,EUR,0.00,0.00,111.10,10.00,0.00,0.00,"
+        "0.00,0.00\r\n"
+        "01,0000000048,25.02.2026,BG987654321,Клиент ЕООД,EUR,0.00,0.00,0.00,0.00,0.00,0.00,0.00,"
+        "80.00\r\n"
+        "01,0000000049,26.02.2026,CHE123456789,Kunde AG,EUR,0.00,0.00,0.00,0.00,120.00,0.00,0.00,"
+        "0.00\r\n"
+        "01,0000000050,27.02.2026,DE123456789,Kunde GmbH,EUR,0.00,0.00,0.00,0.00,0.00,64.20,0.00,"
+        "0.00\r\n"
+        "Общо,,,,,EUR,47.50,9.50,111.10,10.00,120.00,64.20,500.00,80.00\r\n");
     const QByteArray csv = SalesLedgerCsv(month(), 2026, 2);
     ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(csv.mid(3).toStdString(), expected.toStdString());
@@ -79,7 +104,7 @@ TEST(SalesLedger, EmptyMonthHasTheHeaderAndZeroTotals) {
     const QString csv = QString::fromUtf8(SalesLedgerCsv({}, 2026, 4));
     const QStringList lines = csv.split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[1], "Общо,,,,,,0.00,0.00,0.00,0.00,0.00,0.00");
+    EXPECT_EQ(lines[1], "Общо,,,,,,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00");
 }
 
 TEST(SalesLedger, NamesWithCommasAreQuotedAndCurrenciesTotalledApart) {
@@ -94,8 +119,8 @@ TEST(SalesLedger, NamesWithCommasAreQuotedAndCurrenciesTotalledApart) {
     EXPECT_TRUE(lines[1].contains(",\"Клиент \"\"Север\"\", ЕООД\",EUR,"))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].contains(",BGN,10.00,2.00,")) << lines[2].toStdString();
-    EXPECT_EQ(lines[3], "Общо,,,,,BGN,10.00,2.00,0.00,0.00,0.00,0.00");
-    EXPECT_EQ(lines[4], "Общо,,,,,EUR,10.00,2.00,0.00,0.00,0.00,0.00");
+    EXPECT_EQ(lines[3], "Общо,,,,,BGN,10.00,2.00,0.00,0.00,0.00,0.00,0.00,0.00");
+    EXPECT_EQ(lines[4], "Общо,,,,,EUR,10.00,2.00,0.00,0.00,0.00,0.00,0.00,0.00");
 }
 
 // A spreadsheet runs a cell that begins with "=", "+", "-" or "@" (or a tab or CR before one) as
@@ -125,7 +150,7 @@ TEST(SalesLedger, TextsThatASpreadsheetWouldRunAsFormulasStayText) {
             QString::fromUtf8(SalesLedgerCsv({document}, 2026, 2)).split("\r\n");
         ASSERT_GE(lines.size(), 2) << c.name;
         EXPECT_TRUE(lines[1].contains("," + QString::fromUtf8(c.cell) +
-                                      ",EUR,-37.50,-7.50,0.00,0.00,0.00,0.00"))
+                                      ",EUR,-37.50,-7.50,0.00,0.00,0.00,0.00,0.00,0.00"))
             << lines[1].toStdString();
     }
 }

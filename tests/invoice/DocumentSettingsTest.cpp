@@ -161,8 +161,8 @@ TEST(DocumentChoices, ListsAndGroundsMessage) {
         return qsizetype(-1);
     };
     for (const QString& current :
-         {"чл. 113, ал. 9", "чл. 21, ал. 2 ЗДДС", "чл. 53, ал. 1 ЗДДС", "чл. 28 ЗДДС",
-          "чл. 163а ЗДДС", "чл. 141 Директива 2006/112/ЕО", "чл. 46 ЗДДС"}) {
+         {"чл. 113, ал. 9", "чл. 21, ал. 2 от ЗДДС", "чл. 53, ал. 1 от ЗДДС", "чл. 28 от ЗДДС",
+          "чл. 163а, ал. 2 от ЗДДС", "чл. 141 от Директива 2006/112/ЕО", "чл. 46 от ЗДДС"}) {
         EXPECT_GT(textOf(current), 0) << current.toStdString();
         EXPECT_LT(textOf(current), oldLaw) << current.toStdString();
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <optional>
 #include <vector>
 
@@ -279,6 +280,47 @@ TEST_F(LineTableTest, HomeCurrencyChangesOnlyWhileTheTableHoldsNoArticles) {
     EXPECT_DOUBLE_EQ(table.exchangeRate, 1.95583);
     EXPECT_EQ(table.fixedFactor, 0);
     EXPECT_EQ(table.cell(0, InvoiceLine::UnitPrice), "Ед. цена BGL");
+}
+
+// A start folder switched to the euro while the table held leva articles: the leva stay as
+// entered until the table is cleared, which then takes the euro; choosing the lev again ends
+// the wait.
+TEST_F(LineTableTest, CurrencyWaitingForAnEmptyTableTakesItWhenCleared) {
+    const struct {
+        bool holdsArticles;
+        bool chooseLevWhileWaiting;
+        QString waiting, afterClear;
+    } cases[] = {
+        {false, false, "EUR", "EUR"},
+        {true, false, "EUR", "EUR"},
+        {true, true, "BGL", "BGL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.holdsArticles) + std::to_string(c.chooseLevWhileWaiting));
+        LineTable t;
+        SetVatRate(t, "20");
+        BuildCaptionRows(t, t.currencyCode);
+        if (c.holdsArticles) {
+            ArticleEntry e;
+            e.description = "Стока";
+            e.quantity = "1";
+            e.unitPrice = "10";
+            AddArticle(t, e);
+        }
+        QSignalSpy announced(&t, &LineTable::stateChanged);
+        t.setHomeCurrencyOnceEmpty(HomeCurrency::euro());
+        EXPECT_FALSE(announced.isEmpty());
+        EXPECT_EQ(t.homeCurrency.code, c.holdsArticles ? "BGL" : "EUR");
+        EXPECT_EQ(t.cell(0, InvoiceLine::UnitPrice),
+                  c.holdsArticles ? "Ед. цена BGL" : "Ед. цена EUR");
+        if (c.chooseLevWhileWaiting)
+            t.setHomeCurrency(HomeCurrency::lev());
+        EXPECT_EQ(t.nextHomeCurrencyCode(), c.waiting);
+        ClearAll(t);
+        EXPECT_EQ(t.homeCurrency.code, c.afterClear);
+        EXPECT_EQ(t.nextHomeCurrencyCode(), c.afterClear);
+        EXPECT_EQ(t.cell(0, InvoiceLine::UnitPrice), "Ед. цена " + c.afterClear);
+    }
 }
 
 TEST_F(LineTableTest, TakenCurrencyDividesByItsRateUnderEitherHome) {

@@ -120,7 +120,7 @@ TEST_F(UserPath, RealDialogsAreAnsweredFromTheKeyboard) {
         message.contains("чл. 28с(Е)(3) 77/388/ЕЕС-за доставки на стоки като "
                          "посредник в тристранна операция"));
     EXPECT_TRUE(
-        message.contains("чл. 113, ал. 9 ЗДДС - Данъчно задължените лица, които не са "
+        message.contains("чл. 113, ал. 9 от ЗДДС - Данъчно задължените лица, които не са "
                          "регистрирани"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
