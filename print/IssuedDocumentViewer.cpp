@@ -7,6 +7,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/ReplaceFile.h"
 #include "print/DocPrintablePage.h"
+#include "print/DocumentPaymentsWindow.h"
 #include "print/DocumentRecord.h"
 #include "print/PrintStep.h"
 #include "print/StoredPdf.h"
@@ -19,10 +20,18 @@
 
 IssuedDocumentViewer::IssuedDocumentViewer(const QString& registerFolder,
                                            const QString& imageFolder, QObject* parent)
-    : QObject(parent), registerFolder_(registerFolder), imageFolder_(imageFolder) {}
+    : QObject(parent),
+      registerFolder_(registerFolder),
+      imageFolder_(imageFolder),
+      today_(QDate::currentDate()) {}
 
 IssuedDocumentViewer::~IssuedDocumentViewer() {
+    closePage();
+}
+
+void IssuedDocumentViewer::closePage() {
     printable_.reset();
+    payments_ = nullptr;
     page_.reset();
 }
 
@@ -36,8 +45,7 @@ void IssuedDocumentViewer::open(qint64 id) {
                            .arg(id)
                            .arg(issued.number));
     // A page makes room for the lines its fields took once: each document gets a fresh one.
-    printable_.reset();
-    page_.reset();
+    closePage();
     run_ = std::make_unique<InvoiceRun>(QFileInfo(registerFolder_).path());
     InvoiceRun& run = *run_;
     const Document& d = issued.document;
@@ -68,6 +76,19 @@ void IssuedDocumentViewer::open(qint64 id) {
     connect(page_.get(), &DocumentPage::printClicked, this, guarded([this] { printCopy(); }));
     connect(page_.get(), &DocumentPage::savePdfClicked, this, guarded([this] { savePdf(); }));
     page_->showComposed();
+    if (issued.kind == IssuedDocument::Kind::Invoice)
+        showPayments(id);
+}
+
+void IssuedDocumentViewer::showPayments(qint64 id) {
+    payments_ = new DocumentPaymentsWindow(registerFolder_, id, today_, page_.get());
+    connect(payments_, &DocumentPaymentsWindow::paymentsChanged, this,
+            &IssuedDocumentViewer::paymentsChanged);
+    payments_->showPayments();
+    // Beside the sheet's top right corner, over the page's grey margin.
+    const QRect page = page_->frameGeometry();
+    payments_->move(page.right() - payments_->width() - 24, page.top() + 40);
+    payments_->show();
 }
 
 void IssuedDocumentViewer::printCopy() {

@@ -38,6 +38,9 @@ QLabel* caption(QWidget* parent, const QString& text) {
     return label;
 }
 
+// How long a mail program's start is waited for: long enough for xdg-email to find none.
+constexpr int kMailWaitMs = 3000;
+
 QString monthText(int month) {
     return QStringLiteral("%1.%2").arg(month % 100, 2, 10, QLatin1Char('0')).arg(month / 100);
 }
@@ -145,16 +148,12 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     ChainWarning->setWordWrap(true);
     ChainWarning->setTextFormat(Qt::PlainText);
     ChainWarning->hide();
-    Payments = caption(this, QString());
-    Payments->setObjectName(QStringLiteral("Payments"));
-    Payments->setTextFormat(Qt::PlainText);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(top);
     layout->addWidget(ChainWarning);
     layout->addWidget(Grid, 1);
-    layout->addWidget(Payments);
     // The exports sit under the list, beside the count, so the search line keeps its room.
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Count, 1);
@@ -193,8 +192,8 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     connect(Mail, &QToolButton::clicked, this,
             guarded([this] { mailRow(Grid->currentIndex().row()); }));
     connect(Summary, &QToolButton::clicked, this, guarded([this] { showSummary(); }));
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            guarded([this] { showPayments(); }));
+    connect(viewer_, &IssuedDocumentViewer::paymentsChanged, this,
+            guarded([this] { reloadKeepingChoice(); }));
 }
 
 IssuedDocumentsWindow::~IssuedDocumentsWindow() {
@@ -245,17 +244,17 @@ void IssuedDocumentsWindow::openRow(int row) {
     const qint64 id = list_->idAt(row);
     if (!id)
         return;
-    showPayments();
+    viewer_->setToday(today_);
     viewer_->open(id);
 }
 
-void IssuedDocumentsWindow::showPayments() {
+void IssuedDocumentsWindow::reloadKeepingChoice() {
     const qint64 id = list_->idAt(Grid->currentIndex().row());
-    if (!id) {
-        Payments->clear();
-        return;
-    }
-    Payments->setText(list_->paymentsLine(id));
+    list_->reload();
+    showCount();
+    const int shown = list_->rowOf(id);
+    if (shown >= 0)
+        Grid->setCurrentIndex(list_->index(shown, 0));
 }
 
 void IssuedDocumentsWindow::payRow(int row) {
@@ -265,14 +264,9 @@ void IssuedDocumentsWindow::payRow(int row) {
         return;
     }
     DocumentRecord record(registerFolder_);
-    if (!PaymentStep::ask(record, id, today_))
-        return;
-    list_->reload();
-    showCount();
-    const int shown = list_->rowOf(id);
-    if (shown >= 0)
-        Grid->setCurrentIndex(list_->index(shown, 0));
-    showPayments();
+    Grid->setCurrentIndex(list_->index(row, 0));
+    if (PaymentStep::ask(record, id, today_))
+        reloadKeepingChoice();
 }
 
 void IssuedDocumentsWindow::mailRow(int row) {
@@ -291,6 +285,8 @@ void IssuedDocumentsWindow::mailRow(int row) {
         return;
     }
     QStringList attachments{pdf};
+    const QString mailFolder = QDir(imageFolder_).filePath(QStringLiteral("mail"));
+    MailMessage::removeOldFiles(mailFolder, QDateTime::currentDateTime());
     if (exports_.eInvoice) {
         QByteArray xml;
         try {
@@ -298,22 +294,33 @@ void IssuedDocumentsWindow::mailRow(int row) {
         } catch (const AppError&) {
             // A document that cannot be an e-invoice goes with its PDF alone.
         }
-        const QString folder = QDir(imageFolder_).filePath(QStringLiteral("mail"));
-        if (!xml.isEmpty() && makeOwnFolder(folder)) {
-            attachments << QDir(folder).filePath(
-                QStringLiteral("e-invoice-%1.xml").arg(issued.number));
+        if (!xml.isEmpty() && makeOwnFolder(mailFolder)) {
+            attachments
+                << QDir(mailFolder).filePath(QStringLiteral("e-invoice-%1.xml").arg(issued.number));
             replaceFile(attachments.last(), xml);
         }
     }
+    // xdg-email says 3 when it finds no mail program; one that opens keeps it running or ends
+    // it with 0.
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (program.isEmpty()) {
-        if (Dialogs::current().question(
-                QStringLiteral("Няма настроена програма за електронна поща. Да се отвори ли "
-                               "папката с PDF файла, за да го приложите сами?")))
-            Shell::current().openFolder(QFileInfo(pdf).path());
+    const int status =
+        program.isEmpty()
+            ? Shell::kFailed
+            : Shell::current().runProgram(program, MailMessage::of(issued, attachments).arguments(),
+                                          kMailWaitMs);
+    if (status == 0 || status == Shell::kStillRunning)
         return;
-    }
-    Shell::current().startProgram(program, MailMessage::of(issued, attachments).arguments());
+    const QString reason =
+        program.isEmpty() || status == 3
+            ? QStringLiteral("Няма настроена програма за електронна поща.")
+        : status == Shell::kFailed
+            ? QStringLiteral("Програмата за електронна поща не се отвори.")
+            : QStringLiteral("Програмата за електронна поща не се отвори (xdg-email: код %1).")
+                  .arg(status);
+    if (Dialogs::current().question(
+            reason + QStringLiteral(" Да се отвори ли папката с PDF файла, за да го приложите "
+                                    "сами?")))
+        Shell::current().openFolder(QFileInfo(pdf).path());
 }
 
 void IssuedDocumentsWindow::showSummary() {

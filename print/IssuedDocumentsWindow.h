@@ -67,7 +67,6 @@ public:
     QToolButton* Pay;
     QToolButton* Mail;
     QToolButton* Summary;
-    QLabel* Payments;  // the chosen document's payments
     QLabel* Count;
     // Shown when the record's chain is broken: which document another tool changed.
     QLabel* ChainWarning;
@@ -79,7 +78,8 @@ private:
     void fillFilters();
     void showCount();
     void showChain();
-    void showPayments();
+    // Reads the list again after a payment, keeping the chosen document chosen.
+    void reloadKeepingChoice();
 
     QString registerFolder_;
     QString imageFolder_;

@@ -321,8 +321,6 @@ int main(int argc, char** argv) {
         // the only unpaid ones, and what each customer owes.
         issued->Grid->setCurrentIndex(issued->list().index(0, 0));
         person.next(QStringLiteral("25-payment-dialog.png"), QStringLiteral("50"));
-        person.next(QString());
-        person.next(QString());
         issued->Pay->click();
         camera.window(issued, QStringLiteral("26-issued-documents-statuses.png"));
         issued->Owing->setCurrentIndex(1);
