@@ -234,9 +234,15 @@ struct PayArguments {
     QDate paidOn;
 };
 
+const QString kUnpayUsage = QStringLiteral(
+    "Командата unpay иска номера на фактурата, сумата и датата на плащането, което сторнира: "
+    "quillmar-export unpay НОМЕР СУМА --date ГГГГ-ММ-ДД [--firm N]");
+
 PayArguments payArguments(const Options& o) {
+    const QString& usage =
+        o.positional.value(0) == QStringLiteral("unpay") ? kUnpayUsage : kPayUsage;
     if (o.positional.size() != 3 || o.proforma)
-        throw UsageError(kPayUsage);
+        throw UsageError(usage);
     const std::optional<Amount> amount = Amount::parse(o.positional[2]);
     if (!amount)
         throw UsageError(QStringLiteral("\"%1\" не е сума: пише се с точка, например 120.50.")
@@ -247,7 +253,7 @@ PayArguments payArguments(const Options& o) {
             QStringLiteral("Датата на плащането се пише --date ГГГГ-ММ-ДД, например 2026-12-14, "
                            "а не \"%1\".")
                 .arg(o.date));
-    return {namedDocument(o, kPayUsage), o.positional[2], paidOn};
+    return {namedDocument(o, usage), o.positional[2], paidOn};
 }
 
 const QString kPdfUsage = QStringLiteral(
@@ -302,6 +308,9 @@ QString helpText() {
         "  quillmar-export pay НОМЕР СУМА --date ГГГГ-ММ-ДД [--way НАЧИН] [--firm N]\n"
         "      записва плащане по фактурата (в нейната валута); повече от дължимото или\n"
         "      дата в бъдещето се отказват\n"
+        "  quillmar-export unpay НОМЕР СУМА --date ГГГГ-ММ-ДД [--firm N]\n"
+        "      сторнира сгрешено плащане по фактурата с тази сума и дата: записва ред с\n"
+        "      обратната сума с днешна дата\n"
         "  quillmar-export pdf НОМЕР -o ФАЙЛ [--proforma] [--firm N] [--folder ПАПКА]\n"
         "      копие на запазения PDF на документа, такъв, какъвто е отпечатан\n"
         "  quillmar-export copy-to-server [--folder ПАПКА] 'НИЗ ЗА ВРЪЗКА'\n"
@@ -349,8 +358,9 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
             return result;
         }
         const QString command = o.positional.value(0);
-        static const QStringList commands{"list", "ubl",  "ledger", "copy-to-server", "copy-from-server",
-                                          "verify", "owed", "pay", "pdf"};
+        static const QStringList commands{
+            "list",   "ubl",  "ledger", "copy-to-server", "copy-from-server",
+            "verify", "owed", "pay",    "unpay",          "pdf"};
         if (!commands.contains(command))
             throw UsageError(QStringLiteral("Непозната команда \"%1\"; вижте quillmar-export "
                                             "--help.")
@@ -367,7 +377,7 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
         if (command == QStringLiteral("copy-to-server") ||
             command == QStringLiteral("copy-from-server"))
             checkCopyArguments(o);
-        if (command == QStringLiteral("pay"))
+        if (command == QStringLiteral("pay") || command == QStringLiteral("unpay"))
             payArguments(o);
         if (command == QStringLiteral("pdf"))
             checkPdfArguments(o);
@@ -390,6 +400,10 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
             if (command == QStringLiteral("pay")) {
                 const PayArguments a = payArguments(o);
                 return PaymentCommands::pay(folder, a.invoice, a.amount, a.paidOn, o.way, today);
+            }
+            if (command == QStringLiteral("unpay")) {
+                const PayArguments a = payArguments(o);
+                return PaymentCommands::unpay(folder, a.invoice, a.amount, a.paidOn, today);
             }
             if (command == QStringLiteral("pdf"))
                 return PaymentCommands::storedPdf(folder, namedDocument(o, kPdfUsage));
