@@ -20,7 +20,7 @@ DocumentPaymentsWindow::DocumentPaymentsWindow(const QString& registerFolder, qi
     setObjectName(QStringLiteral("DocumentPayments"));
     setFont(arialPx(11));
     setBackground(this, kScreenGrey);
-    resize(560, 220);
+    resize(470, 220);
     createControls();
 }
 
@@ -39,7 +39,7 @@ void DocumentPaymentsWindow::createControls() {
     paymentGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
     paymentGrid_->verticalHeader()->hide();
     paymentGrid_->verticalHeader()->setDefaultSectionSize(18);
-    const int widths[] = {80, 80, 50, 130};
+    const int widths[] = {76, 76, 50, 120};
     for (int column = 0; column < 4; ++column)
         paymentGrid_->setColumnWidth(column, widths[column]);
     paymentGrid_->horizontalHeader()->setStretchLastSection(true);

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
+#include <algorithm>
 
 IssuedDocumentViewer::IssuedDocumentViewer(const QString& registerFolder,
                                            const QString& imageFolder, QObject* parent)
@@ -85,10 +87,12 @@ void IssuedDocumentViewer::showPayments(qint64 id) {
     connect(payments_, &DocumentPaymentsWindow::paymentsChanged, this,
             &IssuedDocumentViewer::paymentsChanged);
     payments_->showPayments();
-    // Beside the sheet's top right corner, over the page's grey margin.
-    const QRect page = page_->frameGeometry();
-    payments_->move(page.right() - payments_->width() - 24, page.top() + 40);
     payments_->show();
+    // Beside the page, where the screen has room for it; else over the page's right edge.
+    const QRect page = page_->frameGeometry();
+    const QRect room = page_->screen()->availableGeometry();
+    const int x = std::min(page.right() + 8, room.right() - payments_->frameGeometry().width());
+    payments_->move(std::max(room.left(), x), std::max(room.top(), page.top()));
 }
 
 void IssuedDocumentViewer::printCopy() {

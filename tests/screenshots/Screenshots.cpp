@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cstdio>
@@ -330,6 +331,24 @@ int main(int argc, char** argv) {
         auto* summary = issued->findChild<QWidget*>(QStringLiteral("CustomerSummary"));
         if (summary)
             camera.window(summary, QStringLiteral("28-customer-summary.png"));
+        if (summary)
+            summary->close();
+
+        // The paid invoice opened: its payments beside its page, the payment undone there.
+        issued->openRow(0);
+        DocumentPage* paidPage = issued->viewer().page();
+        auto* payments = paidPage->findChild<QWidget*>(QStringLiteral("DocumentPayments"));
+        if (payments) {
+            camera.screen(QStringLiteral("29-opened-invoice-payments.png"));
+            auto* grid = payments->findChild<QTableWidget*>(QStringLiteral("PaymentsGrid"));
+            grid->setCurrentCell(0, 0);
+            payments->findChild<QToolButton*>(QStringLiteral("ReversePayment"))->click();
+            camera.window(payments, QStringLiteral("30-payment-reversed.png"));
+        } else {
+            std::fprintf(stderr, "the opened invoice shows no payments\n");
+            return 1;
+        }
+        paidPage->hide();
         issued->hide();
         return camera.allSaved() && person.errors() == 0 ? 0 : 1;
     } catch (const std::exception& e) {
