@@ -70,8 +70,11 @@ struct TwoInvoices {
         return -1;
     }
     void choose(const QString& number) const {
-        window.Grid->setCurrentIndex(window.list().index(rowOf(number), 0));
+        window.findChild<QTableView*>("Grid")->setCurrentIndex(
+            window.list().index(rowOf(number), 0));
     }
+    // Clicks a button of the window by its object name.
+    void click(const char* button) const { window.findChild<QToolButton*>(button)->click(); }
 
     TempFolder base;
     StartFolder start;
@@ -90,7 +93,7 @@ TEST(PaymentScreens, TheListShowsWhatIsPaidAndOwedAndFiltersByIt) {
     // follows.
     r.choose("0000000042");
     r.dialogs.expectPayment({{"32.84", QDate(2026, 3, 25), "в брой"}});
-    r.window.Pay->click();
+    r.click("Pay");
     ASSERT_TRUE(r.dialogs.allAnswered());
     ASSERT_EQ(r.dialogs.paymentForms().size(), 1u);
     const PaymentForm& proposed = r.dialogs.paymentForms()[0];
@@ -115,26 +118,27 @@ TEST(PaymentScreens, TheListShowsWhatIsPaidAndOwedAndFiltersByIt) {
                              Refused{"1О", QDate(2026, 3, 25), "не е сума"}}) {
         r.dialogs.expectPayment({{QString::fromUtf8(c.amount), c.date, "по банка"}});
         r.dialogs.expectError();
-        r.window.Pay->click();
+        r.click("Pay");
         EXPECT_TRUE(r.dialogs.allAnswered());
         EXPECT_TRUE(r.dialogs.errors().constLast().contains(QString::fromUtf8(c.told)))
             << r.dialogs.errors().constLast().toStdString();
     }
     r.dialogs.expectPayment(std::nullopt);
-    r.window.Pay->click();
+    r.click("Pay");
     EXPECT_EQ(r.cell(r.rowOf("0000000042"), IssuedDocumentList::Paid), "32.84");
 
     for (const auto& [filter, shown] : {std::pair{0, 2}, {1, 2}, {2, 1}}) {
-        r.window.Owing->setCurrentIndex(filter);
-        r.window.Owing->activated(filter);
-        EXPECT_EQ(r.window.list().rowCount(), shown) << r.window.Owing->currentText().toStdString();
+        auto* owing = r.window.findChild<QComboBox*>("Owing");
+        owing->setCurrentIndex(filter);
+        owing->activated(filter);
+        EXPECT_EQ(r.window.list().rowCount(), shown) << owing->currentText().toStdString();
     }
     EXPECT_EQ(r.cell(0, IssuedDocumentList::Number), "0000000043");
 }
 
 TEST(PaymentScreens, TheSummaryTellsEachCustomersDueOverdueAndOldestUnpaid) {
     TwoInvoices r;
-    r.window.Summary->click();
+    r.click("Summary");
     auto* table = r.window.findChild<QTableWidget*>("SummaryGrid");
     ASSERT_TRUE(table);
     ASSERT_EQ(table->rowCount(), 2);
@@ -165,9 +169,9 @@ TEST(PaymentScreens, TheOpenedInvoiceListsItsPaymentsAndUndoesAMistakenOne) {
     TwoInvoices r;
     r.choose("0000000042");
     r.dialogs.expectPayment({{"100", QDate(2026, 3, 20), "по банка"}});
-    r.window.Pay->click();
+    r.click("Pay");
     r.dialogs.expectPayment({{"32.84", QDate(2026, 3, 25), "в брой"}});
-    r.window.Pay->click();
+    r.click("Pay");
     r.window.openRow(r.rowOf("0000000042"));
     DocumentPaymentsWindow* payments = r.window.viewer().payments();
     ASSERT_TRUE(payments);
@@ -233,7 +237,7 @@ TEST(PaymentScreens, MailOpensTheMailProgramWithTheStoredPdfAttached) {
     writeStandIn(bin, log);
     ScopedEnv path("PATH", bin.path().toUtf8().constData());
     r.choose("0000000042");
-    r.window.Mail->click();
+    r.click("Mail");
     QElapsedTimer waited;
     waited.start();
     while (!QFile::exists(log) && waited.elapsed() < 10000)
@@ -274,7 +278,7 @@ TEST(PaymentScreens, WithoutAMailProgramTheFolderOfThePdfIsOffered) {
         RecordingShell shell;
         r.choose("0000000042");
         r.dialogs.expectQuestion(true);
-        r.window.Mail->click();
+        r.click("Mail");
         EXPECT_TRUE(r.dialogs.allAnswered());
         EXPECT_TRUE(r.dialogs.questions().value(0).startsWith(QString::fromUtf8(c.told)))
             << r.dialogs.questions().value(0).toStdString();
@@ -288,7 +292,7 @@ TEST(PaymentScreens, ADocumentWithoutItsStoredPdfStartsNoMail) {
     RecordingShell shell;
     r.choose("0000000043");
     r.dialogs.expectMessage();
-    r.window.Mail->click();
+    r.click("Mail");
     EXPECT_TRUE(r.dialogs.messages().value(0).contains("PDF"));
     EXPECT_TRUE(shell.log.isEmpty());
 }
@@ -319,7 +323,7 @@ TEST(PaymentScreens, MailFilesOlderThanADayAreRemovedWithTheNextMail) {
     writeStandIn(bin, bin.file("arguments.txt"));
     ScopedEnv path("PATH", bin.path().toUtf8().constData());
     r.choose("0000000042");
-    r.window.Mail->click();
+    r.click("Mail");
     for (const auto& f : files)
         EXPECT_EQ(QFile::exists(r.base.file("pictures/mail/") + f.name), f.kept) << f.name;
     const QString made = r.base.file("pictures/mail/e-invoice-0000000042.xml");

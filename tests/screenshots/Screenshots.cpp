@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -308,9 +309,9 @@ int main(int argc, char** argv) {
         menu->issuedDocumentsTile->click();
         IssuedDocumentsWindow* issued = program.IssuedDocuments();
         camera.window(issued, QStringLiteral("22-issued-documents.png"));
-        issued->Search->setText(QStringLiteral("орел"));
+        issued->findChild<QLineEdit*>(QStringLiteral("Search"))->setText(QStringLiteral("орел"));
         camera.window(issued, QStringLiteral("23-issued-documents-search.png"));
-        issued->Search->clear();
+        issued->findChild<QLineEdit*>(QStringLiteral("Search"))->clear();
         issued->openRow(issued->list().rowCount() - 1);
         DocumentPage* reopened = issued->viewer().page();
         reopened->showNormal();
@@ -320,14 +321,16 @@ int main(int argc, char** argv) {
 
         // A part of the newest invoice paid through "Плащане…": the list with its statuses,
         // the only unpaid ones, and what each customer owes.
-        issued->Grid->setCurrentIndex(issued->list().index(0, 0));
+        issued->findChild<QTableView*>(QStringLiteral("Grid"))
+            ->setCurrentIndex(issued->list().index(0, 0));
         person.next(QStringLiteral("25-payment-dialog.png"), QStringLiteral("50"));
-        issued->Pay->click();
+        issued->findChild<QToolButton*>(QStringLiteral("Pay"))->click();
         camera.window(issued, QStringLiteral("26-issued-documents-statuses.png"));
-        issued->Owing->setCurrentIndex(1);
-        issued->Owing->activated(1);
+        auto* owing = issued->findChild<QComboBox*>(QStringLiteral("Owing"));
+        owing->setCurrentIndex(1);
+        owing->activated(1);
         camera.window(issued, QStringLiteral("27-issued-documents-unpaid.png"));
-        issued->Summary->click();
+        issued->findChild<QToolButton*>(QStringLiteral("Summary"))->click();
         auto* summary = issued->findChild<QWidget*>(QStringLiteral("CustomerSummary"));
         if (summary)
             camera.window(summary, QStringLiteral("28-customer-summary.png"));
