@@ -95,6 +95,11 @@ void IssuedDocumentViewer::showPayments(qint64 id) {
     payments_->move(std::max(room.left(), x), std::max(room.top(), page.top()));
 }
 
+void IssuedDocumentViewer::refreshPayments() {
+    if (payments_)
+        payments_->showPayments();
+}
+
 void IssuedDocumentViewer::printCopy() {
     if (!page_)
         return;

@@ -36,6 +36,8 @@ public:
     DocumentPage* page() const { return page_.get(); }
     // The payments beside the page shown last; nothing when it is no invoice.
     DocumentPaymentsWindow* payments() const { return payments_; }
+    // Reads the payments beside the page again, after one was recorded elsewhere.
+    void refreshPayments();
     InvoiceRun* run() const { return run_.get(); }
 
     void printCopy();

@@ -283,8 +283,10 @@ void IssuedDocumentsWindow::payRow(int row) {
     }
     DocumentRecord record(registerFolder_);
     documentGrid_->setCurrentIndex(list_->index(row, 0));
-    if (PaymentStep::ask(record, id, today_))
-        reloadKeepingChoice();
+    if (!PaymentStep::ask(record, id, today_))
+        return;
+    reloadKeepingChoice();
+    viewer_->refreshPayments();
 }
 
 void IssuedDocumentsWindow::mailRow(int row) {

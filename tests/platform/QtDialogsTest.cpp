@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <functional>
@@ -53,6 +56,12 @@ TEST(QtDialogsText, EveryDialogShowsItsTextAsPlainText) {
         {"question", [](QtDialogs& d) { d.question(kHostile); }},
         {"input", [](QtDialogs& d) { d.input(QStringLiteral("Сървър"), kHostile, QString()); }},
         {"password", [](QtDialogs& d) { d.password(QStringLiteral("Сървър"), kHostile); }},
+        {"payment",
+         [](QtDialogs& d) {
+             PaymentForm form;
+             form.amountLabel = kHostile;
+             EXPECT_FALSE(d.payment(form)) << "a cancelled form records nothing";
+         }},
     };
     for (const auto& c : cases) {
         const std::vector<ShownLabel> labels = labelsOf(c.show);
@@ -94,6 +103,45 @@ TEST(QtDialogsText, AMessageTallerThanTheScreenScrollsInsideABoxThatFits) {
     QtDialogs().message(tall);
     EXPECT_EQ(shown, tall);
     EXPECT_LE(box.height(), screen.height()) << box.height() << " > " << screen.height();
+}
+
+// The payment form shows what it proposes in its three fields and gives back what the person
+// entered in them.
+TEST(QtDialogsPayment, TheFormProposesAndReturnsWhatWasEntered) {
+    PaymentForm proposed;
+    proposed.title = QStringLiteral("Плащане по фактура № 42");
+    proposed.amountLabel = QStringLiteral("Сума (EUR), дължимо 232.84:");
+    proposed.amount = QStringLiteral("232.84");
+    proposed.date = QDate(2026, 3, 26);
+    proposed.ways = {QStringLiteral("по банка"), QStringLiteral("в брой")};
+    proposed.way = QStringLiteral("по банка");
+    QStringList shown;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        auto* amount = dialog->findChild<QLineEdit*>(QStringLiteral("PaymentAmount"));
+        auto* date = dialog->findChild<QDateEdit*>(QStringLiteral("PaymentDate"));
+        auto* way = dialog->findChild<QComboBox*>(QStringLiteral("PaymentWay"));
+        if (amount && date && way) {
+            shown << dialog->windowTitle() << amount->text() << date->text() << way->currentText();
+            amount->setText(QStringLiteral("100"));
+            date->setDate(QDate(2026, 3, 20));
+            way->setCurrentIndex(1);
+        }
+        dialog->accept();
+    });
+    poll.start();
+    QtDialogs dialogs;
+    const std::optional<PaymentForm> entered = dialogs.payment(proposed);
+    EXPECT_EQ(shown, QStringList({"Плащане по фактура № 42", "232.84", "26.03.2026", "по банка"}));
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(entered->amount, "100");
+    EXPECT_EQ(entered->date, QDate(2026, 3, 20));
+    EXPECT_EQ(entered->way, "в брой");
 }
 
 }  // namespace

@@ -212,6 +212,11 @@ TEST(PaymentScreens, TheOpenedInvoiceListsItsPaymentsAndUndoesAMistakenOne) {
     EXPECT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(r.cell(r.rowOf("0000000042"), IssuedDocumentList::Due), "200.00");
 
+    // A payment recorded from the list while the invoice is open shows beside its page.
+    r.dialogs.expectPayment({{"10", QDate(2026, 3, 26), "с карта"}});
+    r.click("Pay");
+    EXPECT_EQ(rowsOf(*grid).value(3), "26.03.2026|10.00|EUR|с карта|");
+
     // An invoice without payments says so and offers nothing to undo.
     r.window.openRow(r.rowOf("0000000043"));
     payments = r.window.viewer().payments();
