@@ -25,9 +25,8 @@ struct ShownLabel {
     Qt::TextFormat format;
 };
 
-// Shows one dialog through `show`, reads the labels of the modal dialog it puts up, and closes it.
-std::vector<ShownLabel> labelsOf(const std::function<void(QtDialogs&)>& show) {
-    std::vector<ShownLabel> labels;
+// Runs `show`, and `act` on the modal dialog it puts up as soon as that is on the screen.
+void onModalDialog(const std::function<void()>& show, const std::function<void(QDialog&)>& act) {
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -35,14 +34,23 @@ std::vector<ShownLabel> labelsOf(const std::function<void(QtDialogs&)>& show) {
         if (!dialog || !dialog->isVisible())
             return;
         poll.stop();
-        for (const QLabel* label : dialog->findChildren<QLabel*>())
-            if (!label->text().isEmpty())
-                labels.push_back({label->text(), label->textFormat()});
-        dialog->done(QDialog::Rejected);
+        act(*dialog);
     });
     poll.start();
+    show();
+}
+
+// Shows one dialog through `show`, reads the labels of the modal dialog it puts up, and closes it.
+std::vector<ShownLabel> labelsOf(const std::function<void(QtDialogs&)>& show) {
+    std::vector<ShownLabel> labels;
     QtDialogs dialogs;
-    show(dialogs);
+    onModalDialog([&] { show(dialogs); },
+                  [&](QDialog& dialog) {
+                      for (const QLabel* label : dialog.findChildren<QLabel*>())
+                          if (!label->text().isEmpty())
+                              labels.push_back({label->text(), label->textFormat()});
+                      dialog.done(QDialog::Rejected);
+                  });
     return labels;
 }
 
@@ -85,22 +93,15 @@ TEST(QtDialogsText, AMessageTallerThanTheScreenScrollsInsideABoxThatFits) {
     QRect box;
     QRect screen;
     QString shown;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll.stop();
-        box = dialog->frameGeometry();
-        screen = dialog->screen()->availableGeometry();
-        for (const QLabel* label : dialog->findChildren<QLabel*>())
-            if (label->text() == tall)
-                shown = label->text();
-        dialog->done(QDialog::Rejected);
-    });
-    poll.start();
-    QtDialogs().message(tall);
+    onModalDialog([&] { QtDialogs().message(tall); },
+                  [&](QDialog& dialog) {
+                      box = dialog.frameGeometry();
+                      screen = dialog.screen()->availableGeometry();
+                      for (const QLabel* label : dialog.findChildren<QLabel*>())
+                          if (label->text() == tall)
+                              shown = label->text();
+                      dialog.done(QDialog::Rejected);
+                  });
     EXPECT_EQ(shown, tall);
     EXPECT_LE(box.height(), screen.height()) << box.height() << " > " << screen.height();
 }
@@ -116,27 +117,21 @@ TEST(QtDialogsPayment, TheFormProposesAndReturnsWhatWasEntered) {
     proposed.ways = {QStringLiteral("по банка"), QStringLiteral("в брой")};
     proposed.way = QStringLiteral("по банка");
     QStringList shown;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll.stop();
-        auto* amount = dialog->findChild<QLineEdit*>(QStringLiteral("PaymentAmount"));
-        auto* date = dialog->findChild<QDateEdit*>(QStringLiteral("PaymentDate"));
-        auto* way = dialog->findChild<QComboBox*>(QStringLiteral("PaymentWay"));
-        if (amount && date && way) {
-            shown << dialog->windowTitle() << amount->text() << date->text() << way->currentText();
-            amount->setText(QStringLiteral("100"));
-            date->setDate(QDate(2026, 3, 20));
-            way->setCurrentIndex(1);
-        }
-        dialog->accept();
-    });
-    poll.start();
-    QtDialogs dialogs;
-    const std::optional<PaymentForm> entered = dialogs.payment(proposed);
+    std::optional<PaymentForm> entered;
+    onModalDialog([&] { entered = QtDialogs().payment(proposed); },
+                  [&](QDialog& dialog) {
+                      auto* amount = dialog.findChild<QLineEdit*>(QStringLiteral("PaymentAmount"));
+                      auto* date = dialog.findChild<QDateEdit*>(QStringLiteral("PaymentDate"));
+                      auto* way = dialog.findChild<QComboBox*>(QStringLiteral("PaymentWay"));
+                      if (amount && date && way) {
+                          shown << dialog.windowTitle() << amount->text() << date->text()
+                                << way->currentText();
+                          amount->setText(QStringLiteral("100"));
+                          date->setDate(QDate(2026, 3, 20));
+                          way->setCurrentIndex(1);
+                      }
+                      dialog.accept();
+                  });
     EXPECT_EQ(shown, QStringList({"Плащане по фактура № 42", "232.84", "26.03.2026", "по банка"}));
     ASSERT_TRUE(entered);
     EXPECT_EQ(entered->amount, "100");
