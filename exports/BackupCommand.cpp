@@ -17,54 +17,20 @@ const QStringList kCommands{QStringLiteral("backup"), QStringLiteral("restore"),
 
 struct Options {
     QString command;
-    QString file;  // the archive: -o of backup, the argument of restore and check
-    QString folder;
+    QString file;  // the archive: -o of backup, the operand of restore and check
 };
 
-// The command word: the first argument that is neither an option nor an option's value.
-QString commandOf(const QStringList& args) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QStringLiteral("--folder") || args[i] == QStringLiteral("-o") ||
-            args[i] == QStringLiteral("--output"))
-            ++i;
-        else if (!args[i].startsWith(u'-') || args[i].size() == 1)
-            return args[i];
-    }
-    return {};
-}
-
 // Throws the message of a wrong command line.
-Options parse(const QStringList& args) {
-    Options o;
-    QStringList positional;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool valued = a == QStringLiteral("--folder") || a == QStringLiteral("-o") ||
-                            a == QStringLiteral("--output");
-        if (valued && i + 1 >= args.size())
-            throw QStringLiteral("Опцията %1 иска стойност.").arg(a);
-        if (a == QStringLiteral("--folder"))
-            o.folder = args[++i];
-        else if (valued)
-            o.file = args[++i];
-        else if (a.startsWith(u'-') && a.size() > 1)
-            throw QStringLiteral("Непозната опция \"%1\".").arg(a);
-        else
-            positional << a;
-    }
-    o.command = positional.value(0);
-    if (o.command == QStringLiteral("backup") && positional.size() == 1)
-        return o;
-    if (o.command != QStringLiteral("backup") && positional.size() == 2 && o.file.isEmpty()) {
-        o.file = positional[1];
-        return o;
-    }
-    throw o.command == QStringLiteral("backup")
+Options check(const QString& command, const QStringList& operands, const QString& archive) {
+    if (command == QStringLiteral("backup") && operands.isEmpty())
+        return {command, archive};
+    if (command != QStringLiteral("backup") && operands.size() == 1 && archive.isEmpty())
+        return {command, operands.first()};
+    throw command == QStringLiteral("backup")
         ? QStringLiteral(
               "Командата backup не иска други аргументи: quillmar-export backup "
               "[-o ФАЙЛ]")
-        : QStringLiteral("Командата %1 иска файла на архива: quillmar-export %1 ФАЙЛ")
-              .arg(o.command);
+        : QStringLiteral("Командата %1 иска файла на архива: quillmar-export %1 ФАЙЛ").arg(command);
 }
 
 QString describe(const BackupManifest& m) {
@@ -102,20 +68,21 @@ QString helpText() {
         "      възстановява резервното копие; сегашните файлове отиват в Backups\n");
 }
 
-std::optional<ExportCommand::Result> run(const QStringList& arguments,
-                                         const QString& defaultFolder) {
-    if (!kCommands.contains(commandOf(arguments)))
-        return std::nullopt;
+bool isCommand(const QString& command) {
+    return kCommands.contains(command);
+}
+
+ExportCommand::Result run(const QString& command, const QStringList& operands,
+                          const QString& archive, const QString& start) {
     Options o;
     ExportCommand::Result result;
     try {
-        o = parse(arguments);
+        o = check(command, operands, archive);
     } catch (const QString& usage) {
         result.status = 2;
         result.err = usage + u'\n';
         return result;
     }
-    const QString start = o.folder.isEmpty() ? defaultFolder : o.folder;
     const BackupFolders folders{start, QDir(start).filePath(QStringLiteral("DB"))};
     try {
         if (o.command == QStringLiteral("check")) {

@@ -2,15 +2,17 @@
 
 #include "exports/ExportCommand.h"
 
-#include <optional>
-
 // quillmar-export's backup commands: "backup [-o FILE]", "restore FILE" and "check FILE", each
 // with "--folder DIR".
 namespace BackupCommand {
 
-// Runs `arguments` when they are a backup command; nothing when they are another command.
-std::optional<ExportCommand::Result> run(const QStringList& arguments,
-                                         const QString& defaultFolder);
+// Whether `command` is one of the backup commands.
+bool isCommand(const QString& command);
+
+// Runs the backup command `command` with its `operands` (the archive of restore and check),
+// `archive` the file of -o, on the start folder `start`.
+ExportCommand::Result run(const QString& command, const QStringList& operands,
+                          const QString& archive, const QString& start);
 
 // The lines of the help text that tell the backup commands.
 QString helpText();

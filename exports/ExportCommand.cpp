@@ -16,8 +16,11 @@
 #include "print/IssuedDocument.h"
 #include "registers/ServerSetting.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace ExportCommand {
@@ -48,49 +51,76 @@ struct Options {
     bool overdue = false;
     QString date;
     QString way;
+    QStringList given;  // the options as the parser names them, in the order given
+    QStringList arguments;
 };
 
-QString takeValue(const QStringList& args, qsizetype& i, const QString& option) {
-    if (i + 1 >= args.size())
-        throw UsageError(QStringLiteral("Опцията %1 иска стойност.").arg(option));
-    return args[++i];
+// The options' words, and which of them take a value.
+struct OptionWords {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption folder{QStringLiteral("folder"), QString(), QStringLiteral("DIR")};
+    QCommandLineOption output{
+        {QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("FILE")};
+    QCommandLineOption customer{QStringLiteral("customer"), QString(), QStringLiteral("TEXT")};
+    QCommandLineOption overdue{QStringLiteral("overdue")};
+    QCommandLineOption date{QStringLiteral("date"), QString(), QStringLiteral("DATE")};
+    QCommandLineOption way{QStringLiteral("way"), QString(), QStringLiteral("WAY")};
+    QCommandLineOption proforma{QStringLiteral("proforma")};
+    QCommandLineOption firm{QStringLiteral("firm"), QString(), QStringLiteral("N")};
+
+    QList<QCommandLineOption> all() const {
+        return {help, folder, output, customer, overdue, date, way, proforma, firm};
+    }
+};
+
+// The argument as it was written for an option the parser names without its dashes.
+QString writtenAs(const QStringList& args, const QString& name) {
+    for (const QString& a : args) {
+        QString bare = a.section(u'=', 0, 0);
+        while (bare.startsWith(u'-'))
+            bare.remove(0, 1);
+        if (a.startsWith(u'-') && bare == name)
+            return a.section(u'=', 0, 0);
+    }
+    return name;
 }
 
 Options parse(const QStringList& args) {
+    const OptionWords words;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(words.all());
+    if (!parser.parse(QStringList{QStringLiteral("quillmar-export")} + args)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            throw UsageError(
+                QStringLiteral("Непозната опция \"%1\".").arg(writtenAs(args, unknown.first())));
+        // The parser's one other complaint: an option that takes a value came last.
+        throw UsageError(
+            QStringLiteral("Опцията %1 иска стойност.").arg(args.value(args.size() - 1)));
+    }
     Options o;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QStringLiteral("--help") || a == QStringLiteral("-h")) {
-            o.help = true;
-        } else if (a == QStringLiteral("--folder")) {
-            o.folder = takeValue(args, i, a);
-        } else if (a == QStringLiteral("-o") || a == QStringLiteral("--output")) {
-            o.outFile = takeValue(args, i, a);
-        } else if (a == QStringLiteral("--customer")) {
-            o.customer = takeValue(args, i, a);
-        } else if (a == QStringLiteral("--overdue")) {
-            o.overdue = true;
-        } else if (a == QStringLiteral("--date")) {
-            o.date = takeValue(args, i, a);
-        } else if (a == QStringLiteral("--way")) {
-            o.way = takeValue(args, i, a);
-        } else if (a == QStringLiteral("--proforma")) {
-            o.proforma = true;
-        } else if (a == QStringLiteral("--firm")) {
-            bool ok = false;
-            const QString value = takeValue(args, i, a);
-            const int firm = value.toInt(&ok);
-            if (!ok || firm < 1)
-                throw UsageError(
-                    QStringLiteral("--firm иска номера на собствената фирма (1, 2, ...), а не "
-                                   "\"%1\".")
-                        .arg(value));
-            o.firm = firm;
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            throw UsageError(QStringLiteral("Непозната опция \"%1\".").arg(a));
-        } else {
-            o.positional << a;
-        }
+    o.given = parser.optionNames();
+    o.arguments = args;
+    o.positional = parser.positionalArguments();
+    o.help = parser.isSet(words.help);
+    o.folder = parser.value(words.folder);
+    o.outFile = parser.value(words.output);
+    o.customer = parser.value(words.customer);
+    o.overdue = parser.isSet(words.overdue);
+    o.date = parser.value(words.date);
+    o.way = parser.value(words.way);
+    o.proforma = parser.isSet(words.proforma);
+    if (parser.isSet(words.firm)) {
+        bool ok = false;
+        const QString value = parser.value(words.firm);
+        const int firm = value.toInt(&ok);
+        if (!ok || firm < 1)
+            throw UsageError(
+                QStringLiteral("--firm иска номера на собствената фирма (1, 2, ...), а "
+                               "не \"%1\".")
+                    .arg(value));
+        o.firm = firm;
     }
     return o;
 }
@@ -234,9 +264,15 @@ struct PayArguments {
     QDate paidOn;
 };
 
+const QString kUnpayUsage = QStringLiteral(
+    "Командата unpay иска номера на фактурата, сумата и датата на плащането, което сторнира: "
+    "quillmar-export unpay НОМЕР СУМА --date ГГГГ-ММ-ДД [--firm N]");
+
 PayArguments payArguments(const Options& o) {
+    const QString& usage =
+        o.positional.value(0) == QStringLiteral("unpay") ? kUnpayUsage : kPayUsage;
     if (o.positional.size() != 3 || o.proforma)
-        throw UsageError(kPayUsage);
+        throw UsageError(usage);
     const std::optional<Amount> amount = Amount::parse(o.positional[2]);
     if (!amount)
         throw UsageError(QStringLiteral("\"%1\" не е сума: пише се с точка, например 120.50.")
@@ -247,7 +283,7 @@ PayArguments payArguments(const Options& o) {
             QStringLiteral("Датата на плащането се пише --date ГГГГ-ММ-ДД, например 2026-12-14, "
                            "а не \"%1\".")
                 .arg(o.date));
-    return {namedDocument(o, kPayUsage), o.positional[2], paidOn};
+    return {namedDocument(o, usage), o.positional[2], paidOn};
 }
 
 const QString kPdfUsage = QStringLiteral(
@@ -302,6 +338,9 @@ QString helpText() {
         "  quillmar-export pay НОМЕР СУМА --date ГГГГ-ММ-ДД [--way НАЧИН] [--firm N]\n"
         "      записва плащане по фактурата (в нейната валута); повече от дължимото или\n"
         "      дата в бъдещето се отказват\n"
+        "  quillmar-export unpay НОМЕР СУМА --date ГГГГ-ММ-ДД [--firm N]\n"
+        "      сторнира сгрешено плащане по фактурата с тази сума и дата: записва ред с\n"
+        "      обратната сума с днешна дата\n"
         "  quillmar-export pdf НОМЕР -o ФАЙЛ [--proforma] [--firm N] [--folder ПАПКА]\n"
         "      копие на запазения PDF на документа, такъв, какъвто е отпечатан\n"
         "  quillmar-export copy-to-server [--folder ПАПКА] 'НИЗ ЗА ВРЪЗКА'\n"
@@ -332,78 +371,110 @@ QString defaultStartFolder() {
     return userDataFolder();
 }
 
+namespace {
+
+// What a command works on once its arguments are checked.
+struct Context {
+    const Options& o;
+    QString folder;
+    const RecordReader& read;
+    QDate today;
+};
+
+// One command: what it checks of its arguments before anything is read, and what it makes.
+struct Command {
+    QString name;
+    std::function<void(const Options&)> check;
+    std::function<QByteArray(const Context&)> make;
+};
+
+void noOtherArguments(const Options& o) {
+    if (o.positional.size() != 1)
+        throw UsageError(
+            QStringLiteral("Командата %1 не иска други аргументи.").arg(o.positional.value(0)));
+}
+
+QByteArray payOrUnpay(const Context& c) {
+    const PayArguments a = payArguments(c.o);
+    if (c.o.positional.value(0) == QStringLiteral("unpay"))
+        return PaymentCommands::unpay(c.folder, a.invoice, a.amount, a.paidOn, c.today);
+    return PaymentCommands::pay(c.folder, a.invoice, a.amount, a.paidOn, c.o.way, c.today);
+}
+
+const QList<Command>& commands() {
+    static const QList<Command> all{
+        {QStringLiteral("list"), noOtherArguments,
+         [](const Context& c) { return listing(c.read(c.folder, QString())); }},
+        {QStringLiteral("ubl"), checkUblArguments,
+         [](const Context& c) { return ubl(c.o, c.read(c.folder, QString())); }},
+        {QStringLiteral("ledger"), [](const Options& o) { ledger(o, {}); },
+         [](const Context& c) { return ledger(c.o, c.read(c.folder, c.o.positional[1])); }},
+        {QStringLiteral("copy-to-server"), checkCopyArguments,
+         [](const Context& c) {
+             return copyReport(c.folder, CopyToServer(c.folder, c.o.positional[1]));
+         }},
+        {QStringLiteral("copy-from-server"), checkCopyArguments,
+         [](const Context& c) {
+             return QStringLiteral(
+                        "Фирмата от сървъра %1 е върната в \"%2\": тази начална "
+                        "папка работи с файловете си.\n")
+                 .arg(CopyFromServer(c.folder, c.o.positional[1]),
+                      QDir::toNativeSeparators(QDir(c.folder).filePath(QStringLiteral("DB"))))
+                 .toUtf8();
+         }},
+        {QStringLiteral("verify"), noOtherArguments,
+         [](const Context& c) { return verifyReport(c.folder); }},
+        {QStringLiteral("owed"), noOtherArguments,
+         [](const Context& c) {
+             return PaymentCommands::owedCsv(c.folder, c.o.customer, c.o.overdue, c.today);
+         }},
+        {QStringLiteral("pay"), [](const Options& o) { payArguments(o); }, payOrUnpay},
+        {QStringLiteral("unpay"), [](const Options& o) { payArguments(o); }, payOrUnpay},
+        {QStringLiteral("pdf"), checkPdfArguments,
+         [](const Context& c) {
+             return PaymentCommands::storedPdf(c.folder, namedDocument(c.o, kPdfUsage));
+         }},
+    };
+    return all;
+}
+
+}  // namespace
+
 Result run(const QStringList& arguments, const RecordReader& read, const QString& defaultFolder,
            const QDate& today) {
-    if (std::optional<Result> backup = BackupCommand::run(arguments, defaultFolder))
-        return *backup;
     Result result;
     try {
         const Options o = parse(arguments);
         if (o.help || arguments.isEmpty()) {
-            result.out = (helpText() + BackupCommand::helpText()).toUtf8();
+            const QString help = helpText() + BackupCommand::helpText();
+            if (o.help)
+                result.out = help.toUtf8();
+            else
+                result.err = help;
             result.status = o.help ? 0 : 2;
-            if (!o.help) {
-                result.err = helpText() + BackupCommand::helpText();
-                result.out.clear();
-            }
             return result;
         }
-        const QString command = o.positional.value(0);
-        static const QStringList commands{"list", "ubl",  "ledger", "copy-to-server", "copy-from-server",
-                                          "verify", "owed", "pay", "pdf"};
-        if (!commands.contains(command))
+        const QString name = o.positional.value(0);
+        const QString folder = o.folder.isEmpty() ? defaultFolder : o.folder;
+        if (BackupCommand::isCommand(name)) {
+            // The backup commands take the folder and the archive's file, nothing else.
+            for (const QString& option : o.given)
+                if (!QStringList{QStringLiteral("folder"), QStringLiteral("o"),
+                                 QStringLiteral("output")}
+                         .contains(option))
+                    throw UsageError(QStringLiteral("Непозната опция \"%1\".")
+                                         .arg(writtenAs(o.arguments, option)));
+            return BackupCommand::run(name, o.positional.mid(1), o.outFile, folder);
+        }
+        const auto command = std::find_if(commands().begin(), commands().end(),
+                                          [&](const Command& c) { return c.name == name; });
+        if (command == commands().end())
             throw UsageError(QStringLiteral("Непозната команда \"%1\"; вижте quillmar-export "
                                             "--help.")
-                                 .arg(command));
-        if ((command == QStringLiteral("list") || command == QStringLiteral("verify") ||
-             command == QStringLiteral("owed")) &&
-            o.positional.size() != 1)
-            throw UsageError(QStringLiteral("Командата %1 не иска други аргументи.").arg(command));
+                                 .arg(name));
         // A wrong command line is told before the record is read.
-        if (command == QStringLiteral("ledger"))
-            ledger(o, {});
-        if (command == QStringLiteral("ubl"))
-            checkUblArguments(o);
-        if (command == QStringLiteral("copy-to-server") ||
-            command == QStringLiteral("copy-from-server"))
-            checkCopyArguments(o);
-        if (command == QStringLiteral("pay"))
-            payArguments(o);
-        if (command == QStringLiteral("pdf"))
-            checkPdfArguments(o);
-
-        const QString folder = o.folder.isEmpty() ? defaultFolder : o.folder;
-        const auto produce = [&]() -> QByteArray {
-            if (command == QStringLiteral("copy-to-server"))
-                return copyReport(folder, CopyToServer(folder, o.positional[1]));
-            if (command == QStringLiteral("copy-from-server"))
-                return QStringLiteral(
-                           "Фирмата от сървъра %1 е върната в \"%2\": тази начална "
-                           "папка работи с файловете си.\n")
-                    .arg(CopyFromServer(folder, o.positional[1]),
-                         QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("DB"))))
-                    .toUtf8();
-            if (command == QStringLiteral("verify"))
-                return verifyReport(folder);
-            if (command == QStringLiteral("owed"))
-                return PaymentCommands::owedCsv(folder, o.customer, o.overdue, today);
-            if (command == QStringLiteral("pay")) {
-                const PayArguments a = payArguments(o);
-                return PaymentCommands::pay(folder, a.invoice, a.amount, a.paidOn, o.way, today);
-            }
-            if (command == QStringLiteral("pdf"))
-                return PaymentCommands::storedPdf(folder, namedDocument(o, kPdfUsage));
-            const QString month =
-                command == QStringLiteral("ledger") ? o.positional.value(1) : QString();
-            const QList<IssuedDocument> documents = read(folder, month);
-            if (command == QStringLiteral("list"))
-                return listing(documents);
-            if (command == QStringLiteral("ubl"))
-                return ubl(o, documents);
-            return ledger(o, documents);
-        };
-        const QByteArray bytes = produce();
-
+        command->check(o);
+        const QByteArray bytes = command->make({o, folder, read, today});
         if (o.outFile.isEmpty())
             result.out = bytes;
         else

@@ -10,9 +10,9 @@
 struct IssuedDocument;
 
 // The command line of quillmar-export: "list", "ubl NUMBER [--proforma] [--firm N]",
-// "ledger YYYY-MM", "verify", "owed", "pay NUMBER AMOUNT --date", "pdf NUMBER", each with
-// "--folder DIR" and "-o FILE", "copy-to-server CONNECTION" and "copy-from-server CONNECTION"
-// with "--folder DIR", and "--help".
+// "ledger YYYY-MM", "verify", "owed", "pay NUMBER AMOUNT --date", "unpay NUMBER AMOUNT --date",
+// "pdf NUMBER", each with "--folder DIR" and "-o FILE", "copy-to-server CONNECTION" and
+// "copy-from-server CONNECTION" with "--folder DIR", and "--help".
 namespace ExportCommand {
 
 // Reads the documents of the record of issued documents of a start folder: all of them, or

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace PaymentCommands {
 
@@ -109,6 +110,35 @@ QByteArray pay(const QString& startFolder, const Named& invoice, const QString& 
         .arg(p.amount.textCents(), o.currency, o.number,
              paidOn.toString(QStringLiteral("dd.MM.yyyy")), o.due.due.textCents(),
              AmountDue::statusText(o.due))
+        .toUtf8();
+}
+
+QByteArray unpay(const QString& startFolder, const Named& invoice, const QString& amount,
+                 const QDate& paidOn, const QDate& today) {
+    DocumentRecord record(RecordFolder(startFolder));
+    const Found found = find(record, invoice);
+    const Amount paid = Amount::read(amount);
+    PaymentBook book(record);
+    const QList<RecordPayments::Payment> payments = book.payments(found.id);
+    // Of equal payments the latest is undone: they are alike in all that the command names.
+    qint64 undo = 0;
+    for (const RecordPayments::Payment& p : payments) {
+        const bool undone =
+            std::any_of(payments.begin(), payments.end(),
+                        [&](const RecordPayments::Payment& r) { return r.reverses == p.id; });
+        if (!p.reverses && !undone && p.amount == paid && p.paidOn == paidOn)
+            undo = p.id;
+    }
+    if (!undo)
+        throw AppError(QStringLiteral("По фактура № %1 няма плащане %2 от %3, което да се "
+                                      "сторнира. Нищо не е записано.")
+                           .arg(found.number, paid.textCents(),
+                                paidOn.toString(QStringLiteral("dd.MM.yyyy"))));
+    book.reverse(undo, today);
+    const PaymentBook::Owed o = book.owedOf(found.id, today);
+    return QStringLiteral("Сторнирано плащане %1 %2 от %3 по фактура № %4; дължимо %5 (%6).\n")
+        .arg(paid.textCents(), o.currency, paidOn.toString(QStringLiteral("dd.MM.yyyy")), o.number,
+             o.due.due.textCents(), AmountDue::statusText(o.due))
         .toUtf8();
 }
 

@@ -28,6 +28,12 @@ QByteArray owedCsv(const QString& startFolder, const QString& customer, bool ove
 QByteArray pay(const QString& startFolder, const Named& invoice, const QString& amount,
                const QDate& paidOn, const QString& way, const QDate& today);
 
+// Undoes a payment of `amount` made on `paidOn` that was recorded for the invoice and not yet
+// undone, by a reversing row dated `today`. Returns a line saying what was undone and what is
+// due again. Throws AppError when the invoice has no such payment.
+QByteArray unpay(const QString& startFolder, const Named& invoice, const QString& amount,
+                 const QDate& paidOn, const QDate& today);
+
 // The stored PDF of the document, as it was printed. Throws AppError when there is none.
 QByteArray storedPdf(const QString& startFolder, const Named& document);
 

@@ -12,6 +12,10 @@ std::optional<QString> Dialogs::password(const QString&, const QString&) {
     return std::nullopt;
 }
 
+std::optional<PaymentForm> Dialogs::payment(const PaymentForm&) {
+    return std::nullopt;
+}
+
 std::optional<QString> Dialogs::openFile(const QString&, const QString&) {
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PaymentForm.h"
+
 #include <QString>
 #include <optional>
 
@@ -26,6 +28,9 @@ public:
     // The system print dialog for `printer`; true when the person confirmed it, leaving the
     // printer set up as chosen.
     virtual bool print(QPrinter& printer) = 0;
+    // The payment form filled with `proposed`: the form as entered after OK, nothing after
+    // Cancel. Dialogs that cannot ask a person answer Cancel.
+    virtual std::optional<PaymentForm> payment(const PaymentForm& proposed);
     // The picture-file dialog; the chosen file, or nothing after Cancel.
     virtual std::optional<QString> openPicture(const QString& title) = 0;
     // The open-file dialog for a file of the kinds `filter` names, as "ZIP (*.zip)"; the chosen

@@ -1,16 +1,23 @@
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
@@ -98,6 +105,41 @@ bool QtDialogs::print(QPrinter& printer) {
     dialog.setMinMax(1, 1);
     dialog.setFromTo(1, 1);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<PaymentForm> QtDialogs::payment(const PaymentForm& proposed) {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("PaymentForm"));
+    dialog.setWindowTitle(proposed.title);
+    auto* amount = new QLineEdit(proposed.amount, &dialog);
+    amount->setObjectName(QStringLiteral("PaymentAmount"));
+    amount->selectAll();
+    auto* date = new QDateEdit(proposed.date, &dialog);
+    date->setObjectName(QStringLiteral("PaymentDate"));
+    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    date->setCalendarPopup(true);
+    auto* way = new QComboBox(&dialog);
+    way->setObjectName(QStringLiteral("PaymentWay"));
+    way->addItems(proposed.ways);
+    way->setCurrentIndex(std::max(0, int(proposed.ways.indexOf(proposed.way))));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* form = new QFormLayout(&dialog);
+    auto* amountLabel = new QLabel(proposed.amountLabel, &dialog);
+    amountLabel->setTextFormat(Qt::PlainText);
+    form->addRow(amountLabel, amount);
+    form->addRow(QStringLiteral("Дата на плащането:"), date);
+    form->addRow(QStringLiteral("Начин на плащане:"), way);
+    form->addRow(buttons);
+    amount->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    PaymentForm entered = proposed;
+    entered.amount = amount->text();
+    entered.date = date->date();
+    entered.way = way->currentText();
+    return entered;
 }
 
 std::optional<QString> QtDialogs::openPicture(const QString& title) {

@@ -12,6 +12,7 @@ public:
     std::optional<QString> password(const QString& title, const QString& prompt) override;
     void error(const QString& text) override;
     bool print(QPrinter& printer) override;
+    std::optional<PaymentForm> payment(const PaymentForm& proposed) override;
     std::optional<QString> openPicture(const QString& title) override;
     std::optional<QString> openFile(const QString& title, const QString& filter) override;
     std::optional<QString> saveFile(const QString& title, const QString& suggested,

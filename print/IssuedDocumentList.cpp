@@ -3,7 +3,6 @@
 #include "document/DocumentNumber.h"
 #include "print/DocumentRecord.h"
 #include "print/PaymentBook.h"
-#include "print/PaymentStep.h"
 #include "registers/CaseFold.h"
 
 #include <algorithm>
@@ -233,10 +232,6 @@ void IssuedDocumentList::setOwing(Owing owing) {
     owing_ = owing;
     applyFilters(false);
     endResetModel();
-}
-
-QString IssuedDocumentList::paymentsLine(qint64 id) const {
-    return record_ ? PaymentStep::paymentsLine(*record_, id) : QString();
 }
 
 AmountDue::Due IssuedDocumentList::dueOf(qint64 id) const {

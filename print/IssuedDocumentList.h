@@ -64,9 +64,6 @@ public:
     // window gives it.
     void setToday(const QDate& today) { today_ = today; }
 
-    // The payments of the document `id` as one line: "Плащания: 25.03.2026 150.00 EUR по банка".
-    QString paymentsLine(qint64 id) const;
-
     // What the document `id` owes; nothing for a document the list does not hold.
     AmountDue::Due dueOf(qint64 id) const;
 

@@ -7,6 +7,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/ReplaceFile.h"
 #include "print/DocPrintablePage.h"
+#include "print/DocumentPaymentsWindow.h"
 #include "print/DocumentRecord.h"
 #include "print/PrintStep.h"
 #include "print/StoredPdf.h"
@@ -16,13 +17,23 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
+#include <algorithm>
 
 IssuedDocumentViewer::IssuedDocumentViewer(const QString& registerFolder,
                                            const QString& imageFolder, QObject* parent)
-    : QObject(parent), registerFolder_(registerFolder), imageFolder_(imageFolder) {}
+    : QObject(parent),
+      registerFolder_(registerFolder),
+      imageFolder_(imageFolder),
+      today_(QDate::currentDate()) {}
 
 IssuedDocumentViewer::~IssuedDocumentViewer() {
+    closePage();
+}
+
+void IssuedDocumentViewer::closePage() {
     printable_.reset();
+    payments_ = nullptr;
     page_.reset();
 }
 
@@ -36,8 +47,7 @@ void IssuedDocumentViewer::open(qint64 id) {
                            .arg(id)
                            .arg(issued.number));
     // A page makes room for the lines its fields took once: each document gets a fresh one.
-    printable_.reset();
-    page_.reset();
+    closePage();
     run_ = std::make_unique<InvoiceRun>(QFileInfo(registerFolder_).path());
     InvoiceRun& run = *run_;
     const Document& d = issued.document;
@@ -68,6 +78,26 @@ void IssuedDocumentViewer::open(qint64 id) {
     connect(page_.get(), &DocumentPage::printClicked, this, guarded([this] { printCopy(); }));
     connect(page_.get(), &DocumentPage::savePdfClicked, this, guarded([this] { savePdf(); }));
     page_->showComposed();
+    if (issued.kind == IssuedDocument::Kind::Invoice)
+        showPayments(id);
+}
+
+void IssuedDocumentViewer::showPayments(qint64 id) {
+    payments_ = new DocumentPaymentsWindow(registerFolder_, id, today_, page_.get());
+    connect(payments_, &DocumentPaymentsWindow::paymentsChanged, this,
+            &IssuedDocumentViewer::paymentsChanged);
+    payments_->showPayments();
+    payments_->show();
+    // Beside the page, where the screen has room for it; else over the page's right edge.
+    const QRect page = page_->frameGeometry();
+    const QRect room = page_->screen()->availableGeometry();
+    const int x = std::min(page.right() + 8, room.right() - payments_->frameGeometry().width());
+    payments_->move(std::max(room.left(), x), std::max(room.top(), page.top()));
+}
+
+void IssuedDocumentViewer::refreshPayments() {
+    if (payments_)
+        payments_->showPayments();
 }
 
 void IssuedDocumentViewer::printCopy() {

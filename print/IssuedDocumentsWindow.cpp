@@ -38,6 +38,13 @@ QLabel* caption(QWidget* parent, const QString& text) {
     return label;
 }
 
+// How long a mail program's start is waited for: long enough for xdg-email to find none.
+constexpr int kMailWaitMs = 3000;
+
+QString desktopText() {
+    return QStringLiteral("background-color: %1; color: white;").arg(kDesktopBlue.name());
+}
+
 QString monthText(int month) {
     return QStringLiteral("%1.%2").arg(month % 100, 2, 10, QLatin1Char('0')).arg(month / 100);
 }
@@ -61,144 +68,154 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
 
     list_ = new IssuedDocumentList(this);
     viewer_ = new IssuedDocumentViewer(registerFolder, imageFolder, this);
+    createFilters();
+    createGrid();
+    createButtons();
+    createLabels();
+    layOut();
+    connectFilters();
+    connectButtons();
+}
 
-    const QString desktopText =
-        QStringLiteral("background-color: %1; color: white;").arg(kDesktopBlue.name());
-    Search = new QLineEdit(this);
-    Search->setObjectName(QStringLiteral("Search"));
-    Search->setFont(arialPx(13));
-    Search->setFrame(false);
-    Search->setPlaceholderText(QStringLiteral("номер или част от името на клиента"));
-    Search->setStyleSheet(QStringLiteral("QLineEdit { border: none; %1 }").arg(desktopText));
-    Search->setMinimumHeight(24);
-    Firms = new QComboBox(this);
-    Firms->setObjectName(QStringLiteral("Firms"));
-    Firms->setFont(arialPx(13));
-    Firms->setMinimumWidth(200);
-    Months = new QComboBox(this);
-    Months->setObjectName(QStringLiteral("Months"));
-    Months->setFont(arialPx(13));
-    Months->setMinimumWidth(130);
-    Open = new QToolButton(this);
-    Open->setObjectName(QStringLiteral("Open"));
-    Open->setText(QStringLiteral("Отвори"));
-    Open->setFont(arialPx(13, true));
-    Open->setMinimumHeight(24);
-    const auto exportButton = [this](const char* name, const QString& text) {
-        auto* button = new QToolButton(this);
-        button->setObjectName(QLatin1String(name));
-        button->setText(text);
-        button->setFont(arialPx(13, true));
-        button->setMinimumHeight(24);
-        return button;
-    };
-    EInvoice = exportButton("EInvoice", QStringLiteral("Е-фактура (XML)"));
-    Ledger = exportButton("Ledger", QStringLiteral("Дневник за месеца"));
-    Pay = exportButton("Pay", QStringLiteral("Плащане…"));
-    Mail = exportButton("Mail", QStringLiteral("Изпрати по имейл"));
-    Summary = exportButton("Summary", QStringLiteral("По клиенти"));
-    Owing = new QComboBox(this);
-    Owing->setObjectName(QStringLiteral("Owing"));
-    Owing->setFont(arialPx(13));
-    Owing->addItem(QStringLiteral("Всички"), int(IssuedDocumentList::Owing::All));
-    Owing->addItem(QStringLiteral("Неплатени"), int(IssuedDocumentList::Owing::Unpaid));
-    Owing->addItem(QStringLiteral("Просрочени"), int(IssuedDocumentList::Owing::Overdue));
+void IssuedDocumentsWindow::createFilters() {
+    searchLine_ = new QLineEdit(this);
+    searchLine_->setObjectName(QStringLiteral("Search"));
+    searchLine_->setFont(arialPx(13));
+    searchLine_->setFrame(false);
+    searchLine_->setPlaceholderText(QStringLiteral("номер или част от името на клиента"));
+    searchLine_->setStyleSheet(QStringLiteral("QLineEdit { border: none; %1 }").arg(desktopText()));
+    searchLine_->setMinimumHeight(24);
+    firmFilter_ = new QComboBox(this);
+    firmFilter_->setObjectName(QStringLiteral("Firms"));
+    firmFilter_->setFont(arialPx(13));
+    firmFilter_->setMinimumWidth(200);
+    monthFilter_ = new QComboBox(this);
+    monthFilter_->setObjectName(QStringLiteral("Months"));
+    monthFilter_->setFont(arialPx(13));
+    monthFilter_->setMinimumWidth(130);
+    owingFilter_ = new QComboBox(this);
+    owingFilter_->setObjectName(QStringLiteral("Owing"));
+    owingFilter_->setFont(arialPx(13));
+    owingFilter_->addItem(QStringLiteral("Всички"), int(IssuedDocumentList::Owing::All));
+    owingFilter_->addItem(QStringLiteral("Неплатени"), int(IssuedDocumentList::Owing::Unpaid));
+    owingFilter_->addItem(QStringLiteral("Просрочени"), int(IssuedDocumentList::Owing::Overdue));
+}
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(caption(this, QStringLiteral("Търси :")));
-    top->addWidget(Search, 1);
-    top->addWidget(caption(this, QStringLiteral("Фирма :")));
-    top->addWidget(Firms);
-    top->addWidget(caption(this, QStringLiteral("Месец :")));
-    top->addWidget(Months);
-    top->addWidget(Owing);
-    top->addWidget(Open);
-
-    Grid = new QTableView(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setModel(list_);
-    Grid->setFrameShape(QFrame::NoFrame);
-    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->setStyleSheet(
+void IssuedDocumentsWindow::createGrid() {
+    documentGrid_ = new QTableView(this);
+    documentGrid_->setObjectName(QStringLiteral("Grid"));
+    documentGrid_->setModel(list_);
+    documentGrid_->setFrameShape(QFrame::NoFrame);
+    documentGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    documentGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    documentGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    documentGrid_->setStyleSheet(
         QStringLiteral("QHeaderView::section { %1 border: 1px solid rgb(223, 223, 223); }"
                        "QHeaderView::section:horizontal { padding-left: 2px; }"
                        "QTableCornerButton::section { %1 }")
-            .arg(desktopText));
-    Grid->verticalHeader()->setDefaultSectionSize(18);
-    Grid->verticalHeader()->hide();
-    Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            .arg(desktopText()));
+    documentGrid_->verticalHeader()->setDefaultSectionSize(18);
+    documentGrid_->verticalHeader()->hide();
+    documentGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // A hundred thousand rows: the columns keep set widths rather than measuring every row.
     const int widths[] = {86, 78, 120, 230, 96, 80, 96, 50, 80, 80, 150};
     for (int column = 0; column < IssuedDocumentList::Link; ++column)
-        Grid->setColumnWidth(column, widths[column]);
-    Grid->horizontalHeader()->setStretchLastSection(true);
-    Grid->installEventFilter(this);
+        documentGrid_->setColumnWidth(column, widths[column]);
+    documentGrid_->horizontalHeader()->setStretchLastSection(true);
+    documentGrid_->installEventFilter(this);
+}
 
-    Count = caption(this, QString());
-    Count->setObjectName(QStringLiteral("Count"));
-    ChainWarning = caption(this, QString());
-    ChainWarning->setObjectName(QStringLiteral("ChainWarning"));
-    ChainWarning->setFont(arialPx(13, true));
-    ChainWarning->setStyleSheet(QStringLiteral("QLabel { color: rgb(176, 0, 0); }"));
-    ChainWarning->setWordWrap(true);
-    ChainWarning->setTextFormat(Qt::PlainText);
-    ChainWarning->hide();
-    Payments = caption(this, QString());
-    Payments->setObjectName(QStringLiteral("Payments"));
-    Payments->setTextFormat(Qt::PlainText);
+void IssuedDocumentsWindow::createButtons() {
+    const auto button = [this](const char* name, const QString& text) {
+        auto* made = new QToolButton(this);
+        made->setObjectName(QLatin1String(name));
+        made->setText(text);
+        made->setFont(arialPx(13, true));
+        made->setMinimumHeight(24);
+        return made;
+    };
+    openButton_ = button("Open", QStringLiteral("Отвори"));
+    eInvoiceButton_ = button("EInvoice", QStringLiteral("Е-фактура (XML)"));
+    ledgerButton_ = button("Ledger", QStringLiteral("Дневник за месеца"));
+    payButton_ = button("Pay", QStringLiteral("Плащане…"));
+    mailButton_ = button("Mail", QStringLiteral("Изпрати по имейл"));
+    summaryButton_ = button("Summary", QStringLiteral("По клиенти"));
+}
 
+void IssuedDocumentsWindow::createLabels() {
+    countLabel_ = caption(this, QString());
+    countLabel_->setObjectName(QStringLiteral("Count"));
+    chainWarning_ = caption(this, QString());
+    chainWarning_->setObjectName(QStringLiteral("ChainWarning"));
+    chainWarning_->setFont(arialPx(13, true));
+    chainWarning_->setStyleSheet(QStringLiteral("QLabel { color: rgb(176, 0, 0); }"));
+    chainWarning_->setWordWrap(true);
+    chainWarning_->setTextFormat(Qt::PlainText);
+    chainWarning_->hide();
+}
+
+void IssuedDocumentsWindow::layOut() {
+    auto* top = new QHBoxLayout;
+    top->addWidget(caption(this, QStringLiteral("Търси :")));
+    top->addWidget(searchLine_, 1);
+    top->addWidget(caption(this, QStringLiteral("Фирма :")));
+    top->addWidget(firmFilter_);
+    top->addWidget(caption(this, QStringLiteral("Месец :")));
+    top->addWidget(monthFilter_);
+    top->addWidget(owingFilter_);
+    top->addWidget(openButton_);
+    // The exports sit under the list, beside the count, so the search line keeps its room.
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(countLabel_, 1);
+    for (QWidget* button :
+         {payButton_, mailButton_, summaryButton_, eInvoiceButton_, ledgerButton_})
+        bottom->addWidget(button);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(top);
-    layout->addWidget(ChainWarning);
-    layout->addWidget(Grid, 1);
-    layout->addWidget(Payments);
-    // The exports sit under the list, beside the count, so the search line keeps its room.
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(Count, 1);
-    bottom->addWidget(Pay);
-    bottom->addWidget(Mail);
-    bottom->addWidget(Summary);
-    bottom->addWidget(EInvoice);
-    bottom->addWidget(Ledger);
+    layout->addWidget(chainWarning_);
+    layout->addWidget(documentGrid_, 1);
     layout->addLayout(bottom);
+}
 
-    connect(Search, &QLineEdit::textChanged, this, guarded([this](const QString& text) {
+void IssuedDocumentsWindow::connectFilters() {
+    connect(searchLine_, &QLineEdit::textChanged, this, guarded([this](const QString& text) {
                 list_->setSearch(text);
                 showCount();
             }));
-    connect(Firms, &QComboBox::activated, this, guarded([this] {
-                list_->setFirm(Firms->currentData().toInt());
+    connect(firmFilter_, &QComboBox::activated, this, guarded([this] {
+                list_->setFirm(firmFilter_->currentData().toInt());
                 showCount();
             }));
-    connect(Months, &QComboBox::activated, this, guarded([this] {
-                list_->setMonth(Months->currentData().toInt());
+    connect(monthFilter_, &QComboBox::activated, this, guarded([this] {
+                list_->setMonth(monthFilter_->currentData().toInt());
                 showCount();
             }));
-    connect(Grid, &QTableView::doubleClicked, this,
+    connect(owingFilter_, &QComboBox::activated, this, guarded([this] {
+                list_->setOwing(IssuedDocumentList::Owing(owingFilter_->currentData().toInt()));
+                showCount();
+            }));
+}
+
+void IssuedDocumentsWindow::connectButtons() {
+    const auto onChosenRow = [this](QToolButton* button, void (IssuedDocumentsWindow::*act)(int)) {
+        connect(button, &QToolButton::clicked, this,
+                guarded([this, act] { (this->*act)(documentGrid_->currentIndex().row()); }));
+    };
+    onChosenRow(openButton_, &IssuedDocumentsWindow::openRow);
+    onChosenRow(eInvoiceButton_, &IssuedDocumentsWindow::saveEInvoice);
+    onChosenRow(payButton_, &IssuedDocumentsWindow::payRow);
+    onChosenRow(mailButton_, &IssuedDocumentsWindow::mailRow);
+    connect(ledgerButton_, &QToolButton::clicked, this, guarded([this] { saveLedger(); }));
+    connect(summaryButton_, &QToolButton::clicked, this, guarded([this] { showSummary(); }));
+    connect(documentGrid_, &QTableView::doubleClicked, this,
             guarded([this](const QModelIndex& index) { openRow(index.row()); }));
-    connect(Open, &QToolButton::clicked, this,
-            guarded([this] { openRow(Grid->currentIndex().row()); }));
-    connect(EInvoice, &QToolButton::clicked, this,
-            guarded([this] { saveEInvoice(Grid->currentIndex().row()); }));
-    connect(Ledger, &QToolButton::clicked, this, guarded([this] { saveLedger(); }));
-    connect(Owing, &QComboBox::activated, this, guarded([this] {
-                list_->setOwing(IssuedDocumentList::Owing(Owing->currentData().toInt()));
-                showCount();
-            }));
-    connect(Pay, &QToolButton::clicked, this,
-            guarded([this] { payRow(Grid->currentIndex().row()); }));
-    connect(Mail, &QToolButton::clicked, this,
-            guarded([this] { mailRow(Grid->currentIndex().row()); }));
-    connect(Summary, &QToolButton::clicked, this, guarded([this] { showSummary(); }));
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            guarded([this] { showPayments(); }));
+    connect(viewer_, &IssuedDocumentViewer::paymentsChanged, this,
+            guarded([this] { reloadKeepingChoice(); }));
 }
 
 IssuedDocumentsWindow::~IssuedDocumentsWindow() {
-    delete Grid;
+    delete documentGrid_;
 }
 
 void IssuedDocumentsWindow::showList() {
@@ -210,52 +227,52 @@ void IssuedDocumentsWindow::showList() {
     show();
     raise();
     activateWindow();
-    Search->setFocus();
+    searchLine_->setFocus();
 }
 
 void IssuedDocumentsWindow::fillFilters() {
-    const int firm = Firms->currentData().toInt();
-    const int month = Months->currentData().toInt();
-    Firms->clear();
-    Firms->addItem(QStringLiteral("Всички фирми"), 0);
+    const int firm = firmFilter_->currentData().toInt();
+    const int month = monthFilter_->currentData().toInt();
+    firmFilter_->clear();
+    firmFilter_->addItem(QStringLiteral("Всички фирми"), 0);
     for (const IssuedDocumentList::Firm& f : list_->firms())
-        Firms->addItem(QStringLiteral("%1. %2").arg(f.recNo).arg(f.name), f.recNo);
-    Months->clear();
-    Months->addItem(QStringLiteral("Всички месеци"), 0);
+        firmFilter_->addItem(QStringLiteral("%1. %2").arg(f.recNo).arg(f.name), f.recNo);
+    monthFilter_->clear();
+    monthFilter_->addItem(QStringLiteral("Всички месеци"), 0);
     for (int m : list_->months())
-        Months->addItem(monthText(m), m);
-    Firms->setCurrentIndex(std::max(0, Firms->findData(firm)));
-    Months->setCurrentIndex(std::max(0, Months->findData(month)));
-    list_->setFirm(Firms->currentData().toInt());
-    list_->setMonth(Months->currentData().toInt());
+        monthFilter_->addItem(monthText(m), m);
+    firmFilter_->setCurrentIndex(std::max(0, firmFilter_->findData(firm)));
+    monthFilter_->setCurrentIndex(std::max(0, monthFilter_->findData(month)));
+    list_->setFirm(firmFilter_->currentData().toInt());
+    list_->setMonth(monthFilter_->currentData().toInt());
 }
 
 void IssuedDocumentsWindow::showCount() {
-    Count->setText(
+    countLabel_->setText(
         QStringLiteral("%1 от %2 документа").arg(list_->rowCount()).arg(list_->documentCount()));
 }
 
 void IssuedDocumentsWindow::showChain() {
     const RecordChain::Verdict verdict = DocumentRecord(registerFolder_).verifyChain();
-    ChainWarning->setText(verdict.intact ? QString() : RecordChain::brokenText(verdict));
-    ChainWarning->setVisible(!verdict.intact);
+    chainWarning_->setText(verdict.intact ? QString() : RecordChain::brokenText(verdict));
+    chainWarning_->setVisible(!verdict.intact);
 }
 
 void IssuedDocumentsWindow::openRow(int row) {
     const qint64 id = list_->idAt(row);
     if (!id)
         return;
-    showPayments();
+    viewer_->setToday(today_);
     viewer_->open(id);
 }
 
-void IssuedDocumentsWindow::showPayments() {
-    const qint64 id = list_->idAt(Grid->currentIndex().row());
-    if (!id) {
-        Payments->clear();
-        return;
-    }
-    Payments->setText(list_->paymentsLine(id));
+void IssuedDocumentsWindow::reloadKeepingChoice() {
+    const qint64 id = list_->idAt(documentGrid_->currentIndex().row());
+    list_->reload();
+    showCount();
+    const int shown = list_->rowOf(id);
+    if (shown >= 0)
+        documentGrid_->setCurrentIndex(list_->index(shown, 0));
 }
 
 void IssuedDocumentsWindow::payRow(int row) {
@@ -265,14 +282,11 @@ void IssuedDocumentsWindow::payRow(int row) {
         return;
     }
     DocumentRecord record(registerFolder_);
+    documentGrid_->setCurrentIndex(list_->index(row, 0));
     if (!PaymentStep::ask(record, id, today_))
         return;
-    list_->reload();
-    showCount();
-    const int shown = list_->rowOf(id);
-    if (shown >= 0)
-        Grid->setCurrentIndex(list_->index(shown, 0));
-    showPayments();
+    reloadKeepingChoice();
+    viewer_->refreshPayments();
 }
 
 void IssuedDocumentsWindow::mailRow(int row) {
@@ -291,6 +305,8 @@ void IssuedDocumentsWindow::mailRow(int row) {
         return;
     }
     QStringList attachments{pdf};
+    const QString mailFolder = QDir(imageFolder_).filePath(QStringLiteral("mail"));
+    MailMessage::removeOldFiles(mailFolder, QDateTime::currentDateTime());
     if (exports_.eInvoice) {
         QByteArray xml;
         try {
@@ -298,22 +314,33 @@ void IssuedDocumentsWindow::mailRow(int row) {
         } catch (const AppError&) {
             // A document that cannot be an e-invoice goes with its PDF alone.
         }
-        const QString folder = QDir(imageFolder_).filePath(QStringLiteral("mail"));
-        if (!xml.isEmpty() && makeOwnFolder(folder)) {
-            attachments << QDir(folder).filePath(
-                QStringLiteral("e-invoice-%1.xml").arg(issued.number));
+        if (!xml.isEmpty() && makeOwnFolder(mailFolder)) {
+            attachments
+                << QDir(mailFolder).filePath(QStringLiteral("e-invoice-%1.xml").arg(issued.number));
             replaceFile(attachments.last(), xml);
         }
     }
+    // xdg-email says 3 when it finds no mail program; one that opens keeps it running or ends
+    // it with 0.
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (program.isEmpty()) {
-        if (Dialogs::current().question(
-                QStringLiteral("Няма настроена програма за електронна поща. Да се отвори ли "
-                               "папката с PDF файла, за да го приложите сами?")))
-            Shell::current().openFolder(QFileInfo(pdf).path());
+    const int status =
+        program.isEmpty()
+            ? Shell::kFailed
+            : Shell::current().runProgram(program, MailMessage::of(issued, attachments).arguments(),
+                                          kMailWaitMs);
+    if (status == 0 || status == Shell::kStillRunning)
         return;
-    }
-    Shell::current().startProgram(program, MailMessage::of(issued, attachments).arguments());
+    const QString reason =
+        program.isEmpty() || status == 3
+            ? QStringLiteral("Няма настроена програма за електронна поща.")
+        : status == Shell::kFailed
+            ? QStringLiteral("Програмата за електронна поща не се отвори.")
+            : QStringLiteral("Програмата за електронна поща не се отвори (xdg-email: код %1).")
+                  .arg(status);
+    if (Dialogs::current().question(
+            reason + QStringLiteral(" Да се отвори ли папката с PDF файла, за да го приложите "
+                                    "сами?")))
+        Shell::current().openFolder(QFileInfo(pdf).path());
 }
 
 void IssuedDocumentsWindow::showSummary() {
@@ -370,7 +397,7 @@ void IssuedDocumentsWindow::saveEInvoice(int row) {
 }
 
 void IssuedDocumentsWindow::saveLedger() {
-    const int month = Months->currentData().toInt();
+    const int month = monthFilter_->currentData().toInt();
     if (month <= 0) {
         Dialogs::current().message(QStringLiteral("Изберете месец за дневника."));
         return;
@@ -387,10 +414,10 @@ void IssuedDocumentsWindow::saveLedger() {
 }
 
 bool IssuedDocumentsWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Grid && event->type() == QEvent::KeyPress) {
+    if (watched == documentGrid_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            runGuarded([this] { openRow(Grid->currentIndex().row()); });
+            runGuarded([this] { openRow(documentGrid_->currentIndex().row()); });
             return true;
         }
     }

@@ -17,7 +17,8 @@ class QToolButton;
 
 // "Издадени документи": the record of issued documents as a list, newest first, with a search
 // line that narrows it at every keystroke and filters by own firm and by month. A document
-// opens (double click, Enter or "Отвори") on a read-only page as it was printed.
+// opens (double click, Enter or "Отвори") on a read-only page as it was printed. Its controls
+// keep their object names ("Search", "Grid", "Pay", ...), by which tests find them.
 class IssuedDocumentsWindow : public QWidget {
     Q_OBJECT
 
@@ -56,30 +57,22 @@ public:
     IssuedDocumentList& list() const { return *list_; }
     IssuedDocumentViewer& viewer() const { return *viewer_; }
 
-    QLineEdit* Search;
-    QComboBox* Firms;
-    QComboBox* Months;
-    QTableView* Grid;
-    QToolButton* Open;
-    QToolButton* EInvoice;
-    QToolButton* Ledger;
-    QComboBox* Owing;
-    QToolButton* Pay;
-    QToolButton* Mail;
-    QToolButton* Summary;
-    QLabel* Payments;  // the chosen document's payments
-    QLabel* Count;
-    // Shown when the record's chain is broken: which document another tool changed.
-    QLabel* ChainWarning;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createFilters();
+    void createGrid();
+    void createButtons();
+    void createLabels();
+    void layOut();
+    void connectFilters();
+    void connectButtons();
     void fillFilters();
     void showCount();
     void showChain();
-    void showPayments();
+    // Reads the list again after a payment, keeping the chosen document chosen.
+    void reloadKeepingChoice();
 
     QString registerFolder_;
     QString imageFolder_;
@@ -87,4 +80,20 @@ private:
     Exports exports_;
     IssuedDocumentList* list_;
     IssuedDocumentViewer* viewer_;
+
+    // Above the list: the search line and the filters by own firm, month and what is owed.
+    QLineEdit* searchLine_{};
+    QComboBox* firmFilter_{};
+    QComboBox* monthFilter_{};
+    QComboBox* owingFilter_{};
+    QTableView* documentGrid_{};
+    QToolButton* openButton_{};
+    QToolButton* eInvoiceButton_{};
+    QToolButton* ledgerButton_{};
+    QToolButton* payButton_{};
+    QToolButton* mailButton_{};
+    QToolButton* summaryButton_{};
+    QLabel* countLabel_{};
+    // Shown when the record's chain is broken: which document another tool changed.
+    QLabel* chainWarning_{};
 };

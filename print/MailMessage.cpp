@@ -3,6 +3,10 @@
 #include "print/IssuedDocumentFacts.h"
 #include "print/IssuedDocumentList.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 MailMessage MailMessage::of(const IssuedDocument& issued, const QStringList& attachments) {
     MailMessage m;
     const QString date = IssuedDocumentFacts::issueDateText(issued.document);
@@ -24,4 +28,11 @@ QStringList MailMessage::arguments() const {
     for (const QString& file : attachments)
         args << QStringLiteral("--attach") << file;
     return args;
+}
+
+void MailMessage::removeOldFiles(const QString& folder, const QDateTime& now) {
+    const QDateTime before = now.addDays(-1);
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        if (file.lastModified() < before)
+            QFile::remove(file.absoluteFilePath());
 }

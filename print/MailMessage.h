@@ -2,6 +2,7 @@
 
 #include "print/IssuedDocument.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -16,4 +17,8 @@ struct MailMessage {
     static MailMessage of(const IssuedDocument& issued, const QStringList& attachments);
     // The arguments of the desktop's "xdg-email" for this message.
     QStringList arguments() const;
+
+    // Removes the files of `folder` (the files written to go with a message) last changed more
+    // than a day before `now`: by then the mail program has long read them.
+    static void removeOldFiles(const QString& folder, const QDateTime& now);
 };

@@ -13,8 +13,8 @@
 #include "print/NumberCommit.h"
 #include "registers/ScanRows.h"
 #include "registers/StartFolder.h"
-#include "support/TempFolder.h"
 #include "support/Printers.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
@@ -372,8 +372,9 @@ TEST_F(BackupTest, TheCommandsBackUpCheckAndRestoreAndRefuseWithStatusOne) {
     const ExportCommand::Result refused = command({"restore", archives.file("bad.zip")});
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.contains("е отхвърлен")) << refused.err.toStdString();
-    for (const QStringList& wrong : {QStringList{"restore"}, QStringList{"check", "a", "b"},
-                                     QStringList{"backup", "extra"}, QStringList{"backup", "-o"}})
+    for (const QStringList& wrong :
+         {QStringList{"restore"}, QStringList{"check", "a", "b"}, QStringList{"backup", "extra"},
+          QStringList{"backup", "-o"}, QStringList{"backup", "--proforma"}})
         EXPECT_EQ(command(wrong).status, 2) << wrong.join(' ').toStdString();
 }
 

@@ -132,6 +132,12 @@ TEST_F(ExportCommandLine, MistakesAreToldWithANonZeroStatus) {
         {{"send"}, 2, "Непозната команда \"send\"; вижте quillmar-export --help.\n"},
         {{"list", "--fast"}, 2, "Непозната опция \"--fast\".\n"},
         {{"list", "-o"}, 2, "Опцията -o иска стойност.\n"},
+        {{"list", "--folder"}, 2, "Опцията --folder иска стойност.\n"},
+        {{"list", "-x"}, 2, "Непозната опция \"-x\".\n"},
+        {{"list", "--fast=yes"}, 2, "Непозната опция \"--fast\".\n"},
+        {{"ubl", "42", "--firm=0"},
+         2,
+         "--firm иска номера на собствената фирма (1, 2, ...), а не \"0\".\n"},
     };
     for (const auto& c : cases) {
         const Result r = run(c.args);

@@ -13,9 +13,9 @@
 #include "print/IssuedDocumentsWindow.h"
 #include "print/NumberCommit.h"
 #include "registers/StartFolder.h"
+#include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
-#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -108,14 +108,15 @@ void changeAround(const StartFolder& start, const QString& update) {
 TEST(IssuedDocumentsWindow, SaysWhichDocumentIsNoLongerAsIssued) {
     RecordWithPdfName record("EInvFirm1_0000000042_.pdf");
     IssuedDocumentsWindow window(record.start.dbFolder(), record.base.file("pictures"));
+    const auto* warning = window.findChild<QLabel*>("ChainWarning");
     window.showList();
-    EXPECT_FALSE(window.ChainWarning->isVisible());
+    EXPECT_FALSE(warning->isVisible());
 
     changeAround(record.start, "UPDATE documents SET customer = 'Друг'");
     window.showList();
-    EXPECT_TRUE(window.ChainWarning->isVisible());
-    EXPECT_TRUE(window.ChainWarning->text().contains("фактура № 0000000042 на фирма 1"))
-        << window.ChainWarning->text().toStdString();
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_TRUE(warning->text().contains("фактура № 0000000042 на фирма 1"))
+        << warning->text().toStdString();
     EXPECT_EQ(window.list().rowCount(), 1);
 }
 

@@ -406,6 +406,37 @@ TEST_F(PaymentCommandLine, PayRecordsOrRefusesWithTheStatusScriptsRead) {
     EXPECT_EQ(r.start.rows("documents.db", "SELECT amount FROM payments"), QStringList{"60.5"});
 }
 
+TEST_F(PaymentCommandLine, UnpayUndoesTheNamedPaymentOnceByAReversingRow) {
+    ASSERT_EQ(run({"pay", "42", "60.5", "--date", "2026-04-01"}).status, 0);
+    ASSERT_EQ(run({"pay", "42", "20", "--date", "2026-04-01"}).status, 0);
+    const ExportCommand::Result undone =
+        run({"unpay", "0000000042", "60.50", "--date", "2026-04-01"});
+    EXPECT_EQ(undone.status, 0) << undone.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(undone.out).contains("дължимо 190.00"))
+        << undone.out.toStdString();
+    const QString reversing =
+        r.start.rows("documents.db", "SELECT id FROM payments WHERE amount = '60.5'").value(0);
+    EXPECT_EQ(r.start.rows("documents.db",
+                           "SELECT amount || ' ' || paid_on || ' ' || reverses FROM payments "
+                           "WHERE reverses <> 0"),
+              QStringList{"-60.5 2026-04-02 " + reversing});
+    struct Refused {
+        QStringList arguments;
+        int status;
+    };
+    const Refused refused[] = {
+        {{"unpay", "42", "60.5", "--date", "2026-04-01"}, 1},  // undone already
+        {{"unpay", "42", "20", "--date", "2026-03-31"}, 1},    // none paid that day
+        {{"unpay", "43", "20", "--date", "2026-04-01"}, 1},    // none paid on that invoice
+        {{"unpay", "7", "20", "--date", "2026-04-01"}, 1},     // no invoice numbered 7
+        {{"unpay", "42", "20"}, 2},
+        {{"unpay", "42", "двадесет", "--date", "2026-04-01"}, 2},
+    };
+    for (const Refused& c : refused)
+        EXPECT_EQ(run(c.arguments).status, c.status) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(r.start.rows("documents.db", "SELECT count(*) FROM payments"), QStringList{"3"});
+}
+
 TEST_F(PaymentCommandLine, PdfCopiesTheStoredPdf) {
     const QByteArray stored("%PDF-1.4 фактура 42");
     QFile f(r.start.dbFile("EInvFirm1_42_.pdf"));

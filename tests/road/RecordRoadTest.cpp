@@ -239,37 +239,43 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
     EXPECT_EQ(cell(2, IssuedDocumentList::Number), "0000000042");
     EXPECT_EQ(cell(2, IssuedDocumentList::Link), "известие № 0000000044");
     EXPECT_EQ(cell(2, IssuedDocumentList::Customer), firstCustomer);
-    window->Search->insert("алфа");  // typed letter by letter it narrows the same way
+    auto* search = window->findChild<QLineEdit*>("Search");
+    auto* grid = window->findChild<QTableView*>("Grid");
+    auto* eInvoice = window->findChild<QToolButton*>("EInvoice");
+    auto* ledgerButton = window->findChild<QToolButton*>("Ledger");
+    auto* months = window->findChild<QComboBox*>("Months");
+    ASSERT_TRUE(search && grid && eInvoice && ledgerButton && months);
+    search->insert("алфа");  // typed letter by letter it narrows the same way
     EXPECT_EQ(list.rowCount(), 3);
-    window->Search->insert("x");
+    search->insert("x");
     EXPECT_EQ(list.rowCount(), 0);
-    window->Search->clear();
-    QTest::keyClicks(window->Search, "43");
+    search->clear();
+    QTest::keyClicks(search, "43");
     ASSERT_EQ(list.rowCount(), 1);
-    window->Search->clear();
+    search->clear();
 
     // The credit note's e-invoice and the month's ledger, saved where the person chooses.
-    window->Grid->setCurrentIndex(list.index(0, 0));
+    grid->setCurrentIndex(list.index(0, 0));
     dialogs.expectSaveFile(out.file("note.xml"));
-    QTest::mouseClick(window->EInvoice, Qt::LeftButton);
+    QTest::mouseClick(eInvoice, Qt::LeftButton);
     const QByteArray xml = out.read("note.xml");
     EXPECT_TRUE(xml.contains("<cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode>"))
         << xml.left(400).toStdString();
     EXPECT_TRUE(xml.contains("0000000042")) << "the note cites the invoice it corrects";
     dialogs.expectMessage();  // no month chosen yet
-    QTest::mouseClick(window->Ledger, Qt::LeftButton);
-    window->Months->setCurrentIndex(1);
-    emit window->Months->activated(1);
+    QTest::mouseClick(ledgerButton, Qt::LeftButton);
+    months->setCurrentIndex(1);
+    emit months->activated(1);
     dialogs.expectSaveFile(out.file("ledger.csv"));
-    QTest::mouseClick(window->Ledger, Qt::LeftButton);
+    QTest::mouseClick(ledgerButton, Qt::LeftButton);
     const QString ledger = QString::fromUtf8(out.read("ledger.csv"));
     EXPECT_EQ(ledger.count("0000000042"), 1) << ledger.toStdString();
     EXPECT_EQ(ledger.count("0000000043"), 1);
     EXPECT_EQ(ledger.count("0000000044"), 1);
 
     // The first invoice reopened: its page drawn from the record is the page that was printed.
-    window->Grid->setCurrentIndex(list.index(2, 0));
-    QTest::keyClick(window->Grid, Qt::Key_Return);
+    grid->setCurrentIndex(list.index(2, 0));
+    QTest::keyClick(grid, Qt::Key_Return);
     DocumentPage* page = window->viewer().page();
     ASSERT_TRUE(page && page->isVisible());
     EXPECT_TRUE(page->isReadOnly());

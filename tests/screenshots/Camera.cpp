@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
@@ -89,6 +90,9 @@ void Person::answerWhenShown(const Step& step) {
             camera_.window(dialog, step.name);
         if (auto* input = qobject_cast<QInputDialog*>(dialog); input && step.answered)
             input->setTextValue(step.answer);
+        if (auto* amount = dialog->findChild<QLineEdit*>(QStringLiteral("PaymentAmount"));
+            amount && step.answered)
+            amount->setText(step.answer);
         dialog->accept();
     });
 }
@@ -102,6 +106,11 @@ std::optional<QString> Person::input(const QString& title, const QString& prompt
                                      const QString& preset) {
     answerWhenShown(take());
     return desktop_.input(title, prompt, preset);
+}
+
+std::optional<PaymentForm> Person::payment(const PaymentForm& proposed) {
+    answerWhenShown(take());
+    return desktop_.payment(proposed);
 }
 
 void Person::error(const QString& text) {

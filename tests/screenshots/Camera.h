@@ -52,7 +52,8 @@ public:
     Person(const Person&) = delete;
     Person& operator=(const Person&) = delete;
 
-    // The next dialog: shot as `name` (not shot when empty), an input box answered with `answer`.
+    // The next dialog: shot as `name` (not shot when empty), an input box (or the payment form's
+    // amount) answered with `answer`.
     void next(const QString& name, const std::optional<QString>& answer = std::nullopt);
     // The next save-file dialog takes the file it offers; the others are cancelled.
     void saveWhereOffered() { saveWhereOffered_ = true; }
@@ -62,6 +63,7 @@ public:
                                  const QString& preset) override;
     void error(const QString& text) override;
     bool print(QPrinter& printer) override;
+    std::optional<PaymentForm> payment(const PaymentForm& proposed) override;
     std::optional<QString> openPicture(const QString& title) override;
     bool question(const QString& text) override;
     std::optional<QString> saveFile(const QString& title, const QString& suggested,
@@ -99,6 +101,7 @@ public:
     void openUrl(const QUrl&) override {}
     void printFile(const QString&) override {}
     void startProgram(const QString&, const QStringList&) override {}
+    int runProgram(const QString&, const QStringList&, int) override { return kStillRunning; }
 
 private:
     Shell* previous_;

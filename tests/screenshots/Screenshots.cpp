@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cstdio>
@@ -311,9 +313,9 @@ int main(int argc, char** argv) {
         menu->issuedDocumentsTile->click();
         IssuedDocumentsWindow* issued = program.IssuedDocuments();
         camera.window(issued, QStringLiteral("22-issued-documents.png"));
-        issued->Search->setText(QStringLiteral("орел"));
+        issued->findChild<QLineEdit*>(QStringLiteral("Search"))->setText(QStringLiteral("орел"));
         camera.window(issued, QStringLiteral("23-issued-documents-search.png"));
-        issued->Search->clear();
+        issued->findChild<QLineEdit*>(QStringLiteral("Search"))->clear();
         issued->openRow(issued->list().rowCount() - 1);
         DocumentPage* reopened = issued->viewer().page();
         reopened->showNormal();
@@ -323,19 +325,37 @@ int main(int argc, char** argv) {
 
         // A part of the newest invoice paid through "Плащане…": the list with its statuses,
         // the only unpaid ones, and what each customer owes.
-        issued->Grid->setCurrentIndex(issued->list().index(0, 0));
+        issued->findChild<QTableView*>(QStringLiteral("Grid"))
+            ->setCurrentIndex(issued->list().index(0, 0));
         person.next(QStringLiteral("25-payment-dialog.png"), QStringLiteral("50"));
-        person.next(QString());
-        person.next(QString());
-        issued->Pay->click();
+        issued->findChild<QToolButton*>(QStringLiteral("Pay"))->click();
         camera.window(issued, QStringLiteral("26-issued-documents-statuses.png"));
-        issued->Owing->setCurrentIndex(1);
-        issued->Owing->activated(1);
+        auto* owing = issued->findChild<QComboBox*>(QStringLiteral("Owing"));
+        owing->setCurrentIndex(1);
+        owing->activated(1);
         camera.window(issued, QStringLiteral("27-issued-documents-unpaid.png"));
-        issued->Summary->click();
+        issued->findChild<QToolButton*>(QStringLiteral("Summary"))->click();
         auto* summary = issued->findChild<QWidget*>(QStringLiteral("CustomerSummary"));
         if (summary)
             camera.window(summary, QStringLiteral("28-customer-summary.png"));
+        if (summary)
+            summary->close();
+
+        // The paid invoice opened: its payments beside its page, the payment undone there.
+        issued->openRow(0);
+        DocumentPage* paidPage = issued->viewer().page();
+        auto* payments = paidPage->findChild<QWidget*>(QStringLiteral("DocumentPayments"));
+        if (payments) {
+            camera.screen(QStringLiteral("29-opened-invoice-payments.png"));
+            auto* grid = payments->findChild<QTableWidget*>(QStringLiteral("PaymentsGrid"));
+            grid->setCurrentCell(0, 0);
+            payments->findChild<QToolButton*>(QStringLiteral("ReversePayment"))->click();
+            camera.window(payments, QStringLiteral("30-payment-reversed.png"));
+        } else {
+            std::fprintf(stderr, "the opened invoice shows no payments\n");
+            return 1;
+        }
+        paidPage->hide();
         issued->hide();
 
         // "Резервно копие" into the folder it offers, and the message that says where it went.

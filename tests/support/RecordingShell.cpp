@@ -21,3 +21,8 @@ void RecordingShell::printFile(const QString& path) {
 void RecordingShell::startProgram(const QString& program, const QStringList& arguments) {
     log << (QStringList{QStringLiteral("startProgram"), program} + arguments).join(u' ');
 }
+
+int RecordingShell::runProgram(const QString& program, const QStringList& arguments, int waitMs) {
+    log << (QStringList{QStringLiteral("runProgram"), program} + arguments).join(u' ');
+    return Shell::runProgram(program, arguments, waitMs);
+}

@@ -25,6 +25,8 @@ const char* name(ScriptedDialogs::Kind kind) {
             return "save-file dialog";
         case ScriptedDialogs::Kind::OpenFile:
             return "open-file dialog";
+        case ScriptedDialogs::Kind::Payment:
+            return "payment form";
     }
     return "?";
 }
@@ -130,4 +132,20 @@ std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QSt
                                                  const QString&) {
     shown_.push_back({Kind::SaveFile, {}, title, suggested});
     return take(Kind::SaveFile, title);
+}
+
+std::optional<PaymentForm> ScriptedDialogs::payment(const PaymentForm& proposed) {
+    shown_.push_back({Kind::Payment, proposed.amountLabel, proposed.title, proposed.amount});
+    paymentForms_.push_back(proposed);
+    if (!take(Kind::Payment, proposed.title))
+        return std::nullopt;
+    const PaymentAnswer answer = paymentAnswers_.front();
+    paymentAnswers_.pop_front();
+    if (!proposed.ways.contains(answer.way))
+        ADD_FAILURE() << "the payment form offers no way \"" << answer.way.toStdString() << '"';
+    PaymentForm entered = proposed;
+    entered.amount = answer.amount;
+    entered.date = answer.date;
+    entered.way = answer.way;
+    return entered;
 }

@@ -21,7 +21,8 @@ public:
         Picture,
         Question,
         SaveFile,
-        OpenFile
+        OpenFile,
+        Payment
     };
     struct Shown {
         Kind kind;
@@ -68,6 +69,20 @@ public:
         expected_.push_back({Kind::OpenFile, path});
     }
 
+    // Expect the payment form, answered with `answer` (a way that the form does not offer fails
+    // the test), or cancelled.
+    struct PaymentAnswer {
+        QString amount;
+        QDate date;
+        QString way;
+    };
+    void expectPayment(std::optional<PaymentAnswer> answer) {
+        expected_.push_back(
+            {Kind::Payment, answer ? std::optional<QString>(answer->amount) : std::nullopt});
+        if (answer)
+            paymentAnswers_.push_back(*answer);
+    }
+
     void message(const QString& text) override;
     bool question(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
@@ -79,8 +94,11 @@ public:
     std::optional<QString> saveFile(const QString& title, const QString& suggested,
                                     const QString& filter) override;
     std::optional<QString> openFile(const QString& title, const QString& filter) override;
+    std::optional<PaymentForm> payment(const PaymentForm& proposed) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
+    // Every payment form shown so far, as it was proposed.
+    const std::vector<PaymentForm>& paymentForms() const { return paymentForms_; }
     // The texts of every message box shown so far, in order.
     QStringList messages() const;
     QStringList errors() const;
@@ -99,5 +117,7 @@ private:
 
     std::deque<Expected> expected_;
     std::vector<Shown> shown_;
+    std::deque<PaymentAnswer> paymentAnswers_;
+    std::vector<PaymentForm> paymentForms_;
     Dialogs* previous_ = nullptr;
 };
