@@ -7,4 +7,4 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/install-deps.sh"
 cmake -S "$top" -B "$top/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF >/dev/null
 cmake --build "$top/build/release" --target Quillmar2007 qm_medium_db
-exec "$top/build/release/app/Quillmar2007" --user-folder "$@"
+exec "$top/build/release/app/quillmar2007" --user-folder "$@"
