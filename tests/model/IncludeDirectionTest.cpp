@@ -107,7 +107,7 @@ TEST(IncludeDirection, TheModelLibraryIncludesNoScreenAndNoWidget) {
     ASSERT_TRUE(s.screens.contains("document/DocumentPage"));
     QStringList wrong;
     for (const QString& unit : s.model) {
-        for (const QString& ext : {".cpp", ".h"}) {
+        for (const char* ext : {".cpp", ".h"}) {
             for (const QString& include : includesOf(kRoot + "/" + unit + ext)) {
                 const QString header = include.mid(1, include.size() - 2).section('.', 0, 0);
                 if (include.startsWith('"') && s.screens.contains(header))
