@@ -18,14 +18,32 @@ string(REPLACE "." ";" qm_domain_parts "${qm_maker_domain}")
 list(REVERSE qm_domain_parts)
 list(JOIN qm_domain_parts "." QM_APPSTREAM_ID)
 string(APPEND QM_APPSTREAM_ID ".quillmar2007")
-execute_process(COMMAND date -u -R -d "${QM_RELEASE_DATE} 12:00"
-  OUTPUT_VARIABLE QM_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# The changelog's form of the date, e.g. "Mon, 14 Dec 2026 12:00:00 +0000"; the day of the week
+# by Sakamoto's rule (0 is Sunday).
+if(NOT QM_RELEASE_DATE MATCHES "^([0-9]+)-([0-9][0-9])-([0-9][0-9])$")
+  message(FATAL_ERROR "QM_RELEASE_DATE \"${QM_RELEASE_DATE}\" is not YYYY-MM-DD")
+endif()
+set(qm_calendar_year ${CMAKE_MATCH_1})
+set(qm_day ${CMAKE_MATCH_3})
+math(EXPR qm_month_index "${CMAKE_MATCH_2} - 1")
+set(qm_year ${qm_calendar_year})
+if(qm_month_index LESS 2)  # the rule's year starts in March
+  math(EXPR qm_year "${qm_year} - 1")
+endif()
+set(qm_month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+list(GET qm_month_offsets ${qm_month_index} qm_offset)
+math(EXPR qm_weekday
+  "(${qm_year} + ${qm_year} / 4 - ${qm_year} / 100 + ${qm_year} / 400 + ${qm_offset} + ${qm_day}) % 7")
+set(qm_weekday_names Sun Mon Tue Wed Thu Fri Sat)
+set(qm_month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(GET qm_weekday_names ${qm_weekday} qm_weekday_name)
+list(GET qm_month_names ${qm_month_index} qm_month_name)
+set(QM_RELEASE_DATE_RFC2822
+  "${qm_weekday_name}, ${qm_day} ${qm_month_name} ${qm_calendar_year} 12:00:00 +0000")
 
-# The program, under the lower-case command name of the desktop's conventions.
-install(TARGETS Quillmar2007 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(CODE "file(RENAME
-  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/Quillmar2007\"
-  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quillmar2007\")")
+# The programs; the main one is built under the lower-case command name of the desktop's
+# conventions (app/CMakeLists.txt).
+install(TARGETS Quillmar2007 quillmar-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${QM_MEDIUM_DB_FILES} DESTINATION ${QM_SHARE_FOLDER})
 
 # Files made from templates: the version, the dates and the maker go in.
@@ -37,48 +55,27 @@ install(FILES ${qm_pkg_build}/quillmar2007.metainfo.xml DESTINATION ${CMAKE_INST
   RENAME ${QM_APPSTREAM_ID}.metainfo.xml)
 install(FILES ${qm_pkg_build}/copyright DESTINATION ${qm_doc_dir})
 
-# The changelog and the man pages go in compressed, without a name or a time in the header.
-find_program(QM_GZIP gzip REQUIRED)
-set(qm_compressed)
-foreach(name changelog quillmar2007.1 quillmar-export.1)
-  add_custom_command(
-    OUTPUT ${qm_pkg_build}/gz/${name}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${qm_pkg_build}/${name} ${qm_pkg_build}/gz/${name}
-    COMMAND ${QM_GZIP} -9nf ${qm_pkg_build}/gz/${name}
-    DEPENDS ${qm_pkg_build}/${name}
-    VERBATIM)
-  list(APPEND qm_compressed ${qm_pkg_build}/gz/${name}.gz)
-endforeach()
-install(FILES ${qm_pkg_build}/gz/changelog.gz DESTINATION ${qm_doc_dir})
-install(FILES ${qm_pkg_build}/gz/quillmar2007.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-
-# The icon: our drawing from the medium, and PNGs of the usual sizes rendered from it.
+# The changelog and the man pages go in compressed, without a name or a time in the header, and
+# the icon, our drawing from the medium, also as PNGs of the usual sizes. They are made when
+# installing (PackageFiles.cmake), so that only installing and packaging need gzip and
+# rsvg-convert.
 set(qm_icon_svg ${PROJECT_SOURCE_DIR}/medium/setup/quillmar2007.svg)
+set(qm_icon_sizes 16 22 24 32 48 64 128 256)
+install(CODE "
+  set(QM_PKG_BUILD \"${qm_pkg_build}\")
+  set(QM_COMPRESS \"changelog;quillmar2007.1;quillmar-export.1\")
+  set(QM_ICON_SVG \"${qm_icon_svg}\")
+  set(QM_ICON_SIZES \"${qm_icon_sizes}\")
+  include(\"${qm_pkg_source}/PackageFiles.cmake\")")
+install(FILES ${qm_pkg_build}/gz/changelog.gz DESTINATION ${qm_doc_dir})
+install(FILES ${qm_pkg_build}/gz/quillmar2007.1.gz ${qm_pkg_build}/gz/quillmar-export.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 set(qm_icons_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${qm_icon_svg} DESTINATION ${qm_icons_dir}/scalable/apps)
-find_program(QM_RSVG_CONVERT rsvg-convert REQUIRED)
-set(qm_icon_pngs)
-foreach(size 16 22 24 32 48 64 128 256)
-  set(png ${qm_pkg_build}/icons/${size}x${size}/quillmar2007.png)
-  add_custom_command(
-    OUTPUT ${png}
-    COMMAND ${QM_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${qm_icon_svg}
-    DEPENDS ${qm_icon_svg}
-    VERBATIM)
-  list(APPEND qm_icon_pngs ${png})
-  install(FILES ${png} DESTINATION ${qm_icons_dir}/${size}x${size}/apps)
+foreach(size ${qm_icon_sizes})
+  install(FILES ${qm_pkg_build}/icons/${size}x${size}/quillmar2007.png
+    DESTINATION ${qm_icons_dir}/${size}x${size}/apps)
 endforeach()
-add_custom_target(qm_package_files ALL DEPENDS ${qm_compressed} ${qm_icon_pngs})
-
-# quillmar-export comes from a folder that may be read after this file, or not yet exist; the
-# rule is therefore made once the whole project has been read.
-function(qm_install_export_command)
-  if(TARGET quillmar-export)
-    install(TARGETS quillmar-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${qm_pkg_build}/gz/quillmar-export.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL qm_install_export_command)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmar2007)

@@ -8,4 +8,4 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 cmake -S "$top" -B "$top/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF >/dev/null
 # The user guide too, which F1 opens.
 cmake --build "$top/build/release" --target Quillmar2007 qm_medium_db qm_guide
-exec "$top/build/release/app/Quillmar2007" --user-folder "$@"
+exec "$top/build/release/app/quillmar2007" --user-folder "$@"

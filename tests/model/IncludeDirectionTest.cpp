@@ -61,10 +61,10 @@ struct Sources {
 Sources sources() {
     Sources s;
     static const QRegularExpression call(
-        QStringLiteral("(target_sources\\(qm_model\\s+PRIVATE|qm_screen_sources\\()([^)]*)\\)"));
+        QStringLiteral("target_sources\\(qm_(model|screens)\\s+PRIVATE([^)]*)\\)"));
     for (const QString& folder : kAllowed.keys()) {
         for (const auto& match : call.globalMatch(read(kRoot + "/" + folder + "/CMakeLists.txt"))) {
-            QSet<QString>& into = match.captured(1).startsWith("target") ? s.model : s.screens;
+            QSet<QString>& into = match.captured(1) == "model" ? s.model : s.screens;
             for (const QString& file :
                  match.captured(2).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
                 into.insert(folder + "/" + file.section('.', 0, 0));
@@ -107,7 +107,7 @@ TEST(IncludeDirection, TheModelLibraryIncludesNoScreenAndNoWidget) {
     ASSERT_TRUE(s.screens.contains("document/DocumentPage"));
     QStringList wrong;
     for (const QString& unit : s.model) {
-        for (const QString& ext : {".cpp", ".h"}) {
+        for (const char* ext : {".cpp", ".h"}) {
             for (const QString& include : includesOf(kRoot + "/" + unit + ext)) {
                 const QString header = include.mid(1, include.size() - 2).section('.', 0, 0);
                 if (include.startsWith('"') && s.screens.contains(header))
