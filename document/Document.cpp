@@ -106,3 +106,14 @@ void Document::markAmounts(const QString& homeCode, const QString& foreignCode) 
     homeMark = homeCode;
     foreignMark = foreignCode;
 }
+
+bool Document::enter(DocumentField field, const QString& text) {
+    if (!facts.take(field, text))
+        return false;
+    setText(field, text);
+    if (field == DocumentField::Title || field == DocumentField::NoteKind)
+        facts.kind =
+            InvoiceFacts::kindOf(this->text(DocumentField::Title),
+                                 noteShown ? this->text(DocumentField::NoteKind) : QString());
+    return true;
+}
