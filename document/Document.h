@@ -30,6 +30,10 @@ public:
     // A field's text as the page shows it: the totals carry their currency marks once the
     // amounts have been marked.
     QString shownText(DocumentField field) const;
+    // As shownText(), a document whose amounts are not marked yet showing them with these
+    // currencies.
+    QString shownText(DocumentField field, const QString& homeCode,
+                      const QString& foreignCode) const;
 
     // The placeholder a field holds on a fresh page.
     static QString placeholder(DocumentField field);

@@ -57,16 +57,6 @@ Amount negated(Amount a) {
     return Amount() - a;
 }
 
-// The amount of a cell, or AppError naming the row and the text.
-Amount cellAmount(const QString& text, int row, const QString& number) {
-    const std::optional<Amount> amount = Amount::parse(text);
-    if (!amount)
-        throw AppError(QStringLiteral("Ред %1 на документ № %2: \"%3\" не е число.")
-                           .arg(row)
-                           .arg(number, text));
-    return *amount;
-}
-
 bool isZeroDecimal(const QString& plain) {
     return std::all_of(plain.begin(), plain.end(),
                        [](QChar c) { return c == u'0' || c == u'.' || c == u'-'; });

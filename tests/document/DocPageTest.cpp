@@ -1,5 +1,6 @@
 #include "PageFixture.h"
 #include "document/ContentPanel.h"
+#include "document/DocumentJson.h"
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
 #include "document/PagePicture.h"
@@ -153,8 +154,11 @@ TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
         EXPECT_EQ(d.Label4->x(), d.Label6->x());
     };
     check();
+    // Drawing shows the marks without writing them into the document.
+    const QByteArray before = DocumentJson::write(run->document());
     d.NewExecute();
     check();
+    EXPECT_EQ(DocumentJson::write(run->document()), before);
 
     // Wider amounts still end at one edge; the marks are not added again.
     run->document().setText(DocumentField::NetHome, "1234567.89 BGL");
