@@ -44,17 +44,17 @@ protected:
 
 TEST_F(EarlierRecord, ExportsTheCommittedExamplesByteForByteAndIsNeverWritten) {
     const QList<IssuedDocument> documents = RecordedDocuments(folder.path());
-    const auto specs = ExampleDocuments::exampleSpecs();
-    ASSERT_EQ(documents.size(), specs.size());
+    const auto examples = ExampleDocuments::exampleSpecs();
+    ASSERT_EQ(documents.size(), examples.size());
     ExampleDocuments maker;
     for (qsizetype i = 0; i < documents.size(); ++i) {
-        const QString file = specs[i].first;
+        const QString file = examples[i].first;
         SCOPED_TRACE(file.toStdString());
         EXPECT_EQ(UblInvoiceXml(documents[i]),
                   fileBytes(QStringLiteral(QM_EXAMPLES_DIR "/") + file));
         // What was read off the old page is what today's program composes for the same
         // document.
-        const IssuedDocument made = maker.make(specs[i].second);
+        const IssuedDocument made = maker.make(examples[i].second);
         EXPECT_TRUE(documents[i].document.facts == made.document.facts);
         EXPECT_EQ(documents[i].document.facts.totals.payableHome,
                   made.document.facts.totals.payableHome);

@@ -36,8 +36,8 @@ TEST(EarlierRecordPage, ShowsEachDocumentAsTodaysProgramIssuesIt) {
     QFile::setPermissions(record, QFile::ReadOwner | QFile::WriteOwner);
 
     ExampleDocuments today;
-    for (const auto& [file, spec] : ExampleDocuments::exampleSpecs())
-        today.make(spec);
+    for (const auto& [file, example] : ExampleDocuments::exampleSpecs())
+        today.make(example);
     const QList<IssuedDocument> old = RecordedDocuments(earlier.path());
     ASSERT_EQ(old.size(), ExampleDocuments::exampleSpecs().size());
     TempFolder pictures;
