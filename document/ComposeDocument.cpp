@@ -2,6 +2,7 @@
 
 #include "document/DocumentNumber.h"
 #include "document/InvoiceRun.h"
+#include "document/ShortDate.h"
 #include "document/TakeRecord.h"
 #include "invoice/ArticleEntry.h"
 #include "invoice/DocumentChoices.h"
@@ -15,30 +16,8 @@ namespace {
 
 using F = DocumentField;
 
-void copyTexts(InvoiceRun& run) {
-    Document& d = run.document();
-    const LineTable& table = run.table();
-    const LineTable::Totals& t = table.totals;
-    // The totals are plain amounts again until they are marked at the end.
-    d.amountsMarked = false;
-    // A new document: not printed yet, whatever the last print of the one before was.
-    d.setText(F::PrintMark, Document::placeholder(F::PrintMark));
-    d.setText(F::Title, run.documentType());
-    d.setText(F::NoteKind, run.noteType());
-    d.setText(F::Ground, run.ground());
-    d.setText(F::NetHome, t.netLeva);
-    d.setText(F::VatHome, t.vatLeva);
-    d.setText(F::PayableHome, t.grandLeva);
-    d.setText(F::VatCaption, table.vatCaptionBg + u'\n' + table.vatCaptionEn);
-    d.setText(F::NetForeign, t.netForeign);
-    d.setText(F::VatForeign, t.vatForeign);
-    d.setText(F::PayableForeign, t.grandForeign);
-    d.exchangeRate = table.exchangeRate;
-    d.vatRateText = table.vatRateText;
-}
-
-void copyArticles(InvoiceRun& run) {
-    const LineTable& table = run.table();
+// Every row of the table, captions first, as the page shows them.
+QList<QStringList> tableRows(const LineTable& table) {
     QList<QStringList> rows;
     for (int row = 0; row < table.rows(); ++row) {
         QStringList cells;
@@ -46,8 +25,48 @@ void copyArticles(InvoiceRun& run) {
             cells << table.cell(row, column);
         rows << cells;
     }
-    run.document().articleRows = rows;
-    run.document().goodsTaken = table.goodsTaken;
+    return rows;
+}
+
+// The one conversion of the line table into the typed invoice: the articles as the table shows
+// them, the VAT rate, the currencies and the totals its arithmetic computed.
+void takeFigures(const LineTable& table, InvoiceFacts& facts) {
+    facts.articles = InvoiceArticle::fromRows(tableRows(table));
+    facts.vatRate = Amount::parse(table.vatRateText).value_or(Amount());
+    facts.homeCurrency = table.homeCurrency.code;
+    facts.foreignCurrency = table.currencyCode;
+    facts.exchangeRate = table.exchangeRate;
+    facts.totals = table.totals;
+}
+
+// The page's figures, written from the typed invoice.
+void writeFigures(Document& d) {
+    const InvoiceTotals& t = d.facts.totals;
+    d.setText(F::NetHome, t.text(t.netHome));
+    d.setText(F::VatHome, t.text(t.vatHome));
+    d.setText(F::PayableHome, t.text(t.payableHome));
+    d.setText(F::NetForeign, t.text(t.netForeign));
+    d.setText(F::VatForeign, t.text(t.vatForeign));
+    d.setText(F::PayableForeign, t.text(t.payableForeign));
+    d.exchangeRate = d.facts.exchangeRate;
+}
+
+void copyTexts(InvoiceRun& run) {
+    Document& d = run.document();
+    const LineTable& table = run.table();
+    // The totals are plain amounts again until they are marked at the end.
+    d.amountsMarked = false;
+    // A new document: not printed yet, whatever the last print of the one before was.
+    d.enter(F::PrintMark, Document::placeholder(F::PrintMark));
+    d.enter(F::Title, run.documentType());
+    d.enter(F::NoteKind, run.noteType());
+    d.enter(F::Ground, run.ground());
+    d.setText(F::VatCaption, table.vatCaptionBg + u'\n' + table.vatCaptionEn);
+    d.vatRateText = table.vatRateText;
+    takeFigures(table, d.facts);
+    writeFigures(d);
+    d.articleRows = tableRows(table);
+    d.goodsTaken = table.goodsTaken;
 }
 
 // Takes the remembered record of a register as the browser's "Добави" would, with the record
@@ -95,10 +114,10 @@ void noteBlock(Document& d) {
 
 void amountInWords(const LineTable& table, Document& d) {
     // A total below one lev (or none) leaves the words as they were.
-    const QString payable = d.text(F::PayableHome);
-    if (payable.startsWith(u'0'))
+    const Amount payable = d.facts.totals.payableHome;
+    if (!payable.isNegative() && payable < Amount::fromTenThousandths(Amount::kScale))
         return;
-    d.setText(F::Words, AmountInWordsBg(payable, table.homeCurrency) + u'\n' +
+    d.setText(F::Words, AmountInWordsBg(d.text(F::PayableHome), table.homeCurrency) + u'\n' +
                             AmountInWordsEn(d.text(F::PayableForeign), table.currencyCode));
     // The second line of words takes room under the first.
     d.linesAdded << F::Words;
@@ -115,15 +134,20 @@ void ComposeDocument(InvoiceRun& run, const QString& today, Dialogs& dialogs) {
     Document& d = run.document();
     run.composed = true;
     copyTexts(run);
-    copyArticles(run);
     run.announceDocument();
     numberAndRegisters(run, dialogs);
 
+    d.facts.number = d.number;
+    // The dates are written as the system writes today, and kept as the date that names.
+    const QDate date = ShortDate::read(today).value_or(QDate());
+    d.facts.issueDate = d.facts.taxEventDate = d.facts.paymentDueDate = date;
     d.setText(F::NumberLine, DocumentNumber::numberLine(d.number, today));
     d.setText(F::TaxEventDate, today);
     d.setText(F::PaymentDate, today);
 
     noteBlock(d);
+    d.facts.kind =
+        InvoiceFacts::kindOf(d.text(F::Title), d.noteShown ? d.text(F::NoteKind) : QString());
     amountInWords(run.table(), d);
     d.markAmounts(run.table().homeCurrency.code, run.table().currencyCode);
     run.announceDocument();

@@ -94,10 +94,17 @@ bool Document::isForeignAmount(DocumentField field) {
 }
 
 QString Document::shownText(DocumentField field) const {
+    return amountsMarked ? shownText(field, homeMark, foreignMark) : text(field);
+}
+
+QString Document::shownText(DocumentField field, const QString& homeCode,
+                            const QString& foreignCode) const {
     const QString& plain = text(field);
-    if (!amountsMarked || !(isHomeAmount(field) || isForeignAmount(field)))
+    if (!(isHomeAmount(field) || isForeignAmount(field)))
         return plain;
-    const QString mark = u' ' + (isHomeAmount(field) ? homeMark : foreignMark);
+    const QString& code = amountsMarked ? (isHomeAmount(field) ? homeMark : foreignMark)
+                                        : (isHomeAmount(field) ? homeCode : foreignCode);
+    const QString mark = u' ' + code;
     return plain.contains(mark) ? plain : plain + mark;
 }
 
@@ -105,4 +112,15 @@ void Document::markAmounts(const QString& homeCode, const QString& foreignCode) 
     amountsMarked = true;
     homeMark = homeCode;
     foreignMark = foreignCode;
+}
+
+bool Document::enter(DocumentField field, const QString& text) {
+    if (!facts.take(field, text))
+        return false;
+    setText(field, text);
+    if (field == DocumentField::Title || field == DocumentField::NoteKind)
+        facts.kind =
+            InvoiceFacts::kindOf(this->text(DocumentField::Title),
+                                 noteShown ? this->text(DocumentField::NoteKind) : QString());
+    return true;
 }

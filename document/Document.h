@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DocumentField.h"
+#include "document/InvoiceFacts.h"
 #include "invoice/GoodsTaken.h"
 #include "invoice/HomeCurrency.h"
 
@@ -29,6 +30,10 @@ public:
     // A field's text as the page shows it: the totals carry their currency marks once the
     // amounts have been marked.
     QString shownText(DocumentField field) const;
+    // As shownText(), a document whose amounts are not marked yet showing them with these
+    // currencies.
+    QString shownText(DocumentField field, const QString& homeCode,
+                      const QString& foreignCode) const;
 
     // The placeholder a field holds on a fresh page.
     static QString placeholder(DocumentField field);
@@ -63,6 +68,13 @@ public:
     // The fields that took a second line, in the order they took it: each made 12 pixels of room
     // under itself on the page.
     QList<DocumentField> linesAdded;
+
+    // The invoice beneath the page, as values: composition writes it and the page's texts from
+    // it; an edit of a field writes the field's typed value and its text.
+    InvoiceFacts facts;
+    // Writes a field's text and its typed value. False, with nothing changed, when the field
+    // holds a date or an amount and the text is neither.
+    bool enter(DocumentField field, const QString& text);
 
     // What the amounts were computed with: the foreign rate and the VAT rate text.
     double exchangeRate = HomeCurrency::lev().defaultRate;

@@ -1,6 +1,8 @@
 #include "document/DocumentJson.h"
 
 #include "document/Document.h"
+#include "document/InvoiceFactsJson.h"
+#include "document/RecoveredFacts.h"
 #include "platform/AppError.h"
 
 #include <QJsonArray>
@@ -59,13 +61,6 @@ constexpr std::array<const char*, int(F::Count)> kNames = {"Title",
                                                            "Issuer",
                                                            "IssuerEn"};
 
-std::optional<F> fieldNamed(const QString& name) {
-    for (int i = 0; i < int(F::Count); ++i)
-        if (name == QLatin1String(kNames[i]))
-            return F(i);
-    return std::nullopt;
-}
-
 QJsonArray texts(const QStringList& list) {
     QJsonArray array;
     for (const QString& text : list)
@@ -84,6 +79,13 @@ QStringList textsOf(const QJsonValue& value) {
 
 QString fieldName(int field) {
     return QLatin1String(kNames[field]);
+}
+
+std::optional<F> fieldNamed(const QString& name) {
+    for (int i = 0; i < int(F::Count); ++i)
+        if (name == QLatin1String(kNames[i]))
+            return F(i);
+    return std::nullopt;
 }
 
 QByteArray write(const Document& d) {
@@ -105,6 +107,7 @@ QByteArray write(const Document& d) {
         added << fieldName(int(field));
 
     QJsonObject o;
+    o.insert(QStringLiteral("format"), kFormat);
     o.insert(QStringLiteral("fields"), fields);
     o.insert(QStringLiteral("number"), d.number);
     o.insert(QStringLiteral("articleRows"), rows);
@@ -117,6 +120,7 @@ QByteArray write(const Document& d) {
     // Written in its shortest exact form, so the rate reads back as the same double.
     o.insert(QStringLiteral("exchangeRate"), d.exchangeRate);
     o.insert(QStringLiteral("vatRateText"), d.vatRateText);
+    o.insert(QStringLiteral("facts"), InvoiceFactsJson::write(d.facts));
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -129,6 +133,14 @@ Document read(const QByteArray& json, const QString& what) {
                            .arg(what, error.error != QJsonParseError::NoError
                                           ? error.errorString()
                                           : QStringLiteral("липсват полетата му")));
+    // A document written before the typed invoice has no format.
+    const int format = o.value(QStringLiteral("format")).toInt(1);
+    if (format > kFormat)
+        throw AppError(QStringLiteral("Документът в \"%1\" е записан от по-нова версия на "
+                                      "програмата (формат %2): тази го чете до формат %3.")
+                           .arg(what)
+                           .arg(format)
+                           .arg(kFormat));
     Document d;
     const QJsonObject fields = o.value(QStringLiteral("fields")).toObject();
     for (auto f = fields.begin(); f != fields.end(); ++f)
@@ -153,6 +165,10 @@ Document read(const QByteArray& json, const QString& what) {
             d.linesAdded << *field;
     d.exchangeRate = o.value(QStringLiteral("exchangeRate")).toDouble(d.exchangeRate);
     d.vatRateText = o.value(QStringLiteral("vatRateText")).toString(d.vatRateText);
+    // An older document's facts are read off its page each time it is read; the record keeps
+    // it as it was written.
+    d.facts = format == 1 ? RecoveredFacts(d)
+                          : InvoiceFactsJson::read(o.value(QStringLiteral("facts")).toObject());
     return d;
 }
 

@@ -132,8 +132,13 @@ void DocumentPage::render() {
     if (!built_)
         return;  // the page shows the whole document when it is built
     const Document& d = run_.document();
+    // Until the first composition the totals show the line table's currencies; drawing never
+    // writes them into the document.
+    const LineTable& table = run_.table();
+    const bool fresh = !readOnly_ && !run_.composed;
     for (int i = 0; i < int(F::Count); ++i) {
-        const QString shown = d.shownText(F(i));
+        const QString shown = fresh ? d.shownText(F(i), table.homeCurrency.code, table.currencyCode)
+                                    : d.shownText(F(i));
         if (fieldLabels_[i]->text() != shown)
             fieldLabels_[i]->setText(shown);
     }
@@ -286,8 +291,6 @@ void DocumentPage::ResizedExecute() {
 }
 
 void DocumentPage::NewExecute() {
-    if (!readOnly_)
-        run_.document().markAmounts(run_.table().homeCurrency.code, run_.table().currencyCode);
     render();
     PageArrangement::layOut(*this);
 }

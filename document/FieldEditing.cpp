@@ -18,6 +18,11 @@ bool refusedDate(const QString& text, const QString& current, Dialogs& dialogs) 
     return true;
 }
 
+// The date of a text refusedDate() let through: none for an empty text.
+QDate dateOrNone(const QString& text) {
+    return ShortDate::read(text).value_or(QDate());
+}
+
 bool isDateField(DocumentField field) {
     return field == DocumentField::TaxEventDate || field == DocumentField::PaymentDate;
 }
@@ -30,6 +35,14 @@ bool twoValues(Document& document, DocumentField field, const QString& prefix, c
     if (field == DocumentField::NumberLine && refusedDate(second, document.text(field), dialogs))
         return false;
     document.setText(field, prefix + DocumentNumber::padded(first) + middle + second);
+    // The typed values are the dates and the number as they were typed, before the padding.
+    InvoiceFacts& facts = document.facts;
+    if (field == DocumentField::NumberLine) {
+        facts.issueDate = dateOrNone(second);
+    } else if (field == DocumentField::NoteReference) {
+        facts.citedDate = dateOrNone(first);
+        facts.citedNumber = second.trimmed();
+    }
     return true;
 }
 
@@ -39,7 +52,10 @@ void plainEdit(Document& document, DocumentField field, Dialogs& dialogs) {
     const std::optional<QString> answer = dialogs.input({}, {}, document.text(field));
     if (!answer || (isDateField(field) && refusedDate(*answer, document.text(field), dialogs)))
         return;
-    document.setText(field, *answer);
+    if (!document.enter(field, *answer))
+        dialogs.message(QStringLiteral("\"%1\" не е сума. Сумата се пише с цифри и точка "
+                                       "пред стотинките, например 45.00. Остава \"%2\".")
+                            .arg(*answer, document.text(field)));
 }
 
 void EditWrappedLabel(Document& document, DocumentField field, int widthLimit,
@@ -49,7 +65,8 @@ void EditWrappedLabel(Document& document, DocumentField field, int widthLimit,
     const QString lastLine = text.mid(text.lastIndexOf(u'\n') + 1);
     if (width(lastLine) <= widthLimit)
         return;
-    // The break falls at the middle character, also inside a word.
+    // The break falls at the middle character, also inside a word. It is the page's: the
+    // typed value stays as it was typed.
     const qsizetype half = text.size() / 2;
     document.setText(field, text.left(half) + u'\n' + text.mid(half));
     document.linesAdded << field;
@@ -74,8 +91,10 @@ void EditNumberLine(Document& document, Dialogs& dialogs) {
         return;
     }
     if (twoValues(document, DocumentField::NumberLine, DocumentNumber::kNumberLinePrefix, first,
-                  DocumentNumber::kNumberLineMiddle, dialogs))
+                  DocumentNumber::kNumberLineMiddle, dialogs)) {
         document.number = DocumentNumber::padded(first);
+        document.facts.number = document.number;
+    }
 }
 
 void EditNoteReference(Document& document, Dialogs& dialogs) {

@@ -20,7 +20,7 @@ void InvoiceRun::setDocumentType(const QString& text) {
     settings_.setLine(DocumentSettings::DocumentType, text);
     if (numberIssued)
         return;
-    document_.setText(DocumentField::Title, text);
+    document_.enter(DocumentField::Title, text);
     emit documentChanged();
 }
 
@@ -28,7 +28,7 @@ void InvoiceRun::setNoteType(const QString& text) {
     settings_.setLine(DocumentSettings::NoteType, text);
     if (numberIssued)
         return;
-    document_.setText(DocumentField::NoteKind, text);
+    document_.enter(DocumentField::NoteKind, text);
     emit documentChanged();
 }
 
@@ -36,7 +36,7 @@ void InvoiceRun::setGround(const QString& text) {
     settings_.setLine(DocumentSettings::Ground, text);
     if (numberIssued)
         return;
-    document_.setText(DocumentField::Ground, text);
+    document_.enter(DocumentField::Ground, text);
     emit documentChanged();
 }
 
@@ -54,7 +54,10 @@ Document& InvoiceRun::documentToEdit() {
 }
 
 void InvoiceRun::setField(DocumentField field, const QString& text) {
-    documentToEdit().setText(field, text);
+    Document& d = documentToEdit();
+    if (!d.enter(field, text))
+        throw AppError(QStringLiteral("\"%1\" не е дата или сума: полето остава \"%2\".")
+                           .arg(text, d.text(field)));
     emit fieldWritten(field, text);
     emit documentChanged();
 }

@@ -1,32 +1,20 @@
 #include "exports/EInvoiceData.h"
 
-#include "print/IssuedDocumentFacts.h"
-
 #include "document/Document.h"
+#include "document/DocumentNumber.h"
 #include "exports/UnitCode.h"
 #include "exports/VatIdentifier.h"
 #include "invoice/DecimalText.h"
-#include "invoice/LineTable.h"
 #include "platform/AppError.h"
 #include "print/IssuedDocument.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
 
 using F = DocumentField;
 __extension__ typedef __int128 Wide;
-
-// A field holds data when it has text other than its placeholder and other than dots.
-QString filled(const Document& d, DocumentField field) {
-    const QString text = d.text(field).trimmed();
-    if (text.isEmpty() || text == Document::placeholder(field).trimmed() ||
-        text.count(u'.') == text.size())
-        return QString();
-    return text;
-}
 
 QString joined(const QString& first, const QString& second) {
     return second.isEmpty() ? first : first.isEmpty() ? second : first + u' ' + second;
@@ -69,16 +57,6 @@ Amount negated(Amount a) {
     return Amount() - a;
 }
 
-// The amount of a cell, or AppError naming the row and the text.
-Amount cellAmount(const QString& text, int row, const QString& number) {
-    const std::optional<Amount> amount = Amount::parse(text);
-    if (!amount)
-        throw AppError(QStringLiteral("Ред %1 на документ № %2: \"%3\" не е число.")
-                           .arg(row)
-                           .arg(number, text));
-    return *amount;
-}
-
 bool isZeroDecimal(const QString& plain) {
     return std::all_of(plain.begin(), plain.end(),
                        [](QChar c) { return c == u'0' || c == u'.' || c == u'-'; });
@@ -104,74 +82,44 @@ QString negatedDecimal(const QString& plain) {
     return isZeroDecimal(plain) ? plain : u'-' + plain;
 }
 
-Amount totalAmount(const Document& d, DocumentField field, const QString& number) {
-    const QString text = d.text(field).trimmed();
-    const std::optional<Amount> amount = Amount::parse(text);
-    if (!amount)
-        throw AppError(
-            QStringLiteral("Сумата \"%1\" в документ № %2 не е число.").arg(text, number));
-    return *amount;
+// A total of the column the e-invoice carries, or AppError when the document, recovered from an
+// older record, printed no amount there.
+Amount total(const InvoiceFacts& f, Amount InvoiceTotals::*member, DocumentField field,
+             const QString& number) {
+    if (f.unreadableTotal && f.unreadableField == field)
+        throw AppError(QStringLiteral("Сумата \"%1\" в документ № %2 не е число.")
+                           .arg(f.unreadableTotal->trimmed(), number));
+    return f.totals.*member;
 }
 
-// Where an e-invoice's figures are on the page: the home columns and totals, or, for a leva
-// document, the euro ones.
-struct Columns {
-    int price = InvoiceLine::UnitPrice;
-    int amount = InvoiceLine::Value;
-    DocumentField net = F::NetHome;
-    DocumentField vat = F::VatHome;
-    DocumentField payable = F::PayableHome;
-
-    static Columns foreign() {
-        return {InvoiceLine::UnitPriceForeign, InvoiceLine::ValueForeign, F::NetForeign,
-                F::VatForeign, F::PayableForeign};
-    }
-};
-
-// Article rows: a row with a number starts an article, rows with only a description continue
-// its name; empty rows (and rows whose computation failed) carry nothing. The line table wraps
-// a description at a space, which it drops, or cuts a word after a full line: a full line goes
-// on without a space, any other with the space the wrap took.
-QList<EInvoiceData::Line> readLines(const Document& d, const Columns& columns,
+// The articles with a value in the column the e-invoice carries; an article without one (its
+// computation failed) carries nothing.
+QList<EInvoiceData::Line> readLines(const InvoiceFacts& f, bool fromEuroColumn,
                                     const QString& number) {
     QList<EInvoiceData::Line> lines;
-    qsizetype lastPiece = 0;
-    for (qsizetype row = 2; row < d.articleRows.size(); ++row) {
-        const QStringList& cells = d.articleRows[row];
-        const auto cell = [&](int column) { return cells.value(column).trimmed(); };
-        if (cell(InvoiceLine::Number).isEmpty()) {
-            const QString piece = cells.value(InvoiceLine::Description);
-            if (!lines.isEmpty() && !piece.trimmed().isEmpty()) {
-                QString& name = lines.last().name;
-                if (lastPiece < LineTable::kDescriptionWidth && !name.isEmpty())
-                    name += u' ';
-                name += piece;
-                lastPiece = piece.size();
-            }
+    for (const InvoiceArticle& a : f.articles) {
+        const std::optional<Amount>& amount = fromEuroColumn ? a.valueForeign : a.value;
+        if (!a.unreadable.isEmpty())
+            throw AppError(QStringLiteral("Ред %1 на документ № %2: \"%3\" не е число.")
+                               .arg(a.row)
+                               .arg(number, a.unreadable));
+        if (!amount)
             continue;
-        }
-        if (cell(columns.amount).isEmpty())
-            continue;
-        const int shownRow = int(row - 1);
         EInvoiceData::Line line;
-        line.id = cell(InvoiceLine::Number);
-        line.name = cells.value(InvoiceLine::Description);
-        lastPiece = line.name.size();
-        line.unitCode = UnitCode(cell(InvoiceLine::Measure));
-        line.quantity = cellDecimal(cell(InvoiceLine::Quantity), shownRow, number);
-        line.price = cellDecimal(cell(columns.price), shownRow, number);
-        line.amount = cellAmount(cell(columns.amount), shownRow, number);
+        line.id = a.number;
+        line.name = a.description.trimmed();
+        if (line.name.isEmpty())
+            line.name = QStringLiteral("Артикул %1").arg(line.id);
+        line.unitCode = UnitCode(a.measure);
+        line.quantity = cellDecimal(a.quantity, a.row, number);
+        line.price = cellDecimal(fromEuroColumn ? a.unitPriceForeign : a.unitPrice, a.row, number);
+        line.amount = *amount;
         // A price is never negative in an e-invoice: the sign moves to the quantity.
         if (line.price.startsWith(u'-')) {
             line.price = negatedDecimal(line.price);
             line.quantity = negatedDecimal(line.quantity);
         }
         lines << line;
-    }
-    for (EInvoiceData::Line& line : lines) {
-        line.name = line.name.trimmed();
-        if (line.name.isEmpty())
-            line.name = QStringLiteral("Артикул %1").arg(line.id);
     }
     return lines;
 }
@@ -190,55 +138,51 @@ EInvoiceData::Type typeOf(IssuedDocument::Kind kind) {
     return EInvoiceData::Type::Invoice;
 }
 
-// "от дата / from date: 01.03.2007, към фактура № / to invoice No: 0000000041"
-void readCitation(const Document& d, EInvoiceData& data) {
-    static const QRegularExpression citation(QStringLiteral("date:\\s*([^,]*),.*No:\\s*(.*)$"),
-                                             QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = citation.match(d.text(F::NoteReference));
-    if (!match.hasMatch())
-        return;
-    data.citedDate = ReadPageDate(match.captured(1));
-    // A whole number cites the invoice as the record keeps it, the way the list links them.
-    const QString cited = IssuedDocumentFacts::citedInvoice(d);
-    data.citedNumber = cited.isEmpty() ? match.captured(2).trimmed() : cited;
-}
-
-QString amountText(const QString& text) {
-    const std::optional<Amount> amount = Amount::parse(text.trimmed());
-    return amount ? amount->textCents() : text.trimmed();
+// The invoice a note cites: a whole number as the record keeps it, the way the list links them;
+// anything else as typed.
+void readCitation(const InvoiceFacts& f, EInvoiceData& data) {
+    data.citedDate = f.citedDate;
+    bool fits = false;
+    if (DocumentNumber::isWholeNumber(f.citedNumber))
+        f.citedNumber.toULongLong(&fits);
+    data.citedNumber = fits ? DocumentNumber::normalised(f.citedNumber) : f.citedNumber;
 }
 
 // The currency column the e-invoice does not carry, in words a reader of the e-invoice finds
 // beside the amounts it carries: the second column of a euro document, the leva of a leva one.
-QString otherColumnNote(const Document& d, const QString& home, const QString& foreign,
+QString otherColumnNote(const InvoiceFacts& f, const QString& home, const QString& foreign,
                         bool fromEuroColumn) {
-    const DocumentField net = fromEuroColumn ? F::NetHome : F::NetForeign;
-    const DocumentField vat = fromEuroColumn ? F::VatHome : F::VatForeign;
-    const DocumentField payable = fromEuroColumn ? F::PayableHome : F::PayableForeign;
+    const InvoiceTotals& t = f.totals;
+    const Amount net = fromEuroColumn ? t.netHome : t.netForeign;
+    const Amount vat = fromEuroColumn ? t.vatHome : t.vatForeign;
+    const Amount payable = fromEuroColumn ? t.payableHome : t.payableForeign;
     const QString other = fromEuroColumn ? home : foreign;
-    if (other.isEmpty() || !Amount::parse(d.text(payable).trimmed()))
+    // A recovered document whose other column printed no amount says nothing of it.
+    const bool unreadable =
+        f.unreadableTotal && (fromEuroColumn ? Document::isHomeAmount(f.unreadableField)
+                                             : Document::isForeignAmount(f.unreadableField));
+    if (other.isEmpty() || unreadable)
         return QString();
     QString rate;
     if ((home == QStringLiteral("EUR") && foreign == QStringLiteral("BGN")) || fromEuroColumn)
         rate = QStringLiteral("1 EUR = 1.95583 BGN");
     else
         rate = QStringLiteral("1 %1 = %2 %3")
-                   .arg(foreign, QLocale::c().toString(d.exchangeRate, 'g', 15), home);
+                   .arg(foreign, QLocale::c().toString(f.exchangeRate, 'g', 15), home);
     return QStringLiteral("Суми в %1 (%2): данъчна основа %3, ДДС %4, сума за плащане %5")
-        .arg(other, rate, amountText(d.text(net)), amountText(d.text(vat)),
-             amountText(d.text(payable)));
+        .arg(other, rate, net.textCents(), vat.textCents(), payable.textCents());
 }
 
-void readPayment(const Document& d, EInvoiceData& data) {
-    data.paymentTerms = filled(d, F::PaymentWay);
-    data.paymentMeansCode = PaymentMeansCode(data.paymentTerms);
-    const QString iban = filled(d, F::Iban).remove(u' ');
+void readPayment(const InvoiceFacts& f, EInvoiceData& data) {
+    data.paymentTerms = f.payment.text;
+    data.paymentMeansCode = PaymentMeansCode(f.payment.kind);
+    const QString iban = QString(f.bank.iban).remove(u' ');
     const bool transfer = data.paymentMeansCode == QStringLiteral("30");
     // The account goes with a transfer, or with a way the page does not name; paid in cash or
     // by card, the bank details printed below are no means of this payment.
     if (!iban.isEmpty() && (transfer || data.paymentMeansCode.isEmpty())) {
         data.iban = iban;
-        data.bic = filled(d, F::Bic).remove(u' ');
+        data.bic = QString(f.bank.bic).remove(u' ');
     }
     // A transfer names the account it goes to; a page without one leaves its way in the terms.
     if (transfer && data.iban.isEmpty())
@@ -335,18 +279,6 @@ QString IsoCurrency(const QString& mark) {
     return code == QStringLiteral("BGL") ? QStringLiteral("BGN") : code;
 }
 
-QDate ReadPageDate(const QString& text) {
-    static const QRegularExpression form(
-        QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})$"));
-    const QRegularExpressionMatch match = form.match(text.trimmed());
-    if (!match.hasMatch())
-        return QDate();
-    int year = match.captured(3).toInt();
-    if (match.captured(3).size() == 2)
-        year += 2000;
-    return QDate(year, match.captured(2).toInt(), match.captured(1).toInt());
-}
-
 QString VatNumberWithPrefix(const QString& text) {
     QString number = text.trimmed().remove(u' ').toUpper();
     if (!number.isEmpty() && number[0].isDigit())
@@ -354,34 +286,42 @@ QString VatNumberWithPrefix(const QString& text) {
     return number;
 }
 
-QString PaymentMeansCode(const QString& paymentWay) {
-    // The usual ways a page writes, by a word each holds; the first that matches decides.
-    static const std::pair<const char16_t*, const char*> ways[] = {
-        {u"брой", "10"},   {u"кеш", "10"},   {u"cash", "10"},     {u"карт", "48"},
-        {u"card", "48"},   {u"дебит", "49"}, {u"debit", "49"},    {u"банк", "30"},
-        {u"превод", "30"}, {u"bank", "30"},  {u"transfer", "30"}, {u"сметка", "30"},
-    };
-    const QString way = paymentWay.toLower();
-    for (const auto& [word, code] : ways)
-        if (way.contains(QStringView(word)))
-            return QString::fromLatin1(code);
+QString PaymentMeansCode(PaymentWay::Kind way) {
+    switch (way) {
+        case PaymentWay::Kind::Cash:
+            return QStringLiteral("10");
+        case PaymentWay::Kind::Card:
+            return QStringLiteral("48");
+        case PaymentWay::Kind::Transfer:
+            return QStringLiteral("30");
+        case PaymentWay::Kind::DirectDebit:
+            return QStringLiteral("49");
+        case PaymentWay::Kind::None:
+        case PaymentWay::Kind::Other:
+            break;
+    }
     return QString();
 }
 
+VatCategory VatCategoryOf(const InvoiceFacts& facts) {
+    return VatCategory::of(facts.vatRate.text(), facts.ground.legalText);
+}
+
 EInvoiceData EInvoiceData::read(const IssuedDocument& issued) {
-    const Document& d = issued.document;
+    const InvoiceFacts& f = issued.document.facts;
     EInvoiceData data;
     data.type = typeOf(issued.kind);
-    data.number = issued.number.isEmpty() ? d.number : issued.number;
+    data.number = issued.number.isEmpty() ? f.number : issued.number;
     const QString& n = data.number;
     data.issueDate = issued.issueDate;
-    data.taxPointDate = ReadPageDate(d.text(F::TaxEventDate));
-    data.dueDate = ReadPageDate(d.text(F::PaymentDate));
-    QString home = IsoCurrency(issued.homeCurrency.isEmpty() ? d.homeMark : issued.homeCurrency);
+    data.taxPointDate = f.taxEventDate;
+    data.dueDate = f.paymentDueDate;
+    QString home =
+        IsoCurrency(issued.homeCurrency.isEmpty() ? f.homeCurrency : issued.homeCurrency);
     if (home.isEmpty())
         home = QStringLiteral("BGN");
     const QString foreign =
-        IsoCurrency(issued.foreignCurrency.isEmpty() ? d.foreignMark : issued.foreignCurrency);
+        IsoCurrency(issued.foreignCurrency.isEmpty() ? f.foreignCurrency : issued.foreignCurrency);
     // The lev left the currency lists when the euro replaced it: a leva document is exported in
     // the euro amounts printed beside its leva ones.
     const bool fromEuroColumn = home == QStringLiteral("BGN");
@@ -391,42 +331,42 @@ EInvoiceData EInvoiceData::read(const IssuedDocument& issued) {
                                       "евро на документа няма: е-фактура не може да бъде "
                                       "съставена.")
                            .arg(n, foreign.isEmpty() ? QStringLiteral("няма") : foreign));
-    const Columns columns = fromEuroColumn ? Columns::foreign() : Columns();
     data.currency = fromEuroColumn ? QStringLiteral("EUR") : home;
-    data.note = otherColumnNote(d, home, foreign, fromEuroColumn);
+    data.note = otherColumnNote(f, home, foreign, fromEuroColumn);
     if (data.type == Type::CreditNote || data.type == Type::DebitNote)
-        readCitation(d, data);
+        readCitation(f, data);
 
-    data.vat = VatCategory::of(d.vatRateText, d.text(F::Ground));
+    data.vat = VatCategoryOf(f);
     // Supplies outside the VAT system name no VAT number on either side.
     const bool notSubject = data.vat.kind == VatCategory::Kind::NotSubject;
     const PartySource ownFirm{QStringLiteral("собствената фирма (запис %1 в регистъра на "
                                              "фирмите)")
                                   .arg(issued.firmRecNo),
                               QStringLiteral("ИН по ЗДДС BG")};
-    const QString buyerName = filled(d, F::CustomerName);
+    const QString& buyerName = f.buyer.name;
     const PartySource customer{
         QStringLiteral("получателя \"%1\" в регистъра на клиентите").arg(buyerName),
         QStringLiteral("ИН по ЗДДС")};
+    // The own firm's name and address go over two lines of the page.
     data.seller =
-        party(joined(filled(d, F::SupplierName), filled(d, F::SupplierNameLine2)),
-              filled(d, F::SupplierAddress), filled(d, F::SupplierAddressLine2),
-              notSubject ? QString() : vatNumberOf(filled(d, F::SupplierVatNumber), n, ownFirm),
-              filled(d, F::SupplierId));
+        party(joined(f.seller.name, f.seller.nameEn), f.seller.address, f.seller.addressEn,
+              notSubject ? QString() : vatNumberOf(f.seller.vatNumber, n, ownFirm), f.seller.id);
     data.buyer =
-        party(buyerName, filled(d, F::CustomerAddress), QString(),
-              notSubject ? QString() : vatNumberOf(filled(d, F::CustomerVatNumber), n, customer),
-              filled(d, F::CustomerId));
+        party(buyerName, f.buyer.address, QString(),
+              notSubject ? QString() : vatNumberOf(f.buyer.vatNumber, n, customer), f.buyer.id);
     if (notSubject && data.seller.companyId.isEmpty())
         throw AppError(QStringLiteral("Документ № %1 е по чл. 113, ал. 9: доставчикът няма ИН по "
                                       "ЗДДС и се посочва с идентификационния си номер, а полето "
                                       "\"ИН\" на %2 е празно.")
                            .arg(n, ownFirm.record));
 
-    data.lines = readLines(d, columns, n);
-    data.net = totalAmount(d, columns.net, n);
-    data.vatAmount = totalAmount(d, columns.vat, n);
-    data.payable = totalAmount(d, columns.payable, n);
+    data.lines = readLines(f, fromEuroColumn, n);
+    data.net = fromEuroColumn ? total(f, &InvoiceTotals::netForeign, F::NetForeign, n)
+                              : total(f, &InvoiceTotals::netHome, F::NetHome, n);
+    data.vatAmount = fromEuroColumn ? total(f, &InvoiceTotals::vatForeign, F::VatForeign, n)
+                                    : total(f, &InvoiceTotals::vatHome, F::VatHome, n);
+    data.payable = fromEuroColumn ? total(f, &InvoiceTotals::payableForeign, F::PayableForeign, n)
+                                  : total(f, &InvoiceTotals::payableHome, F::PayableHome, n);
     // A credit note states the credit: a page that wrote it as negative amounts says the same.
     if (data.type == Type::CreditNote && data.payable.isNegative()) {
         for (Line& line : data.lines) {
@@ -437,7 +377,7 @@ EInvoiceData EInvoiceData::read(const IssuedDocument& issued) {
         data.vatAmount = negated(data.vatAmount);
         data.payable = negated(data.payable);
     }
-    readPayment(d, data);
+    readPayment(f, data);
     // An intra-Community supply says when and to which member state the goods went.
     if (data.vat.kind == VatCategory::Kind::IntraCommunity) {
         data.deliveryDate = data.taxPointDate.isValid() ? data.taxPointDate : data.issueDate;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/InvoiceFacts.h"
 #include "exports/VatCategory.h"
 #include "invoice/Amount.h"
 
@@ -9,9 +10,9 @@
 
 struct IssuedDocument;
 
-// What an e-invoice says, read from an issued document exactly as it was printed: the parties,
-// the dates, the lines and the totals of the page. Reading refuses (AppError) a document that no
-// conformant e-invoice could carry: no article, a missing name, totals that do not add up, a
+// What an e-invoice says, read from the typed invoice of an issued document: the parties, the
+// dates, the lines and the totals as they were printed. Reading refuses (AppError) a document that
+// no conformant e-invoice could carry: no article, a missing name, totals that do not add up, a
 // note that cites no invoice, a VAT number that the VAT category requires and the page lacks or
 // that is not well formed, a leva document whose second currency is not the euro.
 //
@@ -79,14 +80,12 @@ struct EInvoiceData {
 // The ISO 4217 code of a currency mark of the page: the lev's old mark "BGL" is "BGN".
 QString IsoCurrency(const QString& mark);
 
-// A date as the page writes it: day.month.year with a two- or four-digit year; an invalid date
-// for a placeholder or any other text.
-QDate ReadPageDate(const QString& text);
-
 // A VAT number with its country prefix: the page's "123456789" is "BG123456789".
 QString VatNumberWithPrefix(const QString& text);
 
-// The UNCL 4461 payment means code of a way of payment as the page writes it: "10" for cash
-// ("в брой"), "48" for a card, "30" for a transfer ("по банков път", "превод"), "49" for a
-// direct debit; empty for a way it does not know.
-QString PaymentMeansCode(const QString& paymentWay);
+// The UNCL 4461 payment means code of a way of payment: "10" cash, "48" card, "30" transfer,
+// "49" direct debit; empty for another way or none.
+QString PaymentMeansCode(PaymentWay::Kind way);
+
+// The VAT category of a typed invoice: its rate and its ground.
+VatCategory VatCategoryOf(const InvoiceFacts& facts);

@@ -155,14 +155,19 @@ QByteArray listing(QList<IssuedDocument> documents) {
                      });
     QStringList lines{QStringLiteral("Номер\tДата\tВид\tФирма\tПолучател\tЗа плащане\tВалута")};
     for (const IssuedDocument& d : documents) {
+        const InvoiceFacts& facts = d.document.facts;
+        const InvoiceTotals& t = facts.totals;
+        const bool unreadable = facts.unreadableTotal && facts.unreadableField == F::PayableHome;
+        const QString payable =
+            unreadable ? facts.unreadableTotal->trimmed() : t.text(t.payableHome);
         const QString currency =
             d.homeCurrency == QStringLiteral("BGL") ? QStringLiteral("BGN") : d.homeCurrency;
         QStringList cells{d.number,
                           d.issueDate.toString(QStringLiteral("dd.MM.yyyy")),
                           kindName(d.kind),
                           QString::number(d.firmRecNo),
-                          d.document.text(F::CustomerName).simplified(),
-                          d.document.text(F::PayableHome).trimmed(),
+                          facts.buyer.name.simplified(),
+                          payable,
                           currency};
         // The record's texts may hold anything; the terminal gets none of it as a command.
         for (QString& cell : cells)

@@ -53,18 +53,18 @@ QString typeCode(IssuedDocument::Kind kind) {
     }
 }
 
-// A total of the page, or AppError naming the document and the total: a ledger row never
+// A total of the document, or AppError naming the document and the total: a ledger row never
 // stands in a figure for one it cannot read.
-Amount pageAmount(const IssuedDocument& issued, DocumentField field) {
-    const QString text = issued.document.text(field).trimmed();
-    if (const std::optional<Amount> amount = Amount::parse(text))
-        return *amount;
+Amount total(const IssuedDocument& issued, Amount InvoiceTotals::*member, DocumentField field) {
+    const InvoiceFacts& f = issued.document.facts;
+    if (!f.unreadableTotal || f.unreadableField != field)
+        return f.totals.*member;
     const QString name = field == F::NetHome   ? QStringLiteral("данъчна основа")
                          : field == F::VatHome ? QStringLiteral("ДДС")
                                                : QStringLiteral("сума за плащане");
     throw AppError(QStringLiteral("В документ № %1 полето \"%2\" е \"%3\", а не сума: "
                                   "дневникът не може да бъде съставен.")
-                       .arg(issued.number, name, text));
+                       .arg(issued.number, name, f.unreadableTotal->trimmed()));
 }
 
 QString field(const QString& text) {
@@ -76,25 +76,25 @@ QString field(const QString& text) {
     return u'"' + quoted + u'"';
 }
 
-QString customerNumber(const Document& d) {
-    const QString vat = d.text(F::CustomerVatNumber).trimmed();
-    if (!vat.isEmpty())
-        return VatNumberWithPrefix(vat);
-    return d.text(F::CustomerId).trimmed();
+QString customerNumber(const InvoiceParty& buyer) {
+    if (!buyer.vatNumber.isEmpty())
+        return VatNumberWithPrefix(buyer.vatNumber);
+    return buyer.id;
 }
 
 Row rowOf(const IssuedDocument& issued) {
-    const Document& d = issued.document;
-    Row row{
-        &issued, IsoCurrency(issued.homeCurrency.isEmpty() ? d.homeMark : issued.homeCurrency), {}};
-    Amount base = pageAmount(issued, F::NetHome);
-    Amount vat = pageAmount(issued, F::VatHome);
+    const InvoiceFacts& f = issued.document.facts;
+    Row row{&issued,
+            IsoCurrency(issued.homeCurrency.isEmpty() ? f.homeCurrency : issued.homeCurrency),
+            {}};
+    Amount base = total(issued, &InvoiceTotals::netHome, F::NetHome);
+    Amount vat = total(issued, &InvoiceTotals::vatHome, F::VatHome);
     if (issued.kind == IssuedDocument::Kind::CreditNote &&
-        pageAmount(issued, F::PayableHome) > Amount()) {
+        total(issued, &InvoiceTotals::payableHome, F::PayableHome) > Amount()) {
         base = Amount() - base;
         vat = Amount() - vat;
     }
-    const VatCategory category = VatCategory::of(d.vatRateText, d.text(F::Ground));
+    const VatCategory category = VatCategoryOf(f);
     using K = VatCategory::Kind;
     switch (category.kind) {
         case K::Standard:
@@ -166,12 +166,12 @@ QByteArray SalesLedgerCsv(const QList<IssuedDocument>& documents, int year, int 
     QMap<QString, Sums> totals;
     for (const Row& row : rows) {
         const IssuedDocument& issued = *row.document;
-        const Document& d = issued.document;
+        const InvoiceParty& buyer = issued.document.facts.buyer;
         QStringList cells{typeCode(issued.kind),
                           issued.number,
                           issued.issueDate.toString(QStringLiteral("dd.MM.yyyy")),
-                          customerNumber(d),
-                          d.text(F::CustomerName).trimmed(),
+                          customerNumber(buyer),
+                          buyer.name,
                           row.currency};
         for (QString& cell : cells)
             cell = field(OutputText::spreadsheetText(cell));

@@ -59,7 +59,7 @@ VatCategory VatCategory::of(const QString& vatRateText, const QString& ground) {
         return category;
     }
     category.reasonText = reason;
-    const VatGround* known = VatGrounds::find(reason);
+    const VatGroundEntry* known = VatGrounds::find(reason);
     category.buyerVatNumberRequired = known && known->buyerVatNumberRequired;
     // A ground the table does not hold is taken to name an exemption of the law.
     const QString code = known ? known->category : QStringLiteral("E");

@@ -5,7 +5,8 @@
 // - reading gives a document or refuses with the program's error, which names the record;
 // - a document read is written back as JSON that reads again without an error, and writing
 //   that again gives the same bytes: nothing read is lost or changed on the way back;
-// - every field, row and cell of the document read again is the one first read.
+// - every field, row and cell of the document read again is the one first read, and so is
+//   its typed invoice.
 
 #include "document/Document.h"
 #include "document/DocumentJson.h"
@@ -47,5 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(again.exchangeRate == first.exchangeRate ||
                      (qIsNaN(again.exchangeRate) && qIsNaN(first.exchangeRate)),
                  QString::fromUtf8(written));
+    // The typed invoice, read from the document's facts or off an older page, reads again alike.
+    InvoiceFacts facts = again.facts;
+    InvoiceFacts firstFacts = first.facts;
+    if (qIsNaN(facts.exchangeRate) && qIsNaN(firstFacts.exchangeRate))
+        facts.exchangeRate = firstFacts.exchangeRate = 0;
+    FUZZ_REQUIRE(facts == firstFacts, QString::fromUtf8(written));
     return 0;
 }

@@ -15,6 +15,7 @@
 //   the document unless it is a proforma, carrying its number and its customer's name.
 
 #include "document/Document.h"
+#include "document/RecoveredFacts.h"
 #include "exports/SalesLedger.h"
 #include "exports/UblInvoice.h"
 #include "fuzz/FuzzCheck.h"
@@ -72,6 +73,8 @@ IssuedDocument documentOf(const std::uint8_t* data, std::size_t size) {
     for (; i < texts.size(); i += 8)
         d.articleRows << texts.mid(i, 8);
     d.markAmounts(issued.homeCurrency, issued.foreignCurrency);
+    // A page as an older program kept it: its facts are read off it, as the record reads them.
+    d.facts = RecoveredFacts(d);
     return issued;
 }
 
@@ -182,7 +185,7 @@ void checkLedger(const IssuedDocument& issued) {
         return cell == recorded || (cell.size() == recorded.size() + 1 && cell.endsWith(recorded));
     };
     FUZZ_REQUIRE(carries(records[1][1], issued.number), records[1][1] + u'\n' + issued.number);
-    const QString name = issued.document.text(F::CustomerName).trimmed();
+    const QString name = issued.document.facts.buyer.name;
     FUZZ_REQUIRE(carries(records[1][4], name), records[1][4] + u'\n' + name);
 }
 

@@ -59,11 +59,7 @@ struct Snapshot {
         for (qsizetype i = 0; i < lines.size(); ++i)
             if (lines[i].cells != other.lines[i].cells)
                 return false;
-        const LineTable::Totals& a = totals;
-        const LineTable::Totals& b = other.totals;
-        return a.netLeva == b.netLeva && a.vatLeva == b.vatLeva && a.grandLeva == b.grandLeva &&
-               a.netForeign == b.netForeign && a.vatForeign == b.vatForeign &&
-               a.grandForeign == b.grandForeign;
+        return totals == other.totals;
     }
 };
 
@@ -77,8 +73,8 @@ QString describe(const LineTable& table) {
     }
     const LineTable::Totals& t = table.totals;
     return s + u"totals: "_s +
-           QStringList{t.netLeva,    t.vatLeva,    t.grandLeva,
-                       t.netForeign, t.vatForeign, t.grandForeign}
+           QStringList{t.text(t.netHome),    t.text(t.vatHome),    t.text(t.payableHome),
+                       t.text(t.netForeign), t.text(t.vatForeign), t.text(t.payableForeign)}
                .join(u' ');
 }
 
@@ -241,9 +237,9 @@ private:
             for (int column = 0; column < InvoiceLine::ColumnCount; ++column)
                 if (column != InvoiceLine::Description)
                     FUZZ_REQUIRE(line[column].isEmpty(), detail());
-            FUZZ_REQUIRE(Snapshot(table_).totals.grandLeva == before.totals.grandLeva &&
-                             table_.totals.grandForeign == before.totals.grandForeign &&
-                             table_.totals.vatLeva == before.totals.vatLeva,
+            FUZZ_REQUIRE(table_.totals.payableHome == before.totals.payableHome &&
+                             table_.totals.payableForeign == before.totals.payableForeign &&
+                             table_.totals.vatHome == before.totals.vatHome,
                          detail());
             if (!price || !quantity)
                 FUZZ_REQUIRE(messages.isEmpty(), detail());
@@ -330,9 +326,7 @@ private:
         const LineTable::Totals& t = table_.totals;
         FUZZ_REQUIRE(table_.rows() == LineTable::kCaptionRows && table_.lineCounter == 0,
                      describe(table_));
-        for (const QString* total :
-             {&t.netLeva, &t.vatLeva, &t.grandLeva, &t.netForeign, &t.vatForeign, &t.grandForeign})
-            FUZZ_REQUIRE(*total == u"0"_s, describe(table_));
+        FUZZ_REQUIRE(!t.computed && t == LineTable::Totals{}, describe(table_));
     }
 
     void vatRate(const QString& text) {
@@ -379,17 +373,17 @@ private:
         for (int row = LineTable::kCaptionRows; row < table_.rows(); ++row)
             FUZZ_REQUIRE(table_.cell(row, InvoiceLine::Description).size() <= 39, detail());
         const LineTable::Totals& t = table_.totals;
-        if (t.grandLeva == u"0"_s) {
+        if (!t.computed) {
             // No article computed since the table was made or cleared.
             FUZZ_REQUIRE(sums_.valueLeva == 0 && sums_.vatLeva == 0 && sums_.valueForeign == 0 &&
-                             t.vatLeva == u"0"_s && t.grandForeign == u"0"_s,
+                             t == LineTable::Totals{},
                          detail());
             return;
         }
-        const Wide grandLeva = unitsOf(t.grandLeva, table_);
-        const Wide vatLeva = unitsOf(t.vatLeva, table_);
-        const Wide grandForeign = unitsOf(t.grandForeign, table_);
-        const Wide vatForeign = unitsOf(t.vatForeign, table_);
+        const Wide grandLeva = Wide(t.payableHome.tenThousandths());
+        const Wide vatLeva = Wide(t.vatHome.tenThousandths());
+        const Wide grandForeign = Wide(t.payableForeign.tenThousandths());
+        const Wide vatForeign = Wide(t.vatForeign.tenThousandths());
         FUZZ_REQUIRE(grandLeva == sums_.valueLeva + sums_.vatLeva, detail());
         FUZZ_REQUIRE(vatLeva == sums_.vatLeva, detail());
         FUZZ_REQUIRE(grandForeign == sums_.valueForeign + sums_.vatForeign, detail());
@@ -397,10 +391,11 @@ private:
         // The net totals go through doubles: exact while the totals keep within fifteen digits.
         if (grandLeva < Wide(1e15) && grandLeva > -Wide(1e15) && vatLeva < Wide(1e15) &&
             vatLeva > -Wide(1e15))
-            FUZZ_REQUIRE(unitsOf(t.netLeva, table_) == grandLeva - vatLeva, detail());
+            FUZZ_REQUIRE(Wide(t.netHome.tenThousandths()) == grandLeva - vatLeva, detail());
         if (grandForeign < Wide(1e15) && grandForeign > -Wide(1e15) && vatForeign < Wide(1e15) &&
             vatForeign > -Wide(1e15))
-            FUZZ_REQUIRE(unitsOf(t.netForeign, table_) == grandForeign - vatForeign, detail());
+            FUZZ_REQUIRE(Wide(t.netForeign.tenThousandths()) == grandForeign - vatForeign,
+                         detail());
     }
 
     LineTable table_;

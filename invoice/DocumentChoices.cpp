@@ -16,7 +16,7 @@ QStringList noteTypes() {
 
 QStringList grounds() {
     QStringList items{kNoGround};
-    for (const VatGround& ground : VatGrounds::all())
+    for (const VatGroundEntry& ground : VatGrounds::all())
         items << ground.citation;
     return items;
 }
@@ -25,7 +25,7 @@ QString groundsMessage() {
     QStringList inForce{QStringLiteral("Основания за документи от 2026 г.:")};
     QStringList old{
         QStringLiteral("Основания по закона от 2007 г. (стара уредба, за документи по нея):")};
-    for (const VatGround& ground : VatGrounds::all())
+    for (const VatGroundEntry& ground : VatGrounds::all())
         if (!ground.legalText.isEmpty())
             (ground.oldLaw ? old : inForce) << ground.legalText;
     return (inForce + old).join(u'\n');

@@ -61,16 +61,21 @@ ArticleResult computeArticle(const LineTable& table, double price, double quanti
     vat = RoundToCents(vat);
     vatForeign = RoundToCents(fixedRate ? table.toForeign(vat) : vatForeign);
 
-    LineTable::Totals t = table.totals;
-    t.vatLeva = sum({t.vatLeva, vat});
-    t.vatForeign = sum({t.vatForeign, vatForeign});
-    t.grandLeva = sum({t.grandLeva, value, vat});
-    t.grandForeign = sum({t.grandForeign, valueForeign, vatForeign});
-    t.netLeva = difference(t.grandLeva, t.vatLeva);
-    t.netForeign = difference(t.grandForeign, t.vatForeign);
-    for (QString* total :
-         {&t.netLeva, &t.vatLeva, &t.grandLeva, &t.netForeign, &t.vatForeign, &t.grandForeign})
-        *total = RoundToCents(*total);
+    // The sums are rounded to the cent once, after the net is taken from the unrounded ones.
+    const LineTable::Totals& before = table.totals;
+    const QString vatSum = sum({before.vatHome.text(), vat});
+    const QString vatForeignSum = sum({before.vatForeign.text(), vatForeign});
+    const QString grandSum = sum({before.payableHome.text(), value, vat});
+    const QString grandForeignSum = sum({before.payableForeign.text(), valueForeign, vatForeign});
+    const auto cents = [](const QString& total) { return Amount::read(RoundToCents(total)); };
+    LineTable::Totals t;
+    t.computed = true;
+    t.vatHome = cents(vatSum);
+    t.vatForeign = cents(vatForeignSum);
+    t.payableHome = cents(grandSum);
+    t.payableForeign = cents(grandForeignSum);
+    t.netHome = cents(difference(grandSum, vatSum));
+    t.netForeign = cents(difference(grandForeignSum, vatForeignSum));
 
     ArticleResult result;
     InvoiceLine& line = result.line;

@@ -3,6 +3,7 @@
 #include "invoice/GoodsTaken.h"
 #include "invoice/HomeCurrency.h"
 #include "invoice/InvoiceLine.h"
+#include "invoice/InvoiceTotals.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -24,14 +25,7 @@ public:
     // The message that refuses an article beyond the limit.
     static const QString kLimitMessage;
 
-    struct Totals {
-        QString netLeva = QStringLiteral("0");
-        QString vatLeva = QStringLiteral("0");
-        QString grandLeva = QStringLiteral("0");
-        QString netForeign = QStringLiteral("0");
-        QString vatForeign = QStringLiteral("0");
-        QString grandForeign = QStringLiteral("0");
-    };
+    using Totals = InvoiceTotals;
 
     // The values of the last article whose computation succeeded.
     struct LastArticle {

@@ -301,13 +301,13 @@ void LineTableWindow::listChanged(DocumentSettings::Line line, const QString& te
 
 void LineTableWindow::showTable() {
     const LineTable::Totals& t = table_.totals;
-    Label7->setText(t.netLeva);
-    Label3->setText(t.vatLeva);
-    Label5->setText(t.grandLeva);
+    Label7->setText(t.text(t.netHome));
+    Label3->setText(t.text(t.vatHome));
+    Label5->setText(t.text(t.payableHome));
     Label2->setText(table_.vatCaptionBg);
-    Label11->setText(t.netForeign);
-    Label12->setText(t.vatForeign);
-    Label13->setText(t.grandForeign);
+    Label11->setText(t.text(t.netForeign));
+    Label12->setText(t.text(t.vatForeign));
+    Label13->setText(t.text(t.payableForeign));
     Label14->setText(table_.vatCaptionEn);
     Label10->setText(table_.lastArticle.value);
     Label9->setText(table_.lastArticle.valueForeign);

@@ -16,7 +16,7 @@ const QString kReverseCharge = QStringLiteral("AE");
 const QString kExempt = QStringLiteral("E");
 
 // clang-format off
-const std::array<VatGround, 23> kGrounds{{
+const std::array<VatGroundEntry, 23> kGrounds{{
     {QStringLiteral("чл. 28с(Е)(3) 77/388/ЕЕС"),
      QStringLiteral("чл. 28с(Е)(3) 77/388/ЕЕС-за доставки на стоки като посредник в тристранна "
                     "операция"),
@@ -199,13 +199,13 @@ const std::array<VatGround, 23> kGrounds{{
 
 namespace VatGrounds {
 
-std::span<const VatGround> all() {
+std::span<const VatGroundEntry> all() {
     return kGrounds;
 }
 
-const VatGround* find(const QString& text) {
+const VatGroundEntry* find(const QString& text) {
     const QString key = citationKey(text);
-    for (const VatGround& ground : kGrounds)
+    for (const VatGroundEntry& ground : kGrounds)
         if (citationKey(ground.citation) == key)
             return &ground;
     return nullptr;

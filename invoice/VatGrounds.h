@@ -4,7 +4,7 @@
 #include <span>
 
 // One legal ground on which a document charges no VAT.
-struct VatGround {
+struct VatGroundEntry {
     QString citation;   // as the grounds list offers it and the page prints it
     QString legalText;  // its line(s) in the "?" message; empty where the message has none
     bool oldLaw;        // the law of 2007, kept so that settings files naming it still work
@@ -18,9 +18,9 @@ struct VatGround {
 // of the law of 2007 at their old places, then those of today.
 namespace VatGrounds {
 
-std::span<const VatGround> all();
+std::span<const VatGroundEntry> all();
 // The ground a text names: its citation, with spaces and the word "от" ("чл. 28 от ЗДДС" and
 // "чл. 28 ЗДДС") not counted; none for a text that names no ground of the table.
-const VatGround* find(const QString& text);
+const VatGroundEntry* find(const QString& text);
 
 }  // namespace VatGrounds

@@ -2,6 +2,9 @@
 
 #include "print/PrintablePage.h"
 
+#include <QList>
+#include <QPalette>
+
 class DocumentPage;
 
 // The document page as printing sees it.
@@ -11,10 +14,18 @@ public:
 
     void focusGrid() override;
     void whitenFillInLabels() override;
+    void restoreFillInLabels() override;
     void New() override;
     QWidget* sheet() override;
     void keepCapture(const QImage& capture) override;
 
 private:
     DocumentPage& doc_;
+    // The fill-in labels' own palettes and background filling while they are white.
+    struct Background {
+        QWidget* label;
+        QPalette palette;
+        bool autoFill;
+    };
+    QList<Background> whitened_;
 };

@@ -22,6 +22,7 @@
 #include <QPdfWriter>
 #include <QPicture>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <algorithm>
@@ -106,10 +107,15 @@ void PrintStep::run(const QString& marker, const Context& context) {
                 return;
     }
     page_.focusGrid();
+    // White for the capture and the PDF only: the page on screen keeps its fill-in colours.
     page_.whitenFillInLabels();
+    const auto restore = qScopeGuard([this] { page_.restoreFillInLabels(); });
     printer_.setPageOrientation(QPageLayout::Portrait);
     Document& document = run_.document();
-    document.setText(DocumentField::PrintMark, marker);
+    document.enter(DocumentField::PrintMark, marker);
+    // A document printed without composing carries the currencies its page showed.
+    if (!document.amountsMarked)
+        document.markAmounts(run_.table().homeCurrency.code, run_.table().currencyCode);
     run_.announceDocument();
     page_.New();
 

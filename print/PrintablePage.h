@@ -11,8 +11,10 @@ public:
     virtual ~PrintablePage() = default;
 
     virtual void focusGrid() = 0;
-    // The fill-in labels turn white for good, so that the print shows no coloured fields.
+    // The fill-in labels turn white, so that the print shows no coloured fields, until
+    // restoreFillInLabels() gives them back their own backgrounds.
     virtual void whitenFillInLabels() = 0;
+    virtual void restoreFillInLabels() {}
     // Re-centres the marker and the number line under the title, realigns the totals.
     virtual void New() = 0;
     // The white A4 sheet with everything on it, showing the document as it is now.

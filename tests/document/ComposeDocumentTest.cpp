@@ -81,8 +81,8 @@ protected:
 
 TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
     addArticle("37.50");
-    ASSERT_EQ(form1->table().totals.grandLeva, "45.00");
-    ASSERT_EQ(form1->table().totals.grandForeign, "23.00");
+    ASSERT_EQ(form1->table().totals.payableHome.textCents(), "45.00");
+    ASSERT_EQ(form1->table().totals.payableForeign.textCents(), "23.00");
     const QList<int> tops = lowerTops();
     const TodaySpan today;
 
@@ -237,7 +237,7 @@ TEST_F(Compose, TotalBelowOneLevKeepsTheWordsItHad) {
     const QList<int> tops = lowerTops();
     form1->Clear1Click();
     addArticle("0.40");
-    ASSERT_EQ(form1->table().totals.grandLeva, "0.48");
+    ASSERT_EQ(form1->table().totals.payableHome.textCents(), "0.48");
     compose();
     EXPECT_EQ(doc->wordsLabel->text(), words);
     EXPECT_EQ(lowerTops(), tops);
@@ -247,7 +247,7 @@ TEST_F(Compose, TotalBelowOneLevKeepsTheWordsItHad) {
 TEST_F(Compose, CreditNoteWithNegativeAmountsIsSpelled) {
     form1->ComboBox1->setCurrentText(kCreditNote);
     addArticle("-20");
-    ASSERT_TRUE(form1->table().totals.grandLeva.startsWith('-'));
+    ASSERT_TRUE(form1->table().totals.payableHome.isNegative());
     compose();
     EXPECT_TRUE(doc->isVisible());
     EXPECT_TRUE(doc->wordsLabel->text().startsWith("минус "))

@@ -1,5 +1,6 @@
 #include "PageFixture.h"
 #include "document/ContentPanel.h"
+#include "document/DocumentJson.h"
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
 #include "document/PagePicture.h"
@@ -153,8 +154,12 @@ TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
         EXPECT_EQ(d.Label4->x(), d.Label6->x());
     };
     check();
+    // Drawing shows the marks without writing them into the document.
+    const QByteArray before = DocumentJson::write(run->document());
     d.NewExecute();
     check();
+    EXPECT_EQ(DocumentJson::write(run->document()), before);
+    EXPECT_FALSE(run->document().amountsMarked);
 
     // Wider amounts still end at one edge; the marks are not added again.
     run->document().setText(DocumentField::NetHome, "1234567.89 BGL");
@@ -165,6 +170,15 @@ TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
     EXPECT_EQ(d.payableForeignLabel->x() + d.payableForeignLabel->width(), right);
     EXPECT_EQ(d.payableHomeLabel->x() + d.payableHomeLabel->width(), right);
     EXPECT_GE(d.totalsBlock->width(), right);
+
+    // A composed document keeps the currencies it was composed with, whatever the line table
+    // holds when the page is drawn again.
+    run->composed = true;
+    run->document().markAmounts("EUR", "BGN");
+    const QByteArray composed = DocumentJson::write(run->document());
+    d.NewExecute();
+    EXPECT_EQ(DocumentJson::write(run->document()), composed);
+    EXPECT_EQ(d.payableForeignLabel->text(), "5.00 BGN");
 }
 
 TEST_F(DocPage, NewCentresTheMarkAndTheNumberLineUnderTheTitle) {

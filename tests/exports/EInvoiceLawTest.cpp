@@ -1,6 +1,7 @@
 #include "ExampleDocuments.h"
 #include "UblRules.h"
 #include "XmlTree.h"
+#include "document/RecoveredFacts.h"
 #include "exports/RecordDocuments.h"
 #include "exports/SalesLedger.h"
 #include "exports/UblInvoice.h"
@@ -139,7 +140,9 @@ TEST_F(EInvoiceLaw, LevaDocumentGoesOutInItsPrintedEuroLines) {
         QString message;
     } refused[] = {
         {"a euro line that does not add up",
-         [](IssuedDocument& d) { d.document.articleRows[2][7] = "19.18"; },
+         [](IssuedDocument& d) {
+             d.document.facts.articles[0].valueForeign = Amount::read("19.18");
+         },
          "В документ № %1 сборът от стойностите на редовете (19.18) не е равен на данъчната "
          "основа (19.17)."},
         {"dollars beside the leva", [](IssuedDocument& d) { d.foreignCurrency = "USD"; },
@@ -178,8 +181,8 @@ TEST_F(EInvoiceLaw, PartyIdentifiers) {
     for (const auto& c : cases) {
         SCOPED_TRACE((c.seller + " / " + c.buyer).toStdString());
         IssuedDocument issued = good;
-        issued.document.setText(F::SupplierVatNumber, c.seller);
-        issued.document.setText(F::CustomerVatNumber, c.buyer);
+        issued.document.enter(F::SupplierVatNumber, c.seller);
+        issued.document.enter(F::CustomerVatNumber, c.buyer);
         if (c.sellerOut.isEmpty()) {
             const QString message = exportRefusal(issued);
             const QString typed = c.buyerOut == "ИН по ЗДДС" ? c.buyer : c.seller;
@@ -205,7 +208,7 @@ TEST_F(EInvoiceLaw, PartyIdentifiers) {
     const XmlNode root = XmlNode::parse(UblInvoiceXml(issued));
     EXPECT_EQ(root.textAt(kSeller + "cac:PartyLegalEntity/cbc:CompanyID"), "123456789");
     EXPECT_EQ(UblRules::businessRuleViolations(root), QStringList());
-    issued.document.setText(F::SupplierId, "");
+    issued.document.enter(F::SupplierId, "");
     EXPECT_EQ(exportRefusal(issued),
               "Документ № " + issued.number +
                   " е по чл. 113, ал. 9: доставчикът няма ИН по ЗДДС и се посочва с "
@@ -232,10 +235,10 @@ TEST_F(EInvoiceLaw, WayOfPaymentAndBankDetails) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way.toStdString() + (c.bankDetails ? " with bank" : " without bank"));
         IssuedDocument issued = good;
-        issued.document.setText(F::PaymentWay, c.way);
+        issued.document.enter(F::PaymentWay, c.way);
         if (!c.bankDetails) {
-            issued.document.setText(F::Iban, "");
-            issued.document.setText(F::Bic, "");
+            issued.document.enter(F::Iban, "");
+            issued.document.enter(F::Bic, "");
         }
         const XmlNode root = XmlNode::parse(UblInvoiceXml(issued));
         EXPECT_EQ(root.textAt("cac:PaymentMeans/cbc:PaymentMeansCode"), c.code);
@@ -297,7 +300,7 @@ TEST_F(EInvoiceLaw, HostileCharactersAndWrappedDescriptions) {
         Spec spec = simple();
         spec.articles = {{c.typed, "бр.", "1", "10"}};
         IssuedDocument issued = maker.make(spec);
-        issued.document.setText(F::CustomerName, c.typed);
+        issued.document.enter(F::CustomerName, c.typed);
         const XmlNode root = XmlNode::parse(UblInvoiceXml(issued));
         EXPECT_EQ(root.textAt("cac:InvoiceLine/cac:Item/cbc:Name"), c.exported);
         EXPECT_EQ(root.textAt(kBuyer + "cac:PartyLegalEntity/cbc:RegistrationName"), c.exported);
@@ -326,7 +329,9 @@ TEST_F(EInvoiceLaw, LedgerRefusesAnUnreadableTotal) {
     for (const auto& c : cases) {
         IssuedDocument issued = good;
         issued.kind = IssuedDocument::Kind::CreditNote;
+        // A page an older program kept, whose facts are read off it.
         issued.document.setText(c.field, c.text);
+        issued.document.facts = RecoveredFacts(issued.document);
         EXPECT_EQ(refusal([&] { SalesLedgerCsv({issued}, 2026, 2); }),
                   QStringLiteral("В документ № %1 полето \"%2\" е \"%3\", а не сума: дневникът не "
                                  "може да бъде съставен.")
@@ -386,7 +391,7 @@ TEST_F(EInvoiceLaw, GroundsAndTheirCategories) {
         spec.ground = c.ground;
         spec.customer = 1;
         IssuedDocument issued = maker.make(spec);
-        issued.document.setText(F::CustomerVatNumber, "");
+        issued.document.enter(F::CustomerVatNumber, "");
         EXPECT_EQ(exportRefusal(issued),
                   c.refused ? "Документ № " + issued.number + " е по основание \"" + c.ground +
                                   "\", което изисква получател, регистриран за ДДС в друга "

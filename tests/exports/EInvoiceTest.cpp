@@ -368,35 +368,35 @@ TEST_F(EInvoiceDocument, DocumentsNoConformantEInvoiceCouldCarryAreRefused) {
         std::function<void(IssuedDocument&)> change;
         QString message;
     } cases[] = {
-        {"no customer", [](IssuedDocument& d) { d.document.setText(F::CustomerName, ""); },
+        {"no customer", [](IssuedDocument& d) { d.document.enter(F::CustomerName, ""); },
          "В документ № 0000000042 липсва името на получателя."},
-        {"no articles", [](IssuedDocument& d) { d.document.articleRows.resize(2); },
+        {"no articles", [](IssuedDocument& d) { d.document.facts.articles.clear(); },
          "Документ № 0000000042 няма артикули: е-фактура без редове не е възможна."},
         {"a line edited on the page",
-         [](IssuedDocument& d) { d.document.articleRows[2][6] = "37.60"; },
+         [](IssuedDocument& d) { d.document.facts.articles[0].value = Amount::read("37.60"); },
          "В документ № 0000000042 сборът от стойностите на редовете (37.60) не е равен на "
          "данъчната основа (37.50)."},
         {"VAT a unit off",
          [](IssuedDocument& d) {
-             d.document.setText(F::VatHome, "8.50");
-             d.document.setText(F::PayableHome, "46.00");
+             d.document.enter(F::VatHome, "8.50");
+             d.document.enter(F::PayableHome, "46.00");
          },
          "В документ № 0000000042 ДДС (8.50) не отговаря на ставката 20% върху данъчната основа "
          "(37.50)."},
         {"no supplier VAT number",
-         [](IssuedDocument& d) { d.document.setText(F::SupplierVatNumber, ""); },
+         [](IssuedDocument& d) { d.document.enter(F::SupplierVatNumber, ""); },
          "В документ № 0000000042 липсва ИН по ЗДДС на доставчика: без него е-фактурата не е "
          "валидна."},
         {"a note citing nothing",
          [](IssuedDocument& d) {
              d.kind = IssuedDocument::Kind::CreditNote;
-             d.document.setText(F::NoteReference, Document::placeholder(F::NoteReference));
+             d.document.enter(F::NoteReference, Document::placeholder(F::NoteReference));
          },
          "Известие № 0000000042 не посочва фактурата, към която е издадено (\"към фактура №\")."},
         {"no payment date or way",
          [](IssuedDocument& d) {
-             d.document.setText(F::PaymentDate, "дд.мм.гггг");
-             d.document.setText(F::PaymentWay, QString(40, u'.'));
+             d.document.enter(F::PaymentDate, "дд.мм.гггг");
+             d.document.enter(F::PaymentWay, QString(40, u'.'));
          },
          "В документ № 0000000042 липсват дата и начин на плащане."},
     };

@@ -77,7 +77,7 @@ TEST_F(ExportCommandLine, ListShowsControlCharactersAsCodes) {
         {u"Клиент\tЕООД\r\n", "Клиент ЕООД"},
     };
     for (const auto& c : cases) {
-        documents[0].document.setText(DocumentField::CustomerName, QString::fromUtf16(c.name));
+        documents[0].document.enter(DocumentField::CustomerName, QString::fromUtf16(c.name));
         const QStringList lines = QString::fromUtf8(run({"list"}).out).split('\n');
         ASSERT_GE(lines.size(), 2);
         EXPECT_EQ(lines[1], "0000000042\t03.02.2026\tфактура\t1\t" + QString::fromUtf8(c.shown) +

@@ -112,7 +112,7 @@ TEST(SalesLedger, NamesWithCommasAreQuotedAndCurrenciesTotalledApart) {
     Spec lev = spec("05.12.2025", "10");
     lev.euro = false;
     QList<IssuedDocument> documents{maker.make(spec("04.12.2025", "10")), maker.make(lev)};
-    documents[0].document.setText(DocumentField::CustomerName, "Клиент \"Север\", ЕООД");
+    documents[0].document.enter(DocumentField::CustomerName, "Клиент \"Север\", ЕООД");
     const QStringList lines =
         QString::fromUtf8(SalesLedgerCsv(documents, 2025, 12)).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5);
@@ -145,7 +145,7 @@ TEST(SalesLedger, TextsThatASpreadsheetWouldRunAsFormulasStayText) {
         credit.noteReference =
             "от дата / from date: 03.02.2026, към фактура № / to invoice No: 0000000042";
         IssuedDocument document = maker.make(credit);
-        document.document.setText(DocumentField::CustomerName, QString::fromUtf8(c.name));
+        document.document.enter(DocumentField::CustomerName, QString::fromUtf8(c.name));
         const QStringList lines =
             QString::fromUtf8(SalesLedgerCsv({document}, 2026, 2)).split("\r\n");
         ASSERT_GE(lines.size(), 2) << c.name;

@@ -25,8 +25,9 @@ QStringList row(const LineTable& t, int r) {
 }
 
 QStringList totals(const LineTable& t) {
-    return {t.totals.netLeva,    t.totals.vatLeva,    t.totals.grandLeva,
-            t.totals.netForeign, t.totals.vatForeign, t.totals.grandForeign};
+    const LineTable::Totals& s = t.totals;
+    return {s.text(s.netHome),    s.text(s.vatHome),    s.text(s.payableHome),
+            s.text(s.netForeign), s.text(s.vatForeign), s.text(s.payableForeign)};
 }
 
 class LineTableTest : public ::testing::Test {
@@ -84,17 +85,17 @@ TEST_F(LineTableTest, NegativePriceLowersTheTotals) {
     add("-10", "2");
     EXPECT_EQ(table.cell(3, InvoiceLine::Value), "-20.00");
     EXPECT_EQ(table.lastArticle.vat, "-4.00");
-    EXPECT_EQ(table.totals.grandLeva, "21.00");
-    EXPECT_EQ(table.totals.vatLeva, "3.50");
-    EXPECT_EQ(table.totals.netLeva, "17.50");
+    EXPECT_EQ(table.totals.payableHome.textCents(), "21.00");
+    EXPECT_EQ(table.totals.vatHome.textCents(), "3.50");
+    EXPECT_EQ(table.totals.netHome.textCents(), "17.50");
 }
 
 TEST_F(LineTableTest, NegativeHalfCentsRoundAwayFromZero) {
     // -0.333 x 5 = -1.665: the value rounds to -1.67, its VAT -0.334 to -0.33.
     add("-0.333", "5");
     EXPECT_EQ(table.cell(2, InvoiceLine::Value), "-1.67");
-    EXPECT_EQ(table.totals.vatLeva, "-0.33");
-    EXPECT_EQ(table.totals.grandLeva, "-2.00");
+    EXPECT_EQ(table.totals.vatHome.textCents(), "-0.33");
+    EXPECT_EQ(table.totals.payableHome.textCents(), "-2.00");
 }
 
 TEST_F(LineTableTest, MissingQuantityAndPriceAreBothReportedAndChangeNothing) {
@@ -113,7 +114,7 @@ TEST_F(LineTableTest, FailedComputationLeavesAnEmptyNumberedGap) {
     EXPECT_TRUE(add("-", "1", "Първи ред\nВтори ред").isEmpty());
     EXPECT_TRUE(table.line(4).isEmpty());
     EXPECT_EQ(table.cell(5, InvoiceLine::Description), "Втори ред");
-    EXPECT_EQ(table.totals.grandLeva, "3.60");
+    EXPECT_EQ(table.totals.payableHome.textCents(), "3.60");
     add("1-2", "1");
     add("3", "1");
     EXPECT_EQ(table.cell(7, InvoiceLine::Number), "5");
@@ -135,11 +136,11 @@ TEST_F(LineTableTest, ArticleLimitCountsEveryDataRow) {
     // The 24th article brings one continuation row: 25 data rows.
     add("1", "1", "Доставка на резервни части за машини тип АБВ");
     ASSERT_EQ(table.dataRows(), 25);
-    const QString before = table.totals.grandLeva;
+    const Amount before = table.totals.payableHome;
     EXPECT_EQ(add("1", "1"), QStringList({kLimitMessage}));
     EXPECT_EQ(table.dataRows(), 25);
     EXPECT_EQ(table.lineCounter, 24);
-    EXPECT_EQ(table.totals.grandLeva, before);
+    EXPECT_EQ(table.totals.payableHome, before);
 }
 
 TEST_F(LineTableTest, ArticleAtTwentyFourRowsMayOverflowWithContinuations) {
@@ -166,7 +167,7 @@ TEST_F(LineTableTest, EditingInPlaceRecomputesNothing) {
     EXPECT_TRUE(table.setData(table.index(0, InvoiceLine::Measure), "Мерна единица"));
     EXPECT_EQ(table.cell(2, InvoiceLine::Value), "999.00");
     EXPECT_EQ(table.cell(0, InvoiceLine::Measure), "Мерна единица");
-    EXPECT_EQ(table.totals.grandLeva, "45.00");
+    EXPECT_EQ(table.totals.payableHome.textCents(), "45.00");
 }
 
 // The rate printed is the rate charged: a whole percent is taken, anything else is asked
@@ -218,7 +219,7 @@ TEST_F(LineTableTest, TheVatQuestionTakesOnlyARateItChargesAsPrinted) {
         entry.description = "Стока";
         entry.measure = "бр";
         AddArticle(fresh, entry);
-        EXPECT_EQ(fresh.totals.vatLeva, QString::fromUtf8(c.vat)) << c.kept;
+        EXPECT_EQ(fresh.totals.vatHome.textCents(), QString::fromUtf8(c.vat)) << c.kept;
     }
 }
 

@@ -38,7 +38,7 @@ TEST(VatGrounds, FindsAGroundAsTypedOrAsWrittenBefore) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const VatGround* ground = VatGrounds::find(c.text);
+        const VatGroundEntry* ground = VatGrounds::find(c.text);
         EXPECT_EQ(ground ? ground->citation : QString(), c.found);
     }
 }
@@ -46,7 +46,7 @@ TEST(VatGrounds, FindsAGroundAsTypedOrAsWrittenBefore) {
 // The "?" message explains every ground in force under the citation the list offers for it.
 TEST(VatGrounds, EveryGroundInForceHasItsLegalTextUnderItsCitation) {
     const QStringList lines = DocumentChoices::groundsMessage().split(u'\n');
-    for (const VatGround& ground : VatGrounds::all()) {
+    for (const VatGroundEntry& ground : VatGrounds::all()) {
         if (ground.oldLaw)
             continue;
         SCOPED_TRACE(ground.citation.toStdString());

@@ -3,8 +3,10 @@
 #include "document/FieldEditing.h"
 #include "document/InvoiceRun.h"
 #include "document/TakeRecord.h"
+#include "exports/EInvoiceData.h"
 #include "invoice/ArticleEntry.h"
 #include "platform/AppError.h"
+#include "print/IssuedDocument.h"
 #include "print/NumberCommit.h"
 #include "registers/RegisterTable.h"
 #include "registers/StartFolder.h"
@@ -97,6 +99,72 @@ TEST_F(DocumentModel, ComposesTheWorkedExampleWithoutAScreen) {
     EXPECT_FALSE(d.noteShown);
     // Composition reads the counter; only a print issues the number.
     EXPECT_EQ(counter(), "0000000041");
+
+    // Beneath the page, the same invoice as values.
+    const InvoiceFacts& f = d.facts;
+    EXPECT_EQ(f.kind, InvoiceFacts::Kind::Invoice);
+    EXPECT_EQ(f.number, "0000000042");
+    for (const QDate& date : {f.issueDate, f.taxEventDate, f.paymentDueDate})
+        EXPECT_EQ(date, QDate(2007, 3, 14));
+    const InvoiceTotals& t = f.totals;
+    const QList<Amount> totals{t.netHome,    t.vatHome,    t.payableHome,
+                               t.netForeign, t.vatForeign, t.payableForeign};
+    const QList<Amount> worked{Amount::read("37.50"), Amount::read("7.50"), Amount::read("45"),
+                               Amount::read("19.17"), Amount::read("3.83"), Amount::read("23")};
+    EXPECT_EQ(totals, worked);
+    EXPECT_EQ(f.vatRate, Amount::read("20"));
+    EXPECT_TRUE(f.ground.isNone());
+    EXPECT_EQ(f.homeCurrency, "BGL");
+    EXPECT_EQ(f.foreignCurrency, "EUR");
+    EXPECT_EQ(f.seller.name, "Квилмар ООД");
+    EXPECT_EQ(f.seller.signature, "Иван Петров");
+    EXPECT_EQ(f.bank.iban, "BG80STSA93000012345678");
+    // The dotted lines of the page are no value.
+    EXPECT_EQ(f.buyer.name, "");
+    EXPECT_EQ(f.payment.kind, PaymentWay::Kind::None);
+    ASSERT_EQ(f.articles.size(), 1);
+    const InvoiceArticle& a = f.articles[0];
+    EXPECT_EQ(QStringList({a.number, a.description, a.measure, a.quantity, a.unitPrice,
+                           a.unitPriceForeign}),
+              QStringList({"1", "Стока", "бр.", "1", "37.50", "19.17"}));
+    EXPECT_EQ(a.value, Amount::read("37.50"));
+    EXPECT_EQ(a.valueForeign, Amount::read("19.17"));
+
+    // The record keeps the facts beside the texts, in a form that names its format; a later
+    // format is refused rather than read wrong.
+    const QByteArray json = DocumentJson::write(d);
+    EXPECT_TRUE(DocumentJson::read(json, "test").facts == f);
+    QByteArray later = json;
+    later.replace("\"format\":2", "\"format\":3");
+    ASSERT_NE(later, json);
+    EXPECT_THROW(DocumentJson::read(later, "test"), AppError);
+}
+
+// A value cell typed over by hand into words stays on the page as typed; the e-invoice refuses
+// the document and names the row, and the ledger's totals are the table's own.
+TEST_F(DocumentModel, AValueTypedOverInWordsStaysTextAndTheEInvoiceNamesItsRow) {
+    ArticleEntry e;
+    e.description = "Стока";
+    e.quantity = "1";
+    e.unitPrice = "37.50";
+    AddArticle(run.table(), e);
+    ASSERT_TRUE(run.table().setData(run.table().index(2, InvoiceLine::Value), "по договор"));
+    ComposeDocument(run, "14.03.2026", dialogs);
+
+    const Document& d = run.document();
+    EXPECT_EQ(d.articleRows[2][InvoiceLine::Value], "по договор");
+    EXPECT_EQ(d.facts.articles.value(0).unreadable, "по договор");
+    EXPECT_EQ(d.facts.totals.payableHome, Amount::read("45"));
+    IssuedDocument issued;
+    issued.number = d.number;
+    issued.issueDate = d.facts.issueDate;
+    issued.document = d;
+    try {
+        EInvoiceData::read(issued);
+        ADD_FAILURE() << "the e-invoice took a value that is no number";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), "Ред 1 на документ № 0000000042: \"по договор\" не е число.");
+    }
 }
 
 TEST_F(DocumentModel, ACreditNoteShowsItsTableAndAProformaTakesItsOwnCounter) {
@@ -361,6 +429,14 @@ TEST_F(DocumentModel, NumberLineTakesOnlyAWholeNumber) {
 // invoice a note corrects.
 TEST_F(DocumentModel, DatesOnThePageTakeOnlyARealDate) {
     Document& d = run.document();
+    // The date an edit wrote beneath the page.
+    const auto typedDate = [&](DocumentField field) {
+        const InvoiceFacts& f = d.facts;
+        return field == F::TaxEventDate  ? f.taxEventDate
+               : field == F::PaymentDate ? f.paymentDueDate
+               : field == F::NumberLine  ? f.issueDate
+                                         : f.citedDate;
+    };
     const auto plain = [&](DocumentField field) {
         return [&, field](const QString& date, bool refused) {
             dialogs.expectInput(date);
@@ -401,12 +477,17 @@ TEST_F(DocumentModel, DatesOnThePageTakeOnlyARealDate) {
             const QString number = d.number;
             f.type(QString::fromUtf8(bad), true);
             EXPECT_EQ(d.text(f.field), before) << f.name << " " << bad;
+            EXPECT_EQ(typedDate(f.field), QDate()) << f.name << " " << bad;
             EXPECT_EQ(d.number, number) << f.name << " " << bad;
             EXPECT_TRUE(dialogs.messages().back().contains(QString::fromUtf8(bad)));
         }
-        for (const char* good : {"29.02.2028", "1.3.2026", "14.03.26"}) {
+        const std::pair<const char*, QDate> goods[] = {{"29.02.2028", QDate(2028, 2, 29)},
+                                                       {"1.3.2026", QDate(2026, 3, 1)},
+                                                       {"14.03.26", QDate(2026, 3, 14)}};
+        for (const auto& [good, date] : goods) {
             const qsizetype messages = dialogs.messages().size();
             f.type(QString::fromUtf8(good), false);
+            EXPECT_EQ(typedDate(f.field), date) << f.name << " " << good;
             EXPECT_TRUE(d.text(f.field).contains(QString::fromUtf8(good))) << f.name << " " << good;
             EXPECT_EQ(dialogs.messages().size(), messages) << f.name << " " << good;
         }

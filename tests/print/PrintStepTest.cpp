@@ -9,10 +9,10 @@
 #include "print/PrintStep.h"
 #include "print/PrintablePage.h"
 #include "registers/StartFolder.h"
+#include "support/FileMode.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
-#include "support/FileMode.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +63,11 @@ public:
         calls << "white";
         QPalette p = field->palette();
         p.setColor(QPalette::Window, Qt::white);
+        field->setPalette(p);
+    }
+    void restoreFillInLabels() override {
+        QPalette p = field->palette();
+        p.setColor(QPalette::Window, QColor(255, 255, 200));
         field->setPalette(p);
     }
     void New() override { calls << "New"; }
@@ -167,6 +172,8 @@ TEST_F(PrintStepTest, FirstPrintStoresPrintsHandsOffAndCommits) {
     EXPECT_EQ(back.size(), QSize(859, 1168));
     EXPECT_EQ(page.capture.format(), QImage::Format_Indexed8);
     EXPECT_EQ(page.capture.pixel(45, 205), qRgb(255, 255, 255)) << "the field was not whitened";
+    EXPECT_EQ(page.field->palette().color(QPalette::Window), QColor(255, 255, 200))
+        << "the page stayed white after the print";
 
     QFile printed(pdf);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));

@@ -252,7 +252,7 @@ TEST_F(TakeRecordTest, ACurrencyIsRefusedWhileArticlesAreListedAndRenamesTheColu
     EXPECT_EQ(lines.rows(), 3);
     EXPECT_EQ(lines.cell(2, InvoiceLine::Value), u"20.00");
     EXPECT_EQ(lines.cell(0, InvoiceLine::UnitPriceForeign), u"Ед. цена EUR");
-    EXPECT_EQ(lines.totals.grandLeva, totals.grandLeva);
+    EXPECT_EQ(lines.totals, totals);
 
     form1->Clear1Click();
     form4->SpeedButton2->click();
@@ -262,7 +262,7 @@ TEST_F(TakeRecordTest, ACurrencyIsRefusedWhileArticlesAreListedAndRenamesTheColu
     EXPECT_EQ(lines.cell(0, InvoiceLine::UnitPriceForeign), u"Ед. цена USD");
     EXPECT_EQ(lines.cell(1, InvoiceLine::ValueForeign), u"Total USD");
     EXPECT_EQ(lines.cell(0, InvoiceLine::Value), u"Стойност BGL");
-    EXPECT_EQ(lines.totals.grandLeva, u"0");
+    EXPECT_EQ(lines.totals.text(lines.totals.payableHome), u"0");
 
     // An empty code keeps the blank after the captions' words.
     form4->Table1.setRecNo(4);
