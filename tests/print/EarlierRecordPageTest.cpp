@@ -35,11 +35,17 @@ TEST(EarlierRecordPage, ShowsEachDocumentAsTodaysProgramIssuesIt) {
         QStringLiteral(QM_SOURCE_DIR "/tests/exports/fixtures/record-before-facts.db"), record));
     QFile::setPermissions(record, QFile::ReadOwner | QFile::WriteOwner);
 
-    ExampleDocuments today;
-    for (const auto& [file, example] : ExampleDocuments::exampleSpecs())
-        today.make(example);
     const QList<IssuedDocument> old = RecordedDocuments(earlier.path());
-    ASSERT_EQ(old.size(), ExampleDocuments::exampleSpecs().size());
+    const auto examples = ExampleDocuments::exampleSpecs();
+    ASSERT_EQ(old.size(), examples.size());
+    // Each made again today, citing its ground in the spelling the old document has.
+    ExampleDocuments today;
+    for (qsizetype i = 0; i < old.size(); ++i) {
+        ExampleDocuments::Spec spec = examples[i].second;
+        if (!old[i].document.facts.ground.isNone())
+            spec.ground = old[i].document.facts.ground.legalText;
+        today.make(spec);
+    }
     TempFolder pictures;
     for (qint64 id = 1; id <= old.size(); ++id) {
         SCOPED_TRACE(id);
