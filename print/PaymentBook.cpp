@@ -176,7 +176,7 @@ QList<PaymentBook::Customer> PaymentBook::byCustomer(const QList<Owed>& owed) {
 
 PaymentBook::Owed PaymentBook::owedOf(qint64 id, const QDate& today) {
     Owed owed;
-    record_.write([&](QSqlDatabase& db, bool, const RecordChain::Failed& failed) {
+    record_.write([&](QSqlDatabase& db, const StorageEngine&, const RecordChain::Failed& failed) {
         owed = owedOne(db, id, today, failed);
     });
     return owed;
@@ -184,7 +184,8 @@ PaymentBook::Owed PaymentBook::owedOf(qint64 id, const QDate& today) {
 
 qint64 PaymentBook::pay(RecordPayments::Payment payment, const QDate& today) {
     qint64 id = 0;
-    record_.write([&](QSqlDatabase& db, bool server, const RecordChain::Failed& failed) {
+    record_.write([&](QSqlDatabase& db, const StorageEngine& engine,
+                      const RecordChain::Failed& failed) {
         const Owed o = owedOne(db, payment.document, today, failed);
         if (o.facts.kind != IssuedDocument::Kind::Invoice)
             throw AppError(QStringLiteral("№ %1 не е фактура: плащане се записва само към "
@@ -205,14 +206,15 @@ qint64 PaymentBook::pay(RecordPayments::Payment payment, const QDate& today) {
                     .arg(o.number, o.due.due.textCents(), o.currency, payment.amount.textCents()));
         payment.currency = o.currency;
         payment.reverses = 0;
-        id = RecordPayments::insert(db, server, payment, failed);
+        id = RecordPayments::insert(db, engine, payment, failed);
     });
     return id;
 }
 
 qint64 PaymentBook::reverse(qint64 paymentId, const QDate& today) {
     qint64 id = 0;
-    record_.write([&](QSqlDatabase& db, bool server, const RecordChain::Failed& failed) {
+    record_.write([&](QSqlDatabase& db, const StorageEngine& engine,
+                      const RecordChain::Failed& failed) {
         QSqlQuery q = run(db,
                           QStringLiteral("SELECT document, amount, currency, reverses, (SELECT "
                                          "count(*) FROM payments r WHERE r.reverses = p.id) FROM "
@@ -232,7 +234,7 @@ qint64 PaymentBook::reverse(qint64 paymentId, const QDate& today) {
         r.paidOn = today;
         r.way = QStringLiteral("сторно");
         r.reverses = paymentId;
-        id = RecordPayments::insert(db, server, r, failed);
+        id = RecordPayments::insert(db, engine, r, failed);
     });
     return id;
 }

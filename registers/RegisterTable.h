@@ -2,7 +2,7 @@
 
 #include "platform/AppError.h"
 #include "registers/RegisterField.h"
-#include "registers/ServerSetting.h"
+#include "registers/StorageEngine.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QSqlError;
@@ -152,20 +153,12 @@ private:
     QString quotedTable() const;
     QString quotedField(int index) const;
     void scan(const QString& sql, const std::function<void(const ScanRow&)>& row) const;
-    // The engine's side: connecting, finding the table and its fields, telling changes by
-    // other programs, locking.
+    // The engine's side: connecting, telling changes by other programs.
     void connectTo(const QString& folder);
-    QStringList readTableNames() const;
-    QList<RegisterField> readFields() const;
-    QString serverTableName() const;
     AppError failed(const QSqlError& error) const;
+    StorageEngine::Failed failedText() const;
     // A connection to the server that was lost is opened again before the next change.
     void reconnectIfLost();
-    // Starts the transaction of a read-modify-write, and the clause that locks the row read.
-    QString beginForUpdate() const;
-    QString lockRowClause() const;
-    // Keeps every other program from changing the table's records until the transaction ends.
-    void lockForInsert();
     // A change of this program's own, told apart from other programs' changes: begun inside the
     // change's transaction before its first statement, ended after its last one, and asked after
     // the commit whether no other program wrote since the records were read.
@@ -200,7 +193,7 @@ private:
     QSqlDatabase db_;
     mutable QSqlQuery fetchQuery_;
     mutable QSqlQuery versionQuery_;
-    std::optional<ServerSetting> server_;
+    std::unique_ptr<StorageEngine> engine_;  // chosen as the register is opened
     QString selectList_;  // every field, quoted, in the table's order
     QString connection_;
     QString fileName_;
