@@ -96,7 +96,7 @@ void RegisterTable::resetAll() {
     changed_.clear();
     filtered_ = false;
     filterField_ = -1;
-    filterText_.clear();
+    filter_ = FoldedColumn::Probe(QString());
     folded_.clear();
     records_.clear();
     tableName_.clear();

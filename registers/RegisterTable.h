@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AppError.h"
+#include "registers/FoldedColumn.h"
 #include "registers/RegisterField.h"
 #include "registers/StorageEngine.h"
 
@@ -172,8 +173,7 @@ private:
     void rebuildView();
     void loadCurrent();
     QList<QVariant> fetchRecord(qint64 rowId) const;
-    const QList<QString>& foldedColumn(int index);
-    bool passesFilter(const QString& folded) const;
+    const FoldedColumn& foldedColumn(int index);
     void saveBeforeMove();
     void moveToPosition(int position);
     void placeCurrentAfterChange(int preferredRow);
@@ -218,8 +218,8 @@ private:
     bool filtered_ = false;
     int filterField_ = -1;
     Condition filterCondition_ = Condition::Equal;
-    QString filterText_;  // folded
+    FoldedColumn::Probe filter_{QString()};  // the folded filter text
 
-    QHash<int, QList<QString>> folded_;  // field index -> folded text forms by position
+    QHash<int, FoldedColumn> folded_;  // field index -> folded text forms by position
     mutable QHash<qint64, QList<QVariant>> records_;
 };

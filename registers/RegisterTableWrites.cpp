@@ -174,7 +174,7 @@ QString RegisterTable::updateCurrent(const QString& name,
     records_.insert(rowId, current_);
     const auto column = folded_.find(index);
     if (column != folded_.end())
-        (*column)[currentPosition_] = fold(stored);
+        column->set(currentPosition_, fold(stored));
     if (filtered_ && index == filterField_)
         showNewView(currentRow());
     else
@@ -220,7 +220,7 @@ void RegisterTable::postEdit() {
     for (int index : changed_) {
         const auto column = folded_.find(index);
         if (column != folded_.end())
-            (*column)[currentPosition_] = fold(textForm(current_[index]));
+            column->set(currentPosition_, fold(textForm(current_[index])));
     }
     state_ = State::Browse;
     modified_ = false;
@@ -315,7 +315,7 @@ void RegisterTable::remove() {
     }
     state_ = State::Browse;
     const bool othersWrote = !wroteAlone();
-    for (QList<QString>& column : folded_)
+    for (FoldedColumn& column : folded_)
         column.removeAt(currentPosition_);
     currentPosition_ = -1;
     reloadRowIds(!othersWrote);
