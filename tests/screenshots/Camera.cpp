@@ -126,9 +126,3 @@ bool Person::question(const QString&) {
 std::optional<QString> Person::saveFile(const QString&, const QString&, const QString&) {
     return std::nullopt;
 }
-
-QuietShell::QuietShell() : previous_(Shell::install(this)) {}
-
-QuietShell::~QuietShell() {
-    Shell::install(previous_);
-}
