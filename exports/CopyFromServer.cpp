@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "print/DocumentRecord.h"
 #include "print/RecordSql.h"
+#include "registers/FileEngine.h"
 #include "registers/Registers.h"
 #include "registers/ServerConnection.h"
 #include "registers/ServerSchema.h"
@@ -39,8 +40,7 @@ public:
             throw failed(reason);
         }
         try {
-            transaction_ = std::make_unique<TransactionGuard>(
-                db_, QStringLiteral("BEGIN IMMEDIATE"), failedHere());
+            transaction_ = std::make_unique<TransactionGuard>(db_, FileEngine(), failedHere());
         } catch (...) {
             close();
             throw;

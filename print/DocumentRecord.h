@@ -44,6 +44,8 @@ public:
     QString path() const { return path_; }
     // Whether the record is on the server rather than in its file.
     bool onServer() const { return engine_->onServer(); }
+    // The engine the record is kept by, for statements whose words differ between the engines.
+    const StorageEngine& engine() const { return *engine_; }
 
     // What identifies a document already in the record.
     struct Issued {

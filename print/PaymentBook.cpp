@@ -129,9 +129,8 @@ QList<PaymentBook::Owed> PaymentBook::owed(const QDate& today) const {
     }
     // Only what still owes needs the payment date printed on it, which the engine reads out of
     // its stored text.
-    const QString paymentDate =
-        record_.onServer() ? QStringLiteral("(document::jsonb)->'fields'->>'PaymentDate'")
-                           : QStringLiteral("json_extract(document, '$.fields.PaymentDate')");
+    const QString paymentDate = record_.engine().jsonText(
+        QStringLiteral("document"), {QStringLiteral("fields"), QStringLiteral("PaymentDate")});
     constexpr qsizetype kBatch = 2000;
     for (qsizetype from = 0; from < unpaid.size(); from += kBatch) {
         QStringList ids;

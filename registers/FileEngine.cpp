@@ -120,6 +120,10 @@ void FileEngine::detach(QSqlDatabase& db, const QString& alias) const {
     QSqlQuery(QStringLiteral("DETACH DATABASE %1").arg(alias), db);
 }
 
+QString FileEngine::jsonText(const QString& column, const QStringList& keys) const {
+    return QStringLiteral("json_extract(%1, '$.%2')").arg(column, keys.join(u'.'));
+}
+
 AppError FileEngine::failure(const QSqlDatabase&, const QString&, const QSqlError& error,
                              const Failed& inFile) const {
     return inFile(engineText(error));

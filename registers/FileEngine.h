@@ -26,6 +26,7 @@ public:
     bool countsOwnChanges() const override { return false; }
     QString attach(QSqlDatabase& db, const QString& path, const QString& alias) const override;
     void detach(QSqlDatabase& db, const QString& alias) const override;
+    QString jsonText(const QString& column, const QStringList& keys) const override;
     AppError failure(const QSqlDatabase& db, const QString& what, const QSqlError& error,
                      const Failed& inFile) const override;
 };

@@ -85,6 +85,13 @@ qint64 ServerEngine::changeCount(QSqlQuery& kept, const QSqlDatabase& db, const 
     return count;
 }
 
+QString ServerEngine::jsonText(const QString& column, const QStringList& keys) const {
+    QString path = QStringLiteral("(%1::jsonb)").arg(column);
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        path += QStringLiteral("%1'%2'").arg(i + 1 < keys.size() ? u"->"_qs : u"->>"_qs, keys[i]);
+    return path;
+}
+
 AppError ServerEngine::failure(const QSqlDatabase& db, const QString& what, const QSqlError& error,
                                const Failed&) const {
     return ServerConnection::failure(server_, what, error, db);

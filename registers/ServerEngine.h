@@ -33,6 +33,7 @@ public:
         return QString();
     }
     void detach(QSqlDatabase&, const QString&) const override {}
+    QString jsonText(const QString& column, const QStringList& keys) const override;
     AppError failure(const QSqlDatabase& db, const QString& what, const QSqlError& error,
                      const Failed& inFile) const override;
 

@@ -100,6 +100,10 @@ public:
     // `name` in the schema `schema` (none when empty).
     static QString qualified(const QString& schema, const QString& name);
 
+    // The expression that reads the text at `keys` (object keys, outermost first; the program's
+    // own names, never outside input) out of the JSON text in `column`.
+    virtual QString jsonText(const QString& column, const QStringList& keys) const = 0;
+
     // The error of an operation on `what` ("таблицата \"Firm\"", "издадените документи"): on the
     // server the server's message, told apart by its SQLSTATE; on a file what `inFile` makes of
     // the engine's text.
