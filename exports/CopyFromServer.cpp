@@ -3,16 +3,19 @@
 #include "platform/AppError.h"
 #include "print/DocumentRecord.h"
 #include "print/RecordSql.h"
+#include "registers/FileEngine.h"
 #include "registers/Registers.h"
 #include "registers/ServerConnection.h"
 #include "registers/ServerSchema.h"
 #include "registers/ServerSetting.h"
 #include "registers/SqlStatement.h"
+#include "registers/TransactionGuard.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <memory>
 
 using RecordSql::quoted;
 
@@ -36,7 +39,12 @@ public:
             close();
             throw failed(reason);
         }
-        RecordSql::run(db_, QStringLiteral("BEGIN IMMEDIATE"), {}, failedHere());
+        try {
+            transaction_ = std::make_unique<TransactionGuard>(db_, FileEngine(), failedHere());
+        } catch (...) {
+            close();
+            throw;
+        }
     }
     ~FileBeingWritten() { close(); }
     FileBeingWritten(const FileBeingWritten&) = delete;
@@ -47,7 +55,7 @@ public:
         return [path = path_](const QString& reason) { return failedFor(path, reason); };
     }
     AppError failed(const QString& reason) const { return failedFor(path_, reason); }
-    void commit() { RecordSql::run(db_, QStringLiteral("COMMIT"), {}, failedHere()); }
+    void commit() { transaction_->commit(); }
 
 private:
     static AppError failedFor(const QString& path, const QString& reason) {
@@ -55,6 +63,7 @@ private:
                             .arg(QDir::toNativeSeparators(path), reason));
     }
     void close() {
+        transaction_.reset();
         db_.close();
         db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
@@ -63,6 +72,7 @@ private:
     QString path_;
     QString name_;
     QSqlDatabase db_;
+    std::unique_ptr<TransactionGuard> transaction_;
 };
 
 // Copies the rows of `select` on the server into `table` of the file, whose `columns` (quoted)
@@ -177,8 +187,8 @@ QString CopyFromServer(const QString& startFolder, const QString& connectionStri
     };
     try {
         // One snapshot of the server: what another desk changes meanwhile is all in or all out.
-        runStatement(db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), {},
-                     failed);
+        TransactionGuard snapshot(
+            db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), failed);
         if (!ServerSchema::holdsRegisters(db))
             throw AppError(QStringLiteral("Базата данни на сървъра %1 не съдържа регистрите на "
                                           "фирма. Нищо не е копирано.")
@@ -188,9 +198,8 @@ QString CopyFromServer(const QString& startFolder, const QString& connectionStri
             copyRegister(db, failed, tables, r, partial);
         if (tables.contains(QStringLiteral("documents")))
             copyRecord(db, failed, partial);
-        runStatement(db, QStringLiteral("COMMIT"), {}, failed);
+        snapshot.commit();
     } catch (const AppError& e) {
-        QSqlQuery(QStringLiteral("ROLLBACK"), db);
         ServerConnection::close(db);
         removePartial();
         throw AppError(QStringLiteral("%1 Фирмата не е върната: в \"%2\" не е записано нищо.")

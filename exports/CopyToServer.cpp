@@ -7,9 +7,11 @@
 #include "registers/CaseFold.h"
 #include "registers/Registers.h"
 #include "registers/ServerConnection.h"
+#include "registers/ServerEngine.h"
 #include "registers/ServerSchema.h"
 #include "registers/ServerSetting.h"
 #include "registers/SqlStatement.h"
+#include "registers/TransactionGuard.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -220,11 +222,12 @@ CopiedFirm CopyToServer(const QString& startFolder, const QString& connectionStr
         // rollback rather than inside a transaction the server has already failed.
         QSqlQuery insert(db);
         try {
-            run(db, QStringLiteral("BEGIN"), {}, failed);
+            const ServerEngine engine(server);
+            TransactionGuard transaction(db, engine, failed);
             refuseUnlessEmpty(db, server.name(), failed);
             ServerSchema::copyRegisters(registerFolder, db, server.name());
             copied.registers = countRecords(db, failed, server.name());
-            DocumentRecord::createOnServer(db);
+            DocumentRecord::createOnServer(db, engine);
             if (hasRecord) {
                 const auto fileFailed = [&](const QString& reason) {
                     return AppError(QStringLiteral("Издадените документи във файла \"%1\" не "
@@ -247,15 +250,11 @@ CopiedFirm CopyToServer(const QString& startFolder, const QString& connectionStr
                 QStringLiteral("SELECT setval(pg_get_serial_sequence('payments', 'id'), "
                                "coalesce(max(id), 0) + 1, false) FROM payments"),
                 {}, failed);
-            run(db, QStringLiteral("COMMIT"), {}, failed);
+            transaction.commit();
         } catch (const AppError& e) {
-            QSqlQuery(QStringLiteral("ROLLBACK"), db);
             throw AppError(QStringLiteral("%1 Фирмата не е копирана: нищо не е записано на "
                                           "сървъра %2.")
                                .arg(sentence(e.message()), server.name()));
-        } catch (...) {
-            QSqlQuery(QStringLiteral("ROLLBACK"), db);
-            throw;
         }
     } catch (...) {
         ServerConnection::close(db);

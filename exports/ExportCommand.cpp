@@ -5,6 +5,7 @@
 #include "exports/BackupCommand.h"
 #include "exports/CopyFromServer.h"
 #include "exports/CopyToServer.h"
+#include "exports/EInvoiceData.h"
 #include "exports/OutputText.h"
 #include "exports/PaymentCommands.h"
 #include "exports/RecordDocuments.h"
@@ -13,6 +14,7 @@
 #include "invoice/Amount.h"
 #include "platform/AppError.h"
 #include "platform/ReplaceFile.h"
+#include "print/DocumentRecord.h"
 #include "print/IssuedDocument.h"
 #include "registers/ServerSetting.h"
 
@@ -125,20 +127,6 @@ Options parse(const QStringList& args) {
     return o;
 }
 
-QString kindName(IssuedDocument::Kind kind) {
-    switch (kind) {
-        case IssuedDocument::Kind::Invoice:
-            return QStringLiteral("фактура");
-        case IssuedDocument::Kind::Proforma:
-            return QStringLiteral("проформа");
-        case IssuedDocument::Kind::CreditNote:
-            return QStringLiteral("кредитно известие");
-        case IssuedDocument::Kind::DebitNote:
-            return QStringLiteral("дебитно известие");
-    }
-    return QString();
-}
-
 QString digitsOnly(const QString& number) {
     QString n = number.trimmed();
     while (n.size() > 1 && n.startsWith(u'0'))
@@ -160,11 +148,10 @@ QByteArray listing(QList<IssuedDocument> documents) {
         const bool unreadable = facts.unreadableTotal && facts.unreadableField == F::PayableHome;
         const QString payable =
             unreadable ? facts.unreadableTotal->trimmed() : t.text(t.payableHome);
-        const QString currency =
-            d.homeCurrency == QStringLiteral("BGL") ? QStringLiteral("BGN") : d.homeCurrency;
+        const QString currency = IsoCurrency(d.homeCurrency);
         QStringList cells{d.number,
                           d.issueDate.toString(QStringLiteral("dd.MM.yyyy")),
-                          kindName(d.kind),
+                          DocumentRecord::kindText(d.kind),
                           QString::number(d.firmRecNo),
                           facts.buyer.name.simplified(),
                           payable,

@@ -6,15 +6,12 @@
 #include "print/IssuedDocumentFacts.h"
 #include "print/RecordSql.h"
 #include "print/StockSale.h"
-#include "registers/SqlStatement.h"
-#include "registers/ScanRows.h"
-#include "registers/ServerConnection.h"
 #include "registers/CaseFold.h"
 #include "registers/RegisterError.h"
 #include "registers/Registers.h"
 #include "registers/ScanRows.h"
-#include "registers/ServerConnection.h"
 #include "registers/SqlStatement.h"
+#include "registers/TransactionGuard.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -39,95 +36,69 @@ qulonglong counterValue(const QString& text) {
 int recordSerial = 0;
 
 // A register attached to the record's connection for one issue, under `alias`: the own firms'
-// ("firms"), and the goods' ("goods") when an invoice sells from the stock.
+// ("firms"), and the goods' ("goods") when an invoice sells from the stock. On the server the
+// registers are tables of the record's database already.
 class AttachedRegister {
 public:
-    AttachedRegister(QSqlDatabase& db, const QString& folder, Registers::Id id,
-                     const QString& alias)
-        : db_(db), alias_(alias) {
-        const QString path = QDir(folder).filePath(Registers::info(id).fileName);
-        if (!QFileInfo(path).isFile())
-            throw AppError(
-                QStringLiteral("Таблицата \"%1\" не може да бъде отворена: файлът не съществува")
-                    .arg(QDir::toNativeSeparators(path)));
-        const QString name = Registers::info(id).fileName;
-        const auto failed = [&](const QString& reason) {
-            return AppError(QStringLiteral("Грешка в таблицата \"%1\": %2").arg(name, reason));
-        };
-        run(db_, QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias_), {path}, failed);
-        attached_ = true;
-        // The same engine rules as the register's own connection: a rollback journal, which
-        // also makes the commit over all the files atomic, synced in full.
-        run(db_, QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(alias_), {}, failed);
-        run(db_, QStringLiteral("PRAGMA %1.synchronous = FULL").arg(alias_), {}, failed);
-    }
-    ~AttachedRegister() {
-        if (attached_)
-            QSqlQuery(QStringLiteral("DETACH DATABASE %1").arg(alias_), db_);
-    }
+    AttachedRegister(const StorageEngine& engine, QSqlDatabase& db, const QString& folder,
+                     Registers::Id id, const QString& alias)
+        : engine_(engine),
+          db_(db),
+          alias_(alias),
+          schema_(engine.attach(db, QDir(folder).filePath(Registers::info(id).fileName), alias)) {}
+    ~AttachedRegister() { engine_.detach(db_, alias_); }
     AttachedRegister(const AttachedRegister&) = delete;
     AttachedRegister& operator=(const AttachedRegister&) = delete;
 
+    const QString& schema() const { return schema_; }
+
 private:
+    const StorageEngine& engine_;
     QSqlDatabase& db_;
     QString alias_;
-    bool attached_ = false;
+    QString schema_;
 };
 
 }  // namespace
 
 DocumentRecord::DocumentRecord(const QString& registerFolder)
     : path_(QDir(registerFolder).filePath(kFileName)),
-      server_(ServerSetting::forRegisterFolder(registerFolder)),
+      engine_(StorageEngine::forFolder(registerFolder)),
       connection_(QStringLiteral("issued-documents-%1").arg(++recordSerial)) {
-    if (server_) {
-        db_ = ServerConnection::open(*server_, connection_);
-        try {
-            checkOrCreateOnServer();
-        } catch (...) {
-            ServerConnection::close(db_);
-            throw;
-        }
-        return;
-    }
-    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db_.setDatabaseName(path_);
-    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     const bool made = !QFileInfo::exists(path_);
+    db_ = engine_->open(connection_, path_, true,
+                        [this](const QString& reason) { return failed(reason); });
     try {
-        if (!db_.open())
-            throw failed(engineText(db_.lastError()));
-        checkOrCreate();
-        // SQLite makes a new file readable by all; the record is the firm's alone, and its
-        // journal takes the file's modes.
-        if (made)
-            QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (engine_->onServer()) {
+            checkOrCreateOnServer();
+        } else {
+            checkOrCreate();
+            // SQLite makes a new file readable by all; the record is the firm's alone, and its
+            // journal takes the file's modes.
+            if (made)
+                QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
     } catch (...) {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection_);
+        StorageEngine::close(db_);
         throw;
     }
 }
 
 DocumentRecord::~DocumentRecord() {
-    db_.close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(connection_);
+    StorageEngine::close(db_);
 }
 
 QString DocumentRecord::place() const {
-    return server_ ? QStringLiteral("сървъра %1").arg(server_->name())
-                   : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path_));
+    return engine_->place(path_);
 }
 
 AppError DocumentRecord::failed(const QString& reason) const {
-    if (server_)
-        return ServerConnection::failure(*server_, QStringLiteral("издадените документи"),
-                                         QSqlError(reason), db_);
-    return AppError(QStringLiteral("Издадените документи във файла \"%1\" не могат да бъдат "
-                                   "прочетени: %2. Файлът не е променен.")
-                        .arg(QDir::toNativeSeparators(path_), reason));
+    return engine_->failure(
+        db_, QStringLiteral("издадените документи"), QSqlError(reason), [this](const QString& r) {
+            return AppError(QStringLiteral("Издадените документи във файла \"%1\" не могат да "
+                                           "бъдат прочетени: %2. Файлът не е променен.")
+                                .arg(QDir::toNativeSeparators(path_), r));
+        });
 }
 
 QString DocumentRecord::seriesName(IssuedDocument::Series series) {
@@ -157,6 +128,20 @@ IssuedDocument::Kind DocumentRecord::kindNamed(const QString& name) {
     if (name == u"debit")
         return IssuedDocument::Kind::DebitNote;
     return IssuedDocument::Kind::Invoice;
+}
+
+QString DocumentRecord::kindText(IssuedDocument::Kind kind) {
+    switch (kind) {
+        case IssuedDocument::Kind::Proforma:
+            return QStringLiteral("проформа");
+        case IssuedDocument::Kind::CreditNote:
+            return QStringLiteral("кредитно известие");
+        case IssuedDocument::Kind::DebitNote:
+            return QStringLiteral("дебитно известие");
+        case IssuedDocument::Kind::Invoice:
+            break;
+    }
+    return QStringLiteral("фактура");
 }
 
 std::optional<DocumentRecord::Issued> DocumentRecord::find(int firmRecNo,
@@ -197,153 +182,148 @@ QString DocumentRecord::logoKey(const QByteArray& logo) const {
 void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterField,
                            const QString& counterRead, const std::function<void()>& beforeCommit) {
     const auto recordError = [this](const QString& reason) { return failed(reason); };
-    const QString firmsFile = Registers::info(Registers::Id::FirmProfile).fileName;
-    const auto firmsError = registerFailure(firmsFile);
-    // In a folder the own firms' register is a file of its own, attached for the issue; on the
-    // server it is a table of the same database.
-    std::optional<AttachedRegister> attached;
-    if (!server_)
-        attached.emplace(db_, QFileInfo(path_).path(), Registers::Id::FirmProfile,
-                         QStringLiteral("firms"));
+    const QString folder = QFileInfo(path_).path();
     const QList<StockSale::Sale> sales = issued.kind == IssuedDocument::Kind::Invoice
                                              ? StockSale::of(issued.document)
                                              : QList<StockSale::Sale>();
-    std::optional<AttachedRegister> attachedGoods;
-    if (!server_ && !sales.isEmpty())
-        attachedGoods.emplace(db_, QFileInfo(path_).path(), Registers::Id::Goods,
-                              QStringLiteral("goods"));
-    const QString schema = server_ ? QString() : QStringLiteral("firms.");
-    const FirmCounter firm = findFirmCounter(counterField, firmsError);
-    const QString table = firm.table;
-    const QString column = firm.column;
-
+    const AttachedRegister firms(*engine_, db_, folder, Registers::Id::FirmProfile,
+                                 QStringLiteral("firms"));
+    std::optional<AttachedRegister> goods;
+    if (!sales.isEmpty())
+        goods.emplace(*engine_, db_, folder, Registers::Id::Goods, QStringLiteral("goods"));
+    FirmCounter firm =
+        findFirmCounter(firms.schema(), counterField,
+                        registerFailure(Registers::info(Registers::Id::FirmProfile).fileName));
     const QString number = DocumentNumber::normalised(issued.number);
-    const qulonglong wanted = number.toULongLong();
-    const Document& d = issued.document;
 
-    // The write lock of both files is taken before anything is read, so what is read is what
-    // the commit replaces.
-    // On the server the firm's row is locked as it is read: another desk issuing for the same
-    // firm waits here until this issue is committed, and then reads the new counter.
-    run(db_, server_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {},
-        recordError);
-    try {
-        QSqlQuery row = run(db_,
-                            QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid LIMIT 1 "
-                                           "OFFSET ?%4")
-                                .arg(quoted(column), schema, quoted(table),
-                                     server_ ? QStringLiteral(" FOR UPDATE") : QString()),
-                            {issued.firmRecNo - 1}, firmsError);
-        if (!row.next())
-            throw AppError(QStringLiteral("Собствената фирма с пореден номер %1 не е намерена в "
-                                          "\"%2\". Документът не е отпечатан.")
-                               .arg(issued.firmRecNo)
-                               .arg(firmsFile));
-        const qint64 firmRow = row.value(0).toLongLong();
-        const QString counter = row.value(1).toString();
-        row.finish();
-
-        // The counter holds the last number issued: every number up to it belongs to a
-        // document already printed. When it moved since the composition read it, another desk
-        // issued the number meanwhile, and composing again gives the next one.
-        const bool counterPassed = counterValue(counter) >= wanted;
-        const auto alreadyCounted = [&] {
-            const QString when = counter == counterRead
-                                     ? QString()
-                                     : QStringLiteral(" междувременно, от друго работно място");
-            return AppError(QStringLiteral("Номер %1 вече е издаден%2 (последният издаден номер е "
-                                           "%3). Документът не е отпечатан. Следващият свободен "
-                                           "номер е %4; съставете документа отново (\"Към "
-                                           "фактурата\"), за да го получи.")
-                                .arg(number, when, counter,
-                                     nextFree(issued.firmRecNo, issued.series, counter)));
-        };
-        if (counterPassed && counter != counterRead)
-            throw alreadyCounted();
-        if (const std::optional<Issued> before = find(issued.firmRecNo, issued.series, number))
-            throw AppError(QStringLiteral("Номер %1 вече е издаден на %2. Документът не е "
-                                          "отпечатан. Следващият свободен номер е %3.")
-                               .arg(number, before->issueDate,
-                                    nextFree(issued.firmRecNo, issued.series, counter)));
-        if (counterPassed)
-            throw alreadyCounted();
-
-        sellStock(sales);
-
-        if (beforeCommit)
-            beforeCommit();
-
-        const QString logo = logoKey(d.logo);
-        run(db_,
-            QStringLiteral("INSERT INTO logos (key, bytes) VALUES (?, ?) ON CONFLICT DO NOTHING"),
-            {logo, d.logo.isNull() ? QByteArray("") : d.logo}, recordError);
-        const QDate date = issued.issueDate;
-        QSqlQuery inserted =
-            run(db_,
-                QStringLiteral(
-                    "INSERT INTO documents (firm, firm_name, series, number, number_value, kind, "
-                    "issue_date, issue_date_text, customer, net_home, vat_home, payable_home, "
-                    "net_foreign, vat_foreign, payable_foreign, home_currency, foreign_currency, "
-                    "cites, picture_file, pdf_file, printed_at, logo) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                    "RETURNING id"),
-                {issued.firmRecNo,
-                 d.text(DocumentField::SupplierName),
-                 seriesName(issued.series),
-                 number,
-                 wanted,
-                 kindName(issued.kind),
-                 date.isValid() ? date.toString(Qt::ISODate) : QString(""),
-                 IssuedDocumentFacts::issueDateText(d),
-                 d.text(DocumentField::CustomerName),
-                 d.text(DocumentField::NetHome),
-                 d.text(DocumentField::VatHome),
-                 d.text(DocumentField::PayableHome),
-                 d.text(DocumentField::NetForeign),
-                 d.text(DocumentField::VatForeign),
-                 d.text(DocumentField::PayableForeign),
-                 issued.homeCurrency,
-                 issued.foreignCurrency,
-                 IssuedDocumentFacts::citedInvoice(d),
-                 issued.pictureFile,
-                 issued.pdfFile,
-                 issued.printedAt.toString(Qt::ISODateWithMs),
-                 logo},
-                recordError);
-        if (!inserted.next())
-            throw failed(QStringLiteral("no id for the new document"));
-        const qint64 id = inserted.value(0).toLongLong();
-        inserted.finish();
-        run(db_, QStringLiteral("INSERT INTO document_texts (id, document) VALUES (?, ?)"),
-            {id, QString::fromUtf8(DocumentJson::write(d))}, recordError);
-        RecordChain::linkDocument(db_, server_.has_value(), id, recordError);
-        run(db_,
-            QStringLiteral("UPDATE %1%2 SET %3 = ? WHERE rowid = ?")
-                .arg(schema, quoted(table), quoted(column)),
-            {number, firmRow}, firmsError);
-        run(db_, QStringLiteral("COMMIT"), {}, recordError);
-    } catch (...) {
-        QSqlQuery(QStringLiteral("ROLLBACK"), db_);
-        throw;
-    }
+    // The write lock of the files is taken before anything is read, so what is read is what
+    // the commit replaces. On the server the firm's row is locked as it is read: another desk
+    // issuing for the same firm waits until this issue is committed, and then reads the new
+    // counter.
+    TransactionGuard transaction(db_, *engine_, recordError);
+    readCounter(firm, issued.firmRecNo);
+    refuseIssuedNumber(issued, number, firm.value, counterRead);
+    if (goods)
+        sellStock(goods->schema(), sales);
+    if (beforeCommit)
+        beforeCommit();
+    const qint64 id = insertDocument(issued, number);
+    RecordChain::linkDocument(db_, *engine_, id, recordError);
+    writeCounter(firm, number);
+    transaction.commit();
 }
 
-void DocumentRecord::sellStock(const QList<StockSale::Sale>& sales) {
-    if (sales.isEmpty())
-        return;
+void DocumentRecord::readCounter(FirmCounter& firm, int firmRecNo) const {
+    const QString firmsFile = Registers::info(Registers::Id::FirmProfile).fileName;
+    QSqlDatabase db = db_;
+    QSqlQuery row =
+        run(db,
+            QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid LIMIT 1 OFFSET ?%3")
+                .arg(quoted(firm.column), StorageEngine::qualified(firm.schema, quoted(firm.table)),
+                     engine_->lockRowClause()),
+            {firmRecNo - 1}, registerFailure(firmsFile));
+    if (!row.next())
+        throw AppError(QStringLiteral("Собствената фирма с пореден номер %1 не е намерена в "
+                                      "\"%2\". Документът не е отпечатан.")
+                           .arg(firmRecNo)
+                           .arg(firmsFile));
+    firm.row = row.value(0).toLongLong();
+    firm.value = row.value(1).toString();
+}
+
+void DocumentRecord::refuseIssuedNumber(const IssuedDocument& issued, const QString& number,
+                                        const QString& counter, const QString& counterRead) const {
+    // The counter holds the last number issued: every number up to it belongs to a document
+    // already printed. When it moved since the composition read it, another desk issued the
+    // number meanwhile, and composing again gives the next one.
+    const bool counterPassed = counterValue(counter) >= number.toULongLong();
+    const auto alreadyCounted = [&] {
+        const QString when = counter == counterRead
+                                 ? QString()
+                                 : QStringLiteral(" междувременно, от друго работно място");
+        return AppError(
+            QStringLiteral("Номер %1 вече е издаден%2 (последният издаден номер е "
+                           "%3). Документът не е отпечатан. Следващият свободен "
+                           "номер е %4; съставете документа отново (\"Към "
+                           "фактурата\"), за да го получи.")
+                .arg(number, when, counter, nextFree(issued.firmRecNo, issued.series, counter)));
+    };
+    if (counterPassed && counter != counterRead)
+        throw alreadyCounted();
+    if (const std::optional<Issued> before = find(issued.firmRecNo, issued.series, number))
+        throw AppError(QStringLiteral("Номер %1 вече е издаден на %2. Документът не е "
+                                      "отпечатан. Следващият свободен номер е %3.")
+                           .arg(number, before->issueDate,
+                                nextFree(issued.firmRecNo, issued.series, counter)));
+    if (counterPassed)
+        throw alreadyCounted();
+}
+
+qint64 DocumentRecord::insertDocument(const IssuedDocument& issued, const QString& number) {
+    const auto recordError = [this](const QString& reason) { return failed(reason); };
+    const Document& d = issued.document;
+    const QString logo = logoKey(d.logo);
+    run(db_, QStringLiteral("INSERT INTO logos (key, bytes) VALUES (?, ?) ON CONFLICT DO NOTHING"),
+        {logo, d.logo.isNull() ? QByteArray("") : d.logo}, recordError);
+    const QDate date = issued.issueDate;
+    QSqlQuery inserted =
+        run(db_,
+            QStringLiteral(
+                "INSERT INTO documents (firm, firm_name, series, number, number_value, kind, "
+                "issue_date, issue_date_text, customer, net_home, vat_home, payable_home, "
+                "net_foreign, vat_foreign, payable_foreign, home_currency, foreign_currency, "
+                "cites, picture_file, pdf_file, printed_at, logo) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                "RETURNING id"),
+            {issued.firmRecNo,
+             d.text(DocumentField::SupplierName),
+             seriesName(issued.series),
+             number,
+             number.toULongLong(),
+             kindName(issued.kind),
+             date.isValid() ? date.toString(Qt::ISODate) : QString(""),
+             IssuedDocumentFacts::issueDateText(d),
+             d.text(DocumentField::CustomerName),
+             d.text(DocumentField::NetHome),
+             d.text(DocumentField::VatHome),
+             d.text(DocumentField::PayableHome),
+             d.text(DocumentField::NetForeign),
+             d.text(DocumentField::VatForeign),
+             d.text(DocumentField::PayableForeign),
+             issued.homeCurrency,
+             issued.foreignCurrency,
+             IssuedDocumentFacts::citedInvoice(d),
+             issued.pictureFile,
+             issued.pdfFile,
+             issued.printedAt.toString(Qt::ISODateWithMs),
+             logo},
+            recordError);
+    if (!inserted.next())
+        throw failed(QStringLiteral("no id for the new document"));
+    const qint64 id = inserted.value(0).toLongLong();
+    inserted.finish();
+    run(db_, QStringLiteral("INSERT INTO document_texts (id, document) VALUES (?, ?)"),
+        {id, QString::fromUtf8(DocumentJson::write(d))}, recordError);
+    return id;
+}
+
+void DocumentRecord::writeCounter(const FirmCounter& firm, const QString& number) {
+    run(db_,
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+            .arg(StorageEngine::qualified(firm.schema, quoted(firm.table)), quoted(firm.column)),
+        {number, firm.row}, registerFailure(Registers::info(Registers::Id::FirmProfile).fileName));
+}
+
+void DocumentRecord::sellStock(const QString& schema, const QList<StockSale::Sale>& sales) {
     const QString goodsFile = Registers::info(Registers::Id::Goods).fileName;
     const QString table = quoted(QFileInfo(goodsFile).completeBaseName());
-    StockSale::sell(db_, server_ ? table : QStringLiteral("goods.") + table, server_.has_value(),
-                    sales, registerFailure(goodsFile));
+    StockSale::sell(db_, StorageEngine::qualified(schema, table), *engine_, sales,
+                    registerFailure(goodsFile));
 }
 
-std::function<AppError(const QString&)> DocumentRecord::registerFailure(const QString& file) const {
+StorageEngine::Failed DocumentRecord::registerFailure(const QString& file) const {
     return [this, file](const QString& reason) {
-        if (server_)
-            return ServerConnection::failure(
-                *server_, QStringLiteral("таблицата \"%1\"").arg(QFileInfo(file).completeBaseName()),
-                QSqlError(reason), db_);
-        return AppError(QStringLiteral("Грешка в таблицата \"%1\": %2").arg(file, reason));
+        return engine_->tableFailure(db_, file, QString(), QSqlError(reason));
     };
 }
 
@@ -379,17 +359,10 @@ void DocumentRecord::write(const Work& work) {
     const RecordChain::Failed recordError = [this](const QString& reason) {
         return failed(reason);
     };
-    run(db_, server_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {},
-        recordError);
-    try {
-        if (server_)
-            run(db_, QStringLiteral("LOCK TABLE record_chain IN EXCLUSIVE MODE"), {}, recordError);
-        work(db_, server_.has_value(), recordError);
-        run(db_, QStringLiteral("COMMIT"), {}, recordError);
-    } catch (...) {
-        QSqlQuery(QStringLiteral("ROLLBACK"), db_);
-        throw;
-    }
+    TransactionGuard transaction(db_, *engine_, recordError);
+    engine_->lockTable(db_, QStringLiteral("record_chain"), recordError);
+    work(db_, *engine_, recordError);
+    transaction.commit();
 }
 
 RecordChain::Verdict DocumentRecord::verifyChain() const {
@@ -398,7 +371,6 @@ RecordChain::Verdict DocumentRecord::verifyChain() const {
 
 void DocumentRecord::scan(const QString& sql,
                           const std::function<void(const ScanRow&)>& row) const {
-    scanRows(db_, sql, row, [this](const QString& message) {
-        return failed(message.isEmpty() ? QStringLiteral("файлът не е отворен") : message);
-    });
+    engine_->scan(db_, sql, row,
+                  [this](const QSqlError& error) { return failed(engineText(error)); });
 }

@@ -5,11 +5,12 @@
 #include "platform/AppError.h"
 #include "print/RecordChain.h"
 #include "print/StockSale.h"
-#include "registers/ServerSetting.h"
+#include "registers/StorageEngine.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ScanRow;
@@ -42,7 +43,9 @@ public:
 
     QString path() const { return path_; }
     // Whether the record is on the server rather than in its file.
-    bool onServer() const { return server_.has_value(); }
+    bool onServer() const { return engine_->onServer(); }
+    // The engine the record is kept by, for statements whose words differ between the engines.
+    const StorageEngine& engine() const { return *engine_; }
 
     // What identifies a document already in the record.
     struct Issued {
@@ -78,42 +81,57 @@ public:
 
     // Runs `work` in one write transaction of the record, under the lock that orders the
     // chain on the server and the file's write lock: committed when it returns, rolled back
-    // when it throws. `server` says which engine `db` is; `failed` names the record.
-    using Work =
-        std::function<void(QSqlDatabase& db, bool server, const RecordChain::Failed& failed)>;
+    // when it throws. `engine` is the engine of `db`; `failed` names the record.
+    using Work = std::function<void(QSqlDatabase& db, const StorageEngine& engine,
+                                    const RecordChain::Failed& failed)>;
     void write(const Work& work);
 
-    // Makes the record's tables on a server database, in the transaction the caller holds.
-    static void createOnServer(QSqlDatabase& db);
+    // Makes the record's tables on the server database of `engine`, in the transaction the
+    // caller holds.
+    static void createOnServer(QSqlDatabase& db, const StorageEngine& engine);
 
     // The words the record uses for series and kinds.
     static QString seriesName(IssuedDocument::Series series);
     static QString kindName(IssuedDocument::Kind kind);
     static IssuedDocument::Kind kindNamed(const QString& name);
+    // The kind as a person reads it: "фактура", "кредитно известие", ...
+    static QString kindText(IssuedDocument::Kind kind);
 
 private:
+    // The own firm's counter: its table and column, and the schema the table is in.
     struct FirmCounter {
+        QString schema;
         QString table;
         QString column;
+        // The firm's row and its counter, read under the row's lock.
+        qint64 row = 0;
+        QString value;
     };
     void checkOrCreate();
     void checkOrCreateOnServer();
     // Refuses a record whose refusing triggers are missing or not the ones it was made with.
     void checkTriggers(int format);
     // The own firms' table and its counter column of that name, letter case ignored.
-    FirmCounter findFirmCounter(const QString& counterField,
-                                const std::function<AppError(const QString&)>& failed) const;
+    FirmCounter findFirmCounter(const QString& schema, const QString& counterField,
+                                const StorageEngine::Failed& failed) const;
+    // The steps of issue(), inside its transaction.
+    void readCounter(FirmCounter& firm, int firmRecNo) const;
+    void refuseIssuedNumber(const IssuedDocument& issued, const QString& number,
+                            const QString& counter, const QString& counterRead) const;
+    qint64 insertDocument(const IssuedDocument& issued, const QString& number);
+    void writeCounter(const FirmCounter& firm, const QString& number);
     AppError failed(const QString& reason) const;
-    // Reduces the stock by what an invoice sells, inside the issuing transaction.
-    void sellStock(const QList<StockSale::Sale>& sales);
+    // Reduces the stock by what an invoice sells, inside the issuing transaction; the goods'
+    // table is in `schema`.
+    void sellStock(const QString& schema, const QList<StockSale::Sale>& sales);
     // The error of a statement over the register `file` (attached, or a table on the server).
-    std::function<AppError(const QString&)> registerFailure(const QString& file) const;
+    StorageEngine::Failed registerFailure(const QString& file) const;
     // Where the record is, for messages: its file, or the server.
     QString place() const;
     QString logoKey(const QByteArray& logo) const;
 
     QString path_;
-    std::optional<ServerSetting> server_;
+    std::unique_ptr<StorageEngine> engine_;  // chosen as the record is opened
     QString connection_;
     QSqlDatabase db_;
 };

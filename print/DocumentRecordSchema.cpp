@@ -6,6 +6,8 @@
 #include "registers/CaseFold.h"
 #include "registers/RegisterError.h"
 #include "registers/Registers.h"
+#include "registers/ServerEngine.h"
+#include "registers/TransactionGuard.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -159,7 +161,7 @@ QString refusingFunctionBody() {
 void DocumentRecord::checkTriggers(int format) {
     const auto damaged = [this](const QString& reason) { return failed(reason); };
     QStringList missing;
-    if (!server_) {
+    if (!engine_->onServer()) {
         QHash<QString, QString> present;
         QSqlQuery q = run(db_,
                           QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = "
@@ -238,56 +240,47 @@ void DocumentRecord::checkOrCreate() {
     if (header.application == 0 && header.format == 0 && header.tables.isEmpty()) {
         // A new record. Another program may be making it at the same moment: the write lock
         // decides, and the header is read again under it.
-        run(db_, QStringLiteral("PRAGMA journal_mode = DELETE"), {}, damaged);
-        run(db_, QStringLiteral("BEGIN IMMEDIATE"), {}, damaged);
-        try {
+        engine_->makeDurable(db_, damaged);
+        {
+            TransactionGuard transaction(db_, *engine_, damaged);
             header = read();
             if (header.application == 0 && header.format == 0 && header.tables.isEmpty()) {
                 for (const char* statement : kSchema)
                     run(db_, QLatin1String(statement), {}, damaged);
-                RecordChain::create(db_, false, damaged);
-                RecordPayments::create(db_, false, damaged);
+                RecordChain::create(db_, *engine_, damaged);
+                RecordPayments::create(db_, *engine_, damaged);
                 run(db_, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId), {},
                     damaged);
                 run(db_, QStringLiteral("PRAGMA user_version = %1").arg(kFormat), {}, damaged);
             }
-            run(db_, QStringLiteral("COMMIT"), {}, damaged);
-        } catch (...) {
-            QSqlQuery(QStringLiteral("ROLLBACK"), db_);
-            throw;
+            transaction.commit();
         }
         header = read();
     }
     check(header);
     checkTriggers(header.format);
-    run(db_, QStringLiteral("PRAGMA journal_mode = DELETE"), {}, damaged);
-    run(db_, QStringLiteral("PRAGMA synchronous = FULL"), {}, damaged);
+    engine_->makeDurable(db_, damaged);
     run(db_, QStringLiteral("PRAGMA foreign_keys = ON"), {}, damaged);
     if (header.format < kFormat) {
         // A record of the first format gets its chain now, once, over its documents as they
         // are: from here on a change to any of them shows. One of an earlier format gets the
         // table of payments.
-        run(db_, QStringLiteral("BEGIN IMMEDIATE"), {}, damaged);
-        try {
-            const auto now = read();
-            const int format = now.format;
-            if (format == 1) {
-                RecordChain::create(db_, false, damaged);
-                RecordChain::linkUnlinked(db_, false, damaged);
-            }
-            if (format < 3 && !now.tables.contains(QStringLiteral("payments")))
-                RecordPayments::create(db_, false, damaged);
-            if (format < kFormat)
-                run(db_, QStringLiteral("PRAGMA user_version = %1").arg(kFormat), {}, damaged);
-            run(db_, QStringLiteral("COMMIT"), {}, damaged);
-        } catch (...) {
-            QSqlQuery(QStringLiteral("ROLLBACK"), db_);
-            throw;
+        TransactionGuard transaction(db_, *engine_, damaged);
+        const auto now = read();
+        const int format = now.format;
+        if (format == 1) {
+            RecordChain::create(db_, *engine_, damaged);
+            RecordChain::linkUnlinked(db_, *engine_, damaged);
         }
+        if (format < 3 && !now.tables.contains(QStringLiteral("payments")))
+            RecordPayments::create(db_, *engine_, damaged);
+        if (format < kFormat)
+            run(db_, QStringLiteral("PRAGMA user_version = %1").arg(kFormat), {}, damaged);
+        transaction.commit();
     }
 }
 
-void DocumentRecord::createOnServer(QSqlDatabase& db) {
+void DocumentRecord::createOnServer(QSqlDatabase& db, const StorageEngine& engine) {
     const auto failed = [](const QString& reason) {
         return AppError(
             QStringLiteral("Записът на издадените документи не може да бъде създаден: %1")
@@ -295,37 +288,22 @@ void DocumentRecord::createOnServer(QSqlDatabase& db) {
     };
     for (const char* statement : kServerSchema)
         run(db, QLatin1String(statement), {}, failed);
-    RecordChain::create(db, true, failed);
-    RecordPayments::create(db, true, failed);
+    RecordChain::create(db, engine, failed);
+    RecordPayments::create(db, engine, failed);
     run(db, QStringLiteral("INSERT INTO record_format (application, format) VALUES (?, ?)"),
         {kApplicationId, kFormat}, failed);
 }
 
 void DocumentRecord::checkOrCreateOnServer() {
     const auto damaged = [this](const QString& reason) { return failed(reason); };
-    const auto tables = [&] {
-        QStringList names;
-        QSqlQuery t = run(db_,
-                          QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = "
-                                         "current_schema()"),
-                          {}, damaged);
-        while (t.next())
-            names << t.value(0).toString();
-        return names;
-    };
+    const auto tables = [&] { return engine_->tableNames(db_, QString(), damaged); };
     if (!tables().contains(QStringLiteral("record_format"))) {
         // Several desks may open a new record at once: the first to take the lock makes it.
-        run(db_, QStringLiteral("BEGIN"), {}, damaged);
-        try {
-            run(db_, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kApplicationId), {},
-                damaged);
-            if (!tables().contains(QStringLiteral("record_format")))
-                createOnServer(db_);
-            run(db_, QStringLiteral("COMMIT"), {}, damaged);
-        } catch (...) {
-            QSqlQuery(QStringLiteral("ROLLBACK"), db_);
-            throw;
-        }
+        TransactionGuard transaction(db_, *engine_, damaged);
+        engine_->lockKey(db_, kApplicationId, damaged);
+        if (!tables().contains(QStringLiteral("record_format")))
+            createOnServer(db_, *engine_);
+        transaction.commit();
     }
     QSqlQuery f =
         run(db_, QStringLiteral("SELECT application, format FROM record_format"), {}, damaged);
@@ -346,64 +324,31 @@ void DocumentRecord::checkOrCreateOnServer() {
     if (format < kFormat) {
         // As a file of an earlier format: the chain is made once, over the documents as they
         // are, and the table of payments, by the first desk that takes the lock.
-        run(db_, QStringLiteral("BEGIN"), {}, damaged);
-        try {
-            run(db_, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kApplicationId), {},
-                damaged);
-            const QStringList present = tables();
-            if (!present.contains(QStringLiteral("record_chain"))) {
-                RecordChain::create(db_, true, damaged);
-                RecordChain::linkUnlinked(db_, true, damaged);
-            }
-            if (!present.contains(QStringLiteral("payments")))
-                RecordPayments::create(db_, true, damaged);
-            run(db_, QStringLiteral("UPDATE record_format SET format = ?"), {kFormat}, damaged);
-            run(db_, QStringLiteral("COMMIT"), {}, damaged);
-        } catch (...) {
-            QSqlQuery(QStringLiteral("ROLLBACK"), db_);
-            throw;
+        TransactionGuard transaction(db_, *engine_, damaged);
+        engine_->lockKey(db_, kApplicationId, damaged);
+        const QStringList present = tables();
+        if (!present.contains(QStringLiteral("record_chain"))) {
+            RecordChain::create(db_, *engine_, damaged);
+            RecordChain::linkUnlinked(db_, *engine_, damaged);
         }
+        if (!present.contains(QStringLiteral("payments")))
+            RecordPayments::create(db_, *engine_, damaged);
+        run(db_, QStringLiteral("UPDATE record_format SET format = ?"), {kFormat}, damaged);
+        transaction.commit();
     }
 }
 
 DocumentRecord::FirmCounter DocumentRecord::findFirmCounter(
-    const QString& counterField, const std::function<AppError(const QString&)>& failed) const {
+    const QString& schema, const QString& counterField, const StorageEngine::Failed& failed) const {
     QSqlDatabase db = db_;
     const QString firmsFile = Registers::info(Registers::Id::FirmProfile).fileName;
-    // The firm's register holds one table; should it hold more, the one named after the file.
-    QStringList tables;
-    QSqlQuery t =
-        run(db,
-            server_ ? QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname "
-                                     "= current_schema()")
-                    : QStringLiteral("SELECT name FROM firms.sqlite_master WHERE type = "
-                                     "'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
-            {}, failed);
-    while (t.next())
-        tables << t.value(0).toString();
-    t.finish();
     FirmCounter found;
-    if (tables.size() == 1 && !server_)
-        found.table = tables.first();
-    for (const QString& name : tables)
-        if ((tables.size() > 1 || server_) &&
-            CaseFold(name) == CaseFold(QFileInfo(firmsFile).completeBaseName()))
-            found.table = name;
-    if (found.table.isEmpty())
-        throw AppError(
-            QStringLiteral("Файлът \"%1\" не съдържа таблица на регистър").arg(firmsFile));
-    QSqlQuery info =
-        server_ ? run(db,
-                      QStringLiteral("SELECT 0, attname FROM pg_attribute WHERE "
-                                     "attrelid = ?::regclass AND attnum > 0 AND NOT "
-                                     "attisdropped"),
-                      {quoted(found.table)}, failed)
-                : run(db, QStringLiteral("PRAGMA firms.table_info(%1)").arg(quoted(found.table)),
-                      {}, failed);
-    while (info.next())
-        if (CaseFold(info.value(1).toString()) == CaseFold(counterField))
-            found.column = info.value(1).toString();
-    info.finish();
+    found.schema = schema;
+    found.table = engine_->registerTable(db, schema, firmsFile, firmsFile, failed);
+    for (const StorageEngine::Column& column :
+         engine_->columns(db, schema, quoted(found.table), failed))
+        if (CaseFold(column.name) == CaseFold(counterField))
+            found.column = column.name;
     if (found.column.isEmpty())
         throw RegisterError::noField(firmsFile, counterField);
     return found;

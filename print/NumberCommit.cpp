@@ -9,11 +9,16 @@
 
 #include <QDateTime>
 
-void CommitNumber(InvoiceRun& run, const QString& pictureFile, const QString& pdfFile,
-                  const std::function<void()>& storePictures) {
+QString NumberToPrint(InvoiceRun& run) {
     const QString number = DocumentNumber::normalised(run.document().number);
     if (run.numberIssued && number != run.issuedNumber)
         run.startNewDocument(run.issuedNumber);
+    return number;
+}
+
+void CommitNumber(InvoiceRun& run, const QString& pictureFile, const QString& pdfFile,
+                  const std::function<void()>& storePictures) {
+    const QString number = NumberToPrint(run);
     if (run.numberIssued)
         return;
     RefuseLevaAfterTheEuro(run);

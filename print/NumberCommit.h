@@ -12,6 +12,10 @@ class InvoiceRun;
 // `storePictures` under the write lock, stores the document in the record with the names of its
 // pictures and writes its number into the counter. Does nothing once the document's number is
 // issued; a number typed on the page after the print makes a new document, issued anew.
+// The page's number, normalised. A number typed on the page after the print makes another
+// document, issued anew: the run starts it here.
+QString NumberToPrint(InvoiceRun& run);
+
 void CommitNumber(InvoiceRun& run, const QString& pictureFile, const QString& pdfFile,
                   const std::function<void()>& storePictures = {});
 

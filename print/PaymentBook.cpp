@@ -129,9 +129,8 @@ QList<PaymentBook::Owed> PaymentBook::owed(const QDate& today) const {
     }
     // Only what still owes needs the payment date printed on it, which the engine reads out of
     // its stored text.
-    const QString paymentDate =
-        record_.onServer() ? QStringLiteral("(document::jsonb)->'fields'->>'PaymentDate'")
-                           : QStringLiteral("json_extract(document, '$.fields.PaymentDate')");
+    const QString paymentDate = record_.engine().jsonText(
+        QStringLiteral("document"), {QStringLiteral("fields"), QStringLiteral("PaymentDate")});
     constexpr qsizetype kBatch = 2000;
     for (qsizetype from = 0; from < unpaid.size(); from += kBatch) {
         QStringList ids;
@@ -176,7 +175,7 @@ QList<PaymentBook::Customer> PaymentBook::byCustomer(const QList<Owed>& owed) {
 
 PaymentBook::Owed PaymentBook::owedOf(qint64 id, const QDate& today) {
     Owed owed;
-    record_.write([&](QSqlDatabase& db, bool, const RecordChain::Failed& failed) {
+    record_.write([&](QSqlDatabase& db, const StorageEngine&, const RecordChain::Failed& failed) {
         owed = owedOne(db, id, today, failed);
     });
     return owed;
@@ -184,7 +183,8 @@ PaymentBook::Owed PaymentBook::owedOf(qint64 id, const QDate& today) {
 
 qint64 PaymentBook::pay(RecordPayments::Payment payment, const QDate& today) {
     qint64 id = 0;
-    record_.write([&](QSqlDatabase& db, bool server, const RecordChain::Failed& failed) {
+    record_.write([&](QSqlDatabase& db, const StorageEngine& engine,
+                      const RecordChain::Failed& failed) {
         const Owed o = owedOne(db, payment.document, today, failed);
         if (o.facts.kind != IssuedDocument::Kind::Invoice)
             throw AppError(QStringLiteral("№ %1 не е фактура: плащане се записва само към "
@@ -205,14 +205,15 @@ qint64 PaymentBook::pay(RecordPayments::Payment payment, const QDate& today) {
                     .arg(o.number, o.due.due.textCents(), o.currency, payment.amount.textCents()));
         payment.currency = o.currency;
         payment.reverses = 0;
-        id = RecordPayments::insert(db, server, payment, failed);
+        id = RecordPayments::insert(db, engine, payment, failed);
     });
     return id;
 }
 
 qint64 PaymentBook::reverse(qint64 paymentId, const QDate& today) {
     qint64 id = 0;
-    record_.write([&](QSqlDatabase& db, bool server, const RecordChain::Failed& failed) {
+    record_.write([&](QSqlDatabase& db, const StorageEngine& engine,
+                      const RecordChain::Failed& failed) {
         QSqlQuery q = run(db,
                           QStringLiteral("SELECT document, amount, currency, reverses, (SELECT "
                                          "count(*) FROM payments r WHERE r.reverses = p.id) FROM "
@@ -232,7 +233,7 @@ qint64 PaymentBook::reverse(qint64 paymentId, const QDate& today) {
         r.paidOn = today;
         r.way = QStringLiteral("сторно");
         r.reverses = paymentId;
-        id = RecordPayments::insert(db, server, r, failed);
+        id = RecordPayments::insert(db, engine, r, failed);
     });
     return id;
 }

@@ -1,6 +1,5 @@
 #include "print/PrintStep.h"
 
-#include "document/DocumentNumber.h"
 #include "document/InvoiceRun.h"
 #include "invoice/DocumentChoices.h"
 #include "platform/AppError.h"
@@ -119,10 +118,7 @@ void PrintStep::run(const QString& marker, const Context& context) {
     run_.announceDocument();
     page_.New();
 
-    const QString number = DocumentNumber::normalised(document.number);
-    // A number typed on the page after the print makes another document, issued anew.
-    if (run_.numberIssued && number != run_.issuedNumber)
-        run_.startNewDocument(run_.issuedNumber);
+    const QString number = NumberToPrint(run_);
     // An issued document's pictures keep its own type: a list changed after the issue is for
     // the next document.
     const QString type =

@@ -1,5 +1,6 @@
 #include "print/RecordChain.h"
 
+#include "print/DocumentRecord.h"
 #include "print/RecordPayments.h"
 #include "print/RecordSql.h"
 #include "registers/ScanRows.h"
@@ -67,19 +68,10 @@ QString linkHash(const QString& previous, const QByteArray& kind, const ScanRow&
     return QString::fromLatin1(hash.result().toHex());
 }
 
-QString kindWord(const QString& kind) {
-    if (kind == u"proforma")
-        return QStringLiteral("проформа");
-    if (kind == u"credit")
-        return QStringLiteral("кредитно известие");
-    if (kind == u"debit")
-        return QStringLiteral("дебитно известие");
-    return QStringLiteral("фактура");
-}
-
 QString documentName(const ScanRow& row, int first) {
     return QStringLiteral("%1 № %2 на фирма %3")
-        .arg(kindWord(row.text(first + kKind)), row.text(first + kNumber), row.text(first + kFirm));
+        .arg(DocumentRecord::kindText(DocumentRecord::kindNamed(row.text(first + kKind))),
+             row.text(first + kNumber), row.text(first + kFirm));
 }
 
 struct Last {
@@ -99,12 +91,11 @@ Last lastLink(QSqlDatabase& db, const Failed& failed) {
 
 // Links the rows `ids` of `kind`, in that order, after the chain's last link; `select` reads
 // one row's content, its id in place of %1.
-void linkRows(QSqlDatabase& db, bool server, const QByteArray& kind, const QString& select,
-              int count, const QList<qint64>& ids, const Failed& failed) {
+void linkRows(QSqlDatabase& db, const StorageEngine& engine, const QByteArray& kind,
+              const QString& select, int count, const QList<qint64>& ids, const Failed& failed) {
     if (ids.isEmpty())
         return;
-    if (server)
-        run(db, QStringLiteral("LOCK TABLE record_chain IN EXCLUSIVE MODE"), {}, failed);
+    engine.lockTable(db, QStringLiteral("record_chain"), failed);
     Last last = lastLink(db, failed);
     for (const qint64 id : ids) {
         QString hash;
@@ -121,8 +112,9 @@ void linkRows(QSqlDatabase& db, bool server, const QByteArray& kind, const QStri
     }
 }
 
-void linkDocuments(QSqlDatabase& db, bool server, const QList<qint64>& ids, const Failed& failed) {
-    linkRows(db, server, "document",
+void linkDocuments(QSqlDatabase& db, const StorageEngine& engine, const QList<qint64>& ids,
+                   const Failed& failed) {
+    linkRows(db, engine, "document",
              QStringLiteral("SELECT %1 FROM %2 WHERE d.id = %3")
                  .arg(QLatin1String(kDocumentColumns), QLatin1String(kDocumentJoin),
                       QStringLiteral("%1")),
@@ -135,23 +127,23 @@ QStringList schema(bool server) {
     return server ? RecordSql::statements(kServerSchema) : RecordSql::statements(kFileSchema);
 }
 
-void create(QSqlDatabase& db, bool server, const Failed& failed) {
-    for (const QString& statement : schema(server))
+void create(QSqlDatabase& db, const StorageEngine& engine, const Failed& failed) {
+    for (const QString& statement : schema(engine.onServer()))
         run(db, statement, {}, failed);
 }
 
-void linkDocument(QSqlDatabase& db, bool server, qint64 id, const Failed& failed) {
-    linkDocuments(db, server, {id}, failed);
+void linkDocument(QSqlDatabase& db, const StorageEngine& engine, qint64 id, const Failed& failed) {
+    linkDocuments(db, engine, {id}, failed);
 }
 
-void linkPayment(QSqlDatabase& db, bool server, qint64 id, const Failed& failed) {
-    linkRows(db, server, "payment",
+void linkPayment(QSqlDatabase& db, const StorageEngine& engine, qint64 id, const Failed& failed) {
+    linkRows(db, engine, "payment",
              QStringLiteral("SELECT %1 FROM payments p WHERE p.id = %2")
                  .arg(QLatin1String(RecordPayments::kChainColumns), QStringLiteral("%1")),
              RecordPayments::kChainColumnCount, {id}, failed);
 }
 
-void linkUnlinked(QSqlDatabase& db, bool server, const Failed& failed) {
+void linkUnlinked(QSqlDatabase& db, const StorageEngine& engine, const Failed& failed) {
     QSqlQuery q = run(db,
                       QStringLiteral("SELECT id FROM documents d WHERE NOT EXISTS (SELECT 1 FROM "
                                      "record_chain c WHERE c.row_kind = 'document' AND c.row_id "
@@ -161,7 +153,7 @@ void linkUnlinked(QSqlDatabase& db, bool server, const Failed& failed) {
     while (q.next())
         ids << q.value(0).toLongLong();
     q.finish();
-    linkDocuments(db, server, ids, failed);
+    linkDocuments(db, engine, ids, failed);
 }
 
 QString brokenText(const Verdict& verdict) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AppError.h"
+#include "registers/StorageEngine.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -20,7 +21,7 @@ using Failed = std::function<AppError(const QString&)>;
 
 // The chain's table and the triggers that refuse changing or deleting a link, for a file or a
 // server database, in the transaction the caller holds.
-void create(QSqlDatabase& db, bool server, const Failed& failed);
+void create(QSqlDatabase& db, const StorageEngine& engine, const Failed& failed);
 
 // The statements that make the chain on either engine, for the check of the record's triggers.
 QStringList schema(bool server);
@@ -28,14 +29,14 @@ QStringList schema(bool server);
 // Adds the link of the document `id`, written in the transaction the caller holds. On the
 // server the link's order is taken under a lock that the transaction keeps until it ends, so
 // two desks never link to the same predecessor.
-void linkDocument(QSqlDatabase& db, bool server, qint64 id, const Failed& failed);
+void linkDocument(QSqlDatabase& db, const StorageEngine& engine, qint64 id, const Failed& failed);
 
 // Adds the link of the payment `id`, as linkDocument does.
-void linkPayment(QSqlDatabase& db, bool server, qint64 id, const Failed& failed);
+void linkPayment(QSqlDatabase& db, const StorageEngine& engine, qint64 id, const Failed& failed);
 
 // Links every document of the record that has no link yet, oldest first: the once-only start
 // of the chain on a record made without one.
-void linkUnlinked(QSqlDatabase& db, bool server, const Failed& failed);
+void linkUnlinked(QSqlDatabase& db, const StorageEngine& engine, const Failed& failed);
 
 struct Verdict {
     bool intact = true;

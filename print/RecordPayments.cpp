@@ -52,12 +52,12 @@ QStringList schema(bool server) {
     return server ? RecordSql::statements(kServerSchema) : RecordSql::statements(kFileSchema);
 }
 
-void create(QSqlDatabase& db, bool server, const Failed& failed) {
-    for (const QString& statement : schema(server))
+void create(QSqlDatabase& db, const StorageEngine& engine, const Failed& failed) {
+    for (const QString& statement : schema(engine.onServer()))
         run(db, statement, {}, failed);
 }
 
-qint64 insert(QSqlDatabase& db, bool server, Payment p, const Failed& failed) {
+qint64 insert(QSqlDatabase& db, const StorageEngine& engine, Payment p, const Failed& failed) {
     p.recordedAt = QDateTime::currentDateTimeUtc();
     QSqlQuery q = run(db,
                       QStringLiteral("INSERT INTO payments (document, paid_on, amount, currency, "
@@ -70,7 +70,7 @@ qint64 insert(QSqlDatabase& db, bool server, Payment p, const Failed& failed) {
         throw failed(QStringLiteral("no id for the new payment"));
     const qint64 id = q.value(0).toLongLong();
     q.finish();
-    RecordChain::linkPayment(db, server, id, failed);
+    RecordChain::linkPayment(db, engine, id, failed);
     return id;
 }
 

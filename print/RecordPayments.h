@@ -2,6 +2,7 @@
 
 #include "invoice/Amount.h"
 #include "platform/AppError.h"
+#include "registers/StorageEngine.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -32,7 +33,7 @@ struct Payment {
 // The payments' table and its refusing triggers, for a file or a server database, in the
 // transaction the caller holds.
 QStringList schema(bool server);
-void create(QSqlDatabase& db, bool server, const Failed& failed);
+void create(QSqlDatabase& db, const StorageEngine& engine, const Failed& failed);
 
 // The columns of a payment's row that its link in the chain covers, in order, as the walk of
 // the chain reads them from "payments p".
@@ -41,6 +42,6 @@ constexpr int kChainColumnCount = 9;
 
 // Writes `payment` (its id and time of recording are set here) in the transaction the caller
 // holds, and links it into the chain. Returns its id.
-qint64 insert(QSqlDatabase& db, bool server, Payment payment, const Failed& failed);
+qint64 insert(QSqlDatabase& db, const StorageEngine& engine, Payment payment, const Failed& failed);
 
 }  // namespace RecordPayments

@@ -25,10 +25,10 @@ struct StockRow {
 
 // The goods record of the sale, read under its lock: by its row id while that still names the
 // same goods, otherwise by its number and description when exactly one record has them.
-std::optional<StockRow> findLocked(QSqlDatabase& db, const QString& table, bool onServer,
-                                   const GoodsTaken& goods,
+std::optional<StockRow> findLocked(QSqlDatabase& db, const QString& table,
+                                   const StorageEngine& engine, const GoodsTaken& goods,
                                    const std::function<AppError(const QString&)>& failed) {
-    const QString lock = onServer ? QStringLiteral(" FOR UPDATE") : QString();
+    const QString lock = engine.lockRowClause();
     const QString columns = QStringLiteral("rowid, %1, coalesce(%2, ''), coalesce(%3, '')")
                                 .arg(quoted(kQuantity), quoted(kPartNumber), quoted(kDescription));
     QSqlQuery byId =
@@ -71,10 +71,10 @@ QList<Sale> of(const Document& d) {
     return sales;
 }
 
-void sell(QSqlDatabase& db, const QString& table, bool onServer, const QList<Sale>& sales,
-          const std::function<AppError(const QString&)>& failed) {
+void sell(QSqlDatabase& db, const QString& table, const StorageEngine& engine,
+          const QList<Sale>& sales, const std::function<AppError(const QString&)>& failed) {
     for (const Sale& sale : sales) {
-        const std::optional<StockRow> row = findLocked(db, table, onServer, sale.goods, failed);
+        const std::optional<StockRow> row = findLocked(db, table, engine, sale.goods, failed);
         if (!row)
             throw AppError(QStringLiteral("Стоката \"%1\" (№ %2) вече не е в регистъра на стоките "
                                           "такава, каквато е взета. Документът не е отпечатан; "

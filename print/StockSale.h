@@ -4,6 +4,7 @@
 #include "invoice/GoodsTaken.h"
 
 #include "platform/AppError.h"
+#include "registers/StorageEngine.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -29,11 +30,11 @@ QList<Sale> of(const Document& document);
 
 // Reduces the stock of every sale inside the issuing transaction the caller holds on `db`, where
 // `table` is the goods table as the statement names it. Each goods record is read under the
-// row's lock on the server (the write lock of the file otherwise), found by its row id or, should
-// that have moved, by its number and description. A record no longer found, or a stock smaller
-// than what is sold (another desk sold it meanwhile), throws AppError naming the article, with
-// nothing written.
-void sell(QSqlDatabase& db, const QString& table, bool onServer, const QList<Sale>& sales,
-          const std::function<AppError(const QString&)>& failed);
+// lock `engine` takes on a row read (the write lock of the file already holds it), found by its row
+// id or, should that have moved, by its number and description. A record no longer found, or a
+// stock smaller than what is sold (another desk sold it meanwhile), throws AppError naming the
+// article, with nothing written.
+void sell(QSqlDatabase& db, const QString& table, const StorageEngine& engine,
+          const QList<Sale>& sales, const std::function<AppError(const QString&)>& failed);
 
 }  // namespace StockSale

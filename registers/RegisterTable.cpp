@@ -42,36 +42,16 @@ RegisterTable::~RegisterTable() {
 
 void RegisterTable::open(const QString& folder, const QString& fileName) {
     close();
-    server_ = ServerSetting::forRegisterFolder(folder);
-    const QString path = QDir(folder).filePath(fileName);
-    if (!server_ && !QFileInfo(path).isFile())
-        throw AppError(
-            QStringLiteral("Таблицата \"%1\" не може да бъде отворена: файлът не съществува")
-                .arg(QDir::toNativeSeparators(path)));
-
     fileName_ = fileName;
     connection_ = QStringLiteral("register-%1").arg(++registerSerial);
     try {
         connectTo(folder);
-        const QStringList names = readTableNames();
-        // A register file holds one table; should it hold more, the one named after the file.
-        // On the server every register is a table of the one database.
-        const QString base = QFileInfo(fileName).completeBaseName();
-        if (names.size() == 1 && !server_) {
-            tableName_ = names.first();
-        } else {
-            for (const QString& name : names)
-                if (fold(name) == fold(base))
-                    tableName_ = name;
-        }
-        if (tableName_.isEmpty())
-            throw AppError(
-                server_ ? QStringLiteral("На сървъра %1 няма таблица \"%2\" на регистъра \"%3\"")
-                              .arg(server_->name(), base, fileName)
-                        : QStringLiteral("Файлът \"%1\" не съдържа таблица на регистър")
-                              .arg(QDir::toNativeSeparators(path)));
-
-        fields_ = readFields();
+        tableName_ = engine_->registerTable(
+            db_, QString(), fileName, QDir::toNativeSeparators(QDir(folder).filePath(fileName)),
+            failedText());
+        for (const StorageEngine::Column& column :
+             engine_->columns(db_, QString(), quotedTable(), failedText()))
+            fields_ << RegisterField::fromDeclaredType(column.name, column.declaredType);
         QStringList columns;
         for (int i = 0; i < fields_.size(); ++i) {
             order_ << i;
@@ -116,16 +96,14 @@ void RegisterTable::resetAll() {
     changed_.clear();
     filtered_ = false;
     filterField_ = -1;
-    filterText_.clear();
+    filter_ = FoldedColumn::Probe(QString());
     folded_.clear();
     records_.clear();
     tableName_.clear();
     selectList_.clear();
     fetchQuery_ = QSqlQuery();
     versionQuery_ = QSqlQuery();
-    if (db_.isValid())
-        db_.close();
-    db_ = QSqlDatabase();
+    StorageEngine::close(db_);
     if (!connection_.isEmpty())
         QSqlDatabase::removeDatabase(connection_);
     connection_.clear();

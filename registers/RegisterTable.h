@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/AppError.h"
+#include "registers/FoldedColumn.h"
 #include "registers/RegisterField.h"
-#include "registers/ServerSetting.h"
+#include "registers/StorageEngine.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QSqlError;
@@ -152,20 +154,12 @@ private:
     QString quotedTable() const;
     QString quotedField(int index) const;
     void scan(const QString& sql, const std::function<void(const ScanRow&)>& row) const;
-    // The engine's side: connecting, finding the table and its fields, telling changes by
-    // other programs, locking.
+    // The engine's side: connecting, telling changes by other programs.
     void connectTo(const QString& folder);
-    QStringList readTableNames() const;
-    QList<RegisterField> readFields() const;
-    QString serverTableName() const;
     AppError failed(const QSqlError& error) const;
+    StorageEngine::Failed failedText() const;
     // A connection to the server that was lost is opened again before the next change.
     void reconnectIfLost();
-    // Starts the transaction of a read-modify-write, and the clause that locks the row read.
-    QString beginForUpdate() const;
-    QString lockRowClause() const;
-    // Keeps every other program from changing the table's records until the transaction ends.
-    void lockForInsert();
     // A change of this program's own, told apart from other programs' changes: begun inside the
     // change's transaction before its first statement, ended after its last one, and asked after
     // the commit whether no other program wrote since the records were read.
@@ -179,8 +173,7 @@ private:
     void rebuildView();
     void loadCurrent();
     QList<QVariant> fetchRecord(qint64 rowId) const;
-    const QList<QString>& foldedColumn(int index);
-    bool passesFilter(const QString& folded) const;
+    const FoldedColumn& foldedColumn(int index);
     void saveBeforeMove();
     void moveToPosition(int position);
     void placeCurrentAfterChange(int preferredRow);
@@ -200,7 +193,7 @@ private:
     QSqlDatabase db_;
     mutable QSqlQuery fetchQuery_;
     mutable QSqlQuery versionQuery_;
-    std::optional<ServerSetting> server_;
+    std::unique_ptr<StorageEngine> engine_;  // chosen as the register is opened
     QString selectList_;  // every field, quoted, in the table's order
     QString connection_;
     QString fileName_;
@@ -225,8 +218,8 @@ private:
     bool filtered_ = false;
     int filterField_ = -1;
     Condition filterCondition_ = Condition::Equal;
-    QString filterText_;  // folded
+    FoldedColumn::Probe filter_{QString()};  // the folded filter text
 
-    QHash<int, QList<QString>> folded_;  // field index -> folded text forms by position
+    QHash<int, FoldedColumn> folded_;  // field index -> folded text forms by position
     mutable QHash<qint64, QList<QVariant>> records_;
 };

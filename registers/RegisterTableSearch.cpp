@@ -3,6 +3,7 @@
 #include "registers/RegisterText.h"
 #include "registers/ScanRows.h"
 
+#include <numeric>
 #include <utility>
 
 // The search and the filter of the register: both compare in memory against the folded text
@@ -11,16 +12,12 @@
 
 using namespace RegisterText;
 
-bool RegisterTable::passesFilter(const QString& folded) const {
-    return filterCondition_ == Condition::Equal ? folded == filterText_ : folded >= filterText_;
-}
-
 void RegisterTable::readForSearch(const QString& name) {
     reconnectIfLost();
     foldedColumn(fieldIndex(name));
 }
 
-const QList<QString>& RegisterTable::foldedColumn(int index) {
+const FoldedColumn& RegisterTable::foldedColumn(int index) {
     const auto found = folded_.constFind(index);
     if (found != folded_.constEnd())
         return *found;
@@ -39,31 +36,41 @@ const QList<QString>& RegisterTable::foldedColumn(int index) {
                      column[position] = fold(row.text(1));
              });
     }
-    return *folded_.insert(index, std::move(column));
+    return *folded_.insert(index, FoldedColumn(std::move(column)));
 }
 
 void RegisterTable::rebuildView() {
-    view_.clear();
-    view_.reserve(rowIds_.size());
+    const int count = int(rowIds_.size());
     if (!filtered_ || filterField_ < 0) {
-        for (int i = 0; i < rowIds_.size(); ++i)
-            view_ << i;
+        view_.resize(count);
+        std::iota(view_.begin(), view_.end(), 0);
         return;
     }
-    const QList<QString>& column = foldedColumn(filterField_);
-    for (int i = 0; i < rowIds_.size(); ++i)
-        if (passesFilter(column[i]))
-            view_ << i;
+    // Every record is looked at on each keystroke of a search: the view is written in place
+    // rather than appended to, and the comparison chosen once.
+    view_.resize(count);
+    const FoldedColumn& column = foldedColumn(filterField_);
+    int kept = 0;
+    if (filterCondition_ == Condition::Equal) {
+        for (int i = 0; i < count; ++i)
+            if (column.equals(i, filter_))
+                view_[kept++] = i;
+    } else {
+        for (int i = 0; i < count; ++i)
+            if (column.atLeast(i, filter_))
+                view_[kept++] = i;
+    }
+    view_.resize(kept);
 }
 
 bool RegisterTable::locate(const QString& name, const QString& prefix) {
     const int index = fieldIndex(name);
     reconnectIfLost();
     saveBeforeMove();
-    const QString wanted = fold(prefix);
-    const QList<QString>& column = foldedColumn(index);
+    const FoldedColumn::Probe wanted(fold(prefix));
+    const FoldedColumn& column = foldedColumn(index);
     for (int position : std::as_const(view_)) {
-        if (column[position].startsWith(wanted)) {
+        if (column.startsWith(position, wanted)) {
             moveToPosition(position);
             return true;
         }
@@ -77,7 +84,7 @@ void RegisterTable::setFilter(const QString& name, Condition condition, const QS
     saveBeforeMove();
     filterField_ = index;
     filterCondition_ = condition;
-    filterText_ = fold(text);
+    filter_ = FoldedColumn::Probe(fold(text));
     if (filtered_)
         showNewView(0);
 }

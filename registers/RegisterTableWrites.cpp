@@ -137,18 +137,16 @@ QString RegisterTable::updateCurrent(const QString& name,
         throw AppError(QStringLiteral("Таблицата \"%1\" няма текущ запис").arg(fileName_));
     const qint64 rowId = rowIds_[currentPosition_];
 
-    // An immediate transaction takes the write lock before reading, so the value read is the
-    // value replaced.
+    // The write lock (the file's, or the row's on the server) is taken before the value is
+    // read, so the value read is the value replaced.
     reconnectIfLost();
-    QSqlQuery begin(db_);
-    if (!begin.exec(beginForUpdate()))
-        throw failed(begin.lastError());
     QString stored;
-    try {
+    {
+        TransactionGuard transaction(db_, *engine_, failedText());
         beginOwnWrite();
         QSqlQuery read(db_);
         read.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?%3")
-                         .arg(quotedField(index), quotedTable(), lockRowClause()));
+                         .arg(quotedField(index), quotedTable(), engine_->lockRowClause()));
         read.addBindValue(rowId);
         if (!read.exec())
             throw failed(read.lastError());
@@ -166,22 +164,17 @@ QString RegisterTable::updateCurrent(const QString& name,
             throw failed(write.lastError());
         ++ownStatements_;
         endOwnWrite();
-        QSqlQuery commit(db_);
-        if (!commit.exec(QStringLiteral("COMMIT")))
-            throw failed(commit.lastError());
+        transaction.commit();
         stored = replacement;
-    } catch (...) {
-        QSqlQuery(QStringLiteral("ROLLBACK"), db_);
-        throw;
     }
 
-    if (server_)
+    if (engine_->countsOwnChanges())
         wroteAlone();
     current_[index] = stored;
     records_.insert(rowId, current_);
     const auto column = folded_.find(index);
     if (column != folded_.end())
-        (*column)[currentPosition_] = fold(stored);
+        column->set(currentPosition_, fold(stored));
     if (filtered_ && index == filterField_)
         showNewView(currentRow());
     else
@@ -207,7 +200,7 @@ void RegisterTable::postEdit() {
     for (int index : changed_)
         sets << quotedField(index) + QStringLiteral(" = ?");
     {
-        TransactionGuard transaction(db_, [this](const QSqlError& e) { return failed(e); });
+        TransactionGuard transaction(db_, *engine_, failedText());
         beginOwnWrite();
         QSqlQuery q(db_);
         q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
@@ -221,13 +214,13 @@ void RegisterTable::postEdit() {
         endOwnWrite();
         transaction.commit();
     }
-    if (server_)
+    if (engine_->countsOwnChanges())
         wroteAlone();
     records_.insert(rowId, current_);
     for (int index : changed_) {
         const auto column = folded_.find(index);
         if (column != folded_.end())
-            (*column)[currentPosition_] = fold(textForm(current_[index]));
+            column->set(currentPosition_, fold(textForm(current_[index])));
     }
     state_ = State::Browse;
     modified_ = false;
@@ -257,14 +250,12 @@ void RegisterTable::postInsert() {
         // Another program inserting at the same moment would make room at the same place: the
         // table is locked for the insert (the file's write lock, the server table's lock) and
         // the records are looked at again under the lock.
-        TransactionGuard transaction(
-            db_, [this](const QSqlError& e) { return failed(e); }, beginForUpdate());
-        if (server_)
-            lockForInsert();
-        // On a server the records are read again whatever the change count says: two desks
-        // taking the first record of an empty register at once both found the count unchanged
-        // and both placed their record first.
-        readChanges(server_.has_value());
+        TransactionGuard transaction(db_, *engine_, failedText());
+        engine_->lockTable(db_, quotedTable(), failedText());
+        // Where its own changes move the change count (the server), the records are read again
+        // whatever the count says: two desks taking the first record of an empty register at
+        // once both found the count unchanged and both placed their record first.
+        readChanges(engine_->countsOwnChanges());
         beginOwnWrite();
         position = currentPosition_ >= 0 ? currentPosition_ : int(rowIds_.size());
         rowId = makeRoomAt(position);
@@ -311,7 +302,7 @@ void RegisterTable::remove() {
     reconnectIfLost();
     const int row = currentRow();
     {
-        TransactionGuard transaction(db_, [this](const QSqlError& e) { return failed(e); });
+        TransactionGuard transaction(db_, *engine_, failedText());
         beginOwnWrite();
         QSqlQuery q(db_);
         q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedTable()));
@@ -324,7 +315,7 @@ void RegisterTable::remove() {
     }
     state_ = State::Browse;
     const bool othersWrote = !wroteAlone();
-    for (QList<QString>& column : folded_)
+    for (FoldedColumn& column : folded_)
         column.removeAt(currentPosition_);
     currentPosition_ = -1;
     reloadRowIds(!othersWrote);

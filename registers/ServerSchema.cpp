@@ -2,11 +2,14 @@
 
 #include "platform/AppError.h"
 #include "registers/CaseFold.h"
+#include "registers/FileEngine.h"
 #include "registers/RegisterField.h"
 #include "registers/RegisterText.h"
 #include "registers/Registers.h"
 #include "registers/ServerConnection.h"
+#include "registers/ServerEngine.h"
 #include "registers/SqlStatement.h"
+#include "registers/TransactionGuard.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,28 +47,14 @@ struct FileRegister {
 // The register file's table and fields, read through the SQLite connection `file`.
 FileRegister readFileRegister(QSqlDatabase& file, const QString& fileName,
                               const std::function<AppError(const QString&)>& failed) {
+    const FileEngine engine;
     FileRegister r;
-    QSqlQuery tables = runStatement(
-        file,
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                       "'sqlite\\_%' ESCAPE '\\'"),
-        {}, failed);
-    QStringList names;
-    while (tables.next())
-        names << tables.value(0).toString();
-    const QString base = QFileInfo(fileName).completeBaseName();
-    r.table = names.size() == 1 ? names.first() : QString();
-    for (const QString& name : names)
-        if (names.size() > 1 && CaseFold(name) == CaseFold(base))
-            r.table = name;
-    if (r.table.isEmpty())
-        throw failed(QStringLiteral("файлът не съдържа таблица на регистър"));
-    QSqlQuery info = runStatement(
-        file, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(r.table)), {}, failed);
-    while (info.next()) {
-        r.fields << RegisterField::fromDeclaredType(info.value(1).toString(),
-                                                    info.value(2).toString());
-        r.declared << info.value(2).toString();
+    r.table = engine.registerTable(file, QString(), fileName,
+                                   QDir::toNativeSeparators(file.databaseName()), failed);
+    for (const StorageEngine::Column& column :
+         engine.columns(file, QString(), quoted(r.table), failed)) {
+        r.fields << RegisterField::fromDeclaredType(column.name, column.declaredType);
+        r.declared << column.declaredType;
     }
     return r;
 }
@@ -162,14 +151,18 @@ QString versionQuery() {
     return QStringLiteral("SELECT version FROM register_versions WHERE name = ?");
 }
 
-QStringList tableNames(QSqlDatabase& db) {
+QStringList tableNames(QSqlDatabase& db, const std::function<AppError(const QString&)>& failed) {
     QSqlQuery q = runStatement(
         db, QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()"),
-        {}, [](const QString& reason) { return AppError(reason); });
+        {}, failed);
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
     return names;
+}
+
+QStringList tableNames(QSqlDatabase& db) {
+    return tableNames(db, [](const QString& reason) { return AppError(reason); });
 }
 
 QString registerTable(const QStringList& tables, const QString& fileName) {
@@ -203,17 +196,12 @@ void seedServer(const ServerSetting& setting, const QString& seedFolder) {
                                          db);
     };
     try {
-        runStatement(db, QStringLiteral("BEGIN"), {}, failed);
-        try {
-            runStatement(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSeedLock), {},
-                         failed);
-            if (!holdsRegisters(db))
-                copyRegisters(seedFolder, db, setting.name());
-            runStatement(db, QStringLiteral("COMMIT"), {}, failed);
-        } catch (...) {
-            QSqlQuery(QStringLiteral("ROLLBACK"), db);
-            throw;
-        }
+        const ServerEngine engine(setting);
+        TransactionGuard transaction(db, engine, failed);
+        engine.lockKey(db, kSeedLock, failed);
+        if (!holdsRegisters(db))
+            copyRegisters(seedFolder, db, setting.name());
+        transaction.commit();
     } catch (...) {
         ServerConnection::close(db);
         throw;

@@ -21,7 +21,8 @@ namespace ServerSchema {
 // The query for a register's count of changes; its one parameter is the table's name.
 QString versionQuery();
 
-// The names of the tables in the server database's schema.
+// The names of the tables in the server database's schema; `failed` makes the error.
+QStringList tableNames(QSqlDatabase& db, const std::function<AppError(const QString&)>& failed);
 QStringList tableNames(QSqlDatabase& db);
 
 // Of the server's `tables`, the one of the register file `fileName` ("Firm.db"): named as the

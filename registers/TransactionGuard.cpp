@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "registers/RegisterError.h"
+#include "registers/SqlStatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,6 +26,16 @@ TransactionGuard::TransactionGuard(QSqlDatabase db,
     if (!statement.exec(begin))
         throw failed_(statement.lastError());
 }
+
+TransactionGuard::TransactionGuard(QSqlDatabase db, const StorageEngine& engine,
+                                   const StorageEngine::Failed& failed)
+    : TransactionGuard(std::move(db), engine.beginWrite(), failed) {}
+
+TransactionGuard::TransactionGuard(QSqlDatabase db, const QString& begin,
+                                   const StorageEngine::Failed& failed)
+    : TransactionGuard(
+          std::move(db), [failed](const QSqlError& error) { return failed(engineText(error)); },
+          begin) {}
 
 TransactionGuard::~TransactionGuard() {
     if (!finished_)

@@ -15,6 +15,7 @@
 #include "print/NumberCommit.h"
 #include "print/PaymentBook.h"
 #include "print/RecordChain.h"
+#include "registers/FileEngine.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -88,7 +89,7 @@ public:
         // format costs once, when this version first opens it.
         QElapsedTimer linking;
         linking.start();
-        RecordChain::linkUnlinked(db, false,
+        RecordChain::linkUnlinked(db, FileEngine(),
                                   [](const QString& reason) { return AppError(reason); });
         std::fprintf(stderr, "linking %d documents into the chain: %lld ms\n", kDocuments - 1,
                      linking.elapsed());

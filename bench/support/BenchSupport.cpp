@@ -22,50 +22,6 @@
 
 namespace bench {
 
-AutoDialogs::AutoDialogs() : previous_(Dialogs::install(this)) {}
-
-AutoDialogs::~AutoDialogs() {
-    Dialogs::install(previous_);
-}
-
-void AutoDialogs::message(const QString& text) {
-    messages << text;
-}
-
-bool AutoDialogs::question(const QString& text) {
-    questions << text;
-    return false;
-}
-
-std::optional<QString> AutoDialogs::input(const QString&, const QString&, const QString& preset) {
-    ++inputs;
-    if (!answers.isEmpty())
-        return answers.takeFirst();
-    return preset;
-}
-
-void AutoDialogs::error(const QString& text) {
-    errors << text;
-}
-
-bool AutoDialogs::print(QPrinter&) {
-    return false;
-}
-
-std::optional<QString> AutoDialogs::openPicture(const QString&) {
-    return std::nullopt;
-}
-
-std::optional<QString> AutoDialogs::saveFile(const QString&, const QString&, const QString&) {
-    return std::nullopt;
-}
-
-QuietShell::QuietShell() : previous_(Shell::install(this)) {}
-
-QuietShell::~QuietShell() {
-    Shell::install(previous_);
-}
-
 void drainEvents() {
     // Handling one batch may post the next (a layout posts a paint): idle is a pass that found
     // nothing to do. The cap only guards against a timer that never stops firing.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
+#include "support/AnsweringDialogs.h"
+#include "support/RecordingShell.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,54 +12,16 @@ class LineTableWindow;
 
 namespace bench {
 
-// Dialogs that answer by themselves, as a person pressing OK would: an input box gets the next
-// queued answer or else keeps its preset (the start-up's VAT question keeps the stored rate),
-// the system print dialog is never confirmed. Installs itself while alive.
-class AutoDialogs : public Dialogs {
+// Dialogs that answer as a person pressing OK would: an input box gets the next queued answer or
+// else keeps its preset (the start-up's VAT question keeps the stored rate), a question is
+// answered No, the system print dialog is never confirmed. Installs itself while alive.
+class AutoDialogs : public AnsweringDialogs {
 public:
-    AutoDialogs();
-    ~AutoDialogs() override;
-    AutoDialogs(const AutoDialogs&) = delete;
-    AutoDialogs& operator=(const AutoDialogs&) = delete;
-
-    void message(const QString& text) override;
-    bool question(const QString& text) override;
-    std::optional<QString> input(const QString& title, const QString& prompt,
-                                 const QString& preset) override;
-    void error(const QString& text) override;
-    bool print(QPrinter& printer) override;
-    std::optional<QString> openPicture(const QString& title) override;
-    std::optional<QString> saveFile(const QString& title, const QString& suggested,
-                                    const QString& filter) override;
-
-    QStringList answers;    // taken first to last by the input boxes
-    QStringList messages;   // every message box shown
-    QStringList errors;     // every error box shown
-    QStringList questions;  // every question asked, each answered No
-    int inputs = 0;
-
-private:
-    Dialogs* previous_;
+    AutoDialogs() { keepPreset = true; }
 };
 
 // A shell that starts nothing: the stored page is not handed to a viewer while measuring.
-class QuietShell : public Shell {
-public:
-    QuietShell();
-    ~QuietShell() override;
-    QuietShell(const QuietShell&) = delete;
-    QuietShell& operator=(const QuietShell&) = delete;
-
-    void openFolder(const QString&) override {}
-    void openUrl(const QUrl&) override {}
-    void printFile(const QString&) override { ++printed; }
-    void startProgram(const QString&, const QStringList&) override {}
-
-    int printed = 0;
-
-private:
-    Shell* previous_;
-};
+using QuietShell = RecordingShell;
 
 // Waits until `window` is on the screen, then lets the event loop run until it has nothing left
 // to do (layouts, the first paint). Throws std::runtime_error when the window never appears.

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     const QString start = QString::fromLocal8Bit(argv[1]);
     const int wanted = QString::fromLocal8Bit(argv[2]).toInt();
     const QDir pictures(QDir(start).filePath(QStringLiteral("pictures")));
-    Unattended unattended;
+    AnsweringDialogs unattended;
+    Unattended::configure(unattended);
     InvoiceRun run(start);
     // Documents dated from 2026 on are issued in euro.
     run.table().setHomeCurrency(HomeCurrency::euro());

@@ -16,29 +16,13 @@
 #include "document/InvoiceRun.h"
 #include "platform/Dialogs.h"
 #include "registers/RegisterTable.h"
+#include "support/AnsweringDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QSqlDatabase>
 
 namespace {
-
-// The worker's dialogs: the goods take's quantity question is answered with one step; there is
-// nobody to read a message.
-class StepDialogs : public Dialogs {
-public:
-    void message(const QString&) override {}
-    std::optional<QString> input(const QString&, const QString&, const QString&) override {
-        return KillWork::kStep;
-    }
-    void error(const QString&) override {}
-    bool question(const QString&) override { return false; }
-    bool print(QPrinter&) override { return false; }
-    std::optional<QString> openPicture(const QString&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
 
 int run(const QString& command, const QString& folder, std::int64_t k) {
     if (command == u"settings") {
@@ -57,7 +41,10 @@ int run(const QString& command, const QString& folder, std::int64_t k) {
     table.open(folder, file);
     // The folder is a start folder's "DB": the run finds its registers there.
     InvoiceRun run(QDir(folder).absoluteFilePath(QStringLiteral("..")));
-    StepDialogs dialogs;
+    // The goods take's quantity question is answered with one step; there is nobody to read a
+    // message.
+    AnsweringDialogs dialogs;
+    dialogs.everyAnswer = KillWork::kStep;
     KillZygote::report(-1);
     for (;;) {
         ++k;

@@ -19,6 +19,7 @@
 #include "print/PrintStep.h"
 #include "registers/RegisterTable.h"
 #include "registers/Registers.h"
+#include "support/RecordingShell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,28 +28,12 @@
 
 namespace {
 
-// Nothing is handed to the desktop's viewer.
-class NoShell : public Shell {
-public:
-    NoShell() : previous_(Shell::install(this)) {}
-    ~NoShell() override { Shell::install(previous_); }
-    void printFile(const QString&) override {}
-
-private:
-    Shell* previous_;
-};
-
-// Answers the quantity of the goods taken: one of each.
-class TakingOne : public Unattended {
-public:
-    std::optional<QString> input(const QString&, const QString&, const QString&) override {
-        return QStringLiteral("1");
-    }
-};
-
 int print(const QString& start, std::int64_t k) {
-    TakingOne unattended;
-    NoShell shell;
+    // The quantity of the goods taken: one of each. Nothing is handed to the desktop's viewer.
+    AnsweringDialogs unattended;
+    Unattended::configure(unattended);
+    unattended.everyAnswer = QStringLiteral("1");
+    RecordingShell shell;
     InvoiceRun run(start);
     // Documents dated from 2026 on are issued in euro.
     run.table().setHomeCurrency(HomeCurrency::euro());

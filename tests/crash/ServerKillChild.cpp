@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
             return false;
         };
         const QDir pictures(QDir(start).filePath(QStringLiteral("pictures")));
-        Unattended unattended;
+        AnsweringDialogs unattended;
+        Unattended::configure(unattended);
         InvoiceRun run(start);
         // Documents dated from 2026 on are issued in euro.
         run.table().setHomeCurrency(HomeCurrency::euro());

@@ -23,10 +23,10 @@
 namespace {
 
 using F = DocumentField;
-using Spec = ExampleDocuments::Spec;
+using Request = ExampleDocuments::Request;
 
-Spec simple(const QString& date = QStringLiteral("03.02.2026")) {
-    Spec s;
+Request simple(const QString& date = QStringLiteral("03.02.2026")) {
+    Request s;
     s.date = date;
     s.articles = {{QStringLiteral("Стока"), QStringLiteral("бр."), QStringLiteral("1"),
                    QStringLiteral("37.50")}};
@@ -71,12 +71,12 @@ TEST_F(EInvoiceLaw, LevaBeforeAndAfterTheEuro) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.date) + (c.euro ? " euro" : " leva"));
         ExampleDocuments fresh;
-        Spec spec = simple(c.date);
-        spec.euro = c.euro;
+        Request request = simple(c.date);
+        request.euro = c.euro;
         if (c.answer)
             fresh.dialogs().expectQuestion(*c.answer);
         std::optional<IssuedDocument> issued;
-        const QString refused = refusal([&] { issued = fresh.make(spec); });
+        const QString refused = refusal([&] { issued = fresh.make(request); });
         EXPECT_EQ(refused.isEmpty(), c.issued) << refused.toStdString();
         // A refused document leaves no record behind, not even an empty one.
         const bool recorded = QFile::exists(fresh.folder().dbFile("documents.db"));
@@ -117,10 +117,10 @@ TEST_F(EInvoiceLaw, LevaDocumentGoesOutInItsPrintedEuroLines) {
          {"Услуга", "бр.", "1", "0.01"}},
     };
     for (const auto& articles : pages) {
-        Spec spec = simple("10.11.2025");
-        spec.euro = false;
-        spec.articles = articles;
-        const IssuedDocument issued = maker.make(spec);
+        Request request = simple("10.11.2025");
+        request.euro = false;
+        request.articles = articles;
+        const IssuedDocument issued = maker.make(request);
         const XmlNode root = XmlNode::parse(UblInvoiceXml(issued));
         Amount sum;
         for (const XmlNode* line : root.all("cac:InvoiceLine"))
@@ -131,9 +131,9 @@ TEST_F(EInvoiceLaw, LevaDocumentGoesOutInItsPrintedEuroLines) {
         EXPECT_EQ(UblRules::businessRuleViolations(root), QStringList());
     }
 
-    Spec spec = simple("10.11.2025");
-    spec.euro = false;
-    const IssuedDocument good = maker.make(spec);
+    Request request = simple("10.11.2025");
+    request.euro = false;
+    const IssuedDocument good = maker.make(request);
     const struct {
         const char* what;
         std::function<void(IssuedDocument&)> change;
@@ -201,7 +201,7 @@ TEST_F(EInvoiceLaw, PartyIdentifiers) {
 
     // Outside the VAT system the seller is named by its identification number, which must be
     // there.
-    Spec unregistered = simple();
+    Request unregistered = simple();
     unregistered.vatRate = "0";
     unregistered.ground = "чл. 113, ал. 9";
     IssuedDocument issued = maker.make(unregistered);
@@ -261,11 +261,11 @@ TEST_F(EInvoiceLaw, PriceAndQuantityDecimals) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.quantity + " × " + c.price).toStdString());
-        Spec spec = simple();
-        spec.articles = {{"Стока", "бр.", c.quantity, c.price}};
+        Request request = simple();
+        request.articles = {{"Стока", "бр.", c.quantity, c.price}};
         if (c.price.startsWith('-'))
-            spec.articles.prepend({"Друга стока", "бр.", "1", "100"});
-        const XmlNode root = XmlNode::parse(UblInvoiceXml(maker.make(spec)));
+            request.articles.prepend({"Друга стока", "бр.", "1", "100"});
+        const XmlNode root = XmlNode::parse(UblInvoiceXml(maker.make(request)));
         const XmlNode* line = root.all("cac:InvoiceLine").last();
         EXPECT_EQ(line->textAt("cbc:InvoicedQuantity"), c.quantityOut);
         EXPECT_EQ(line->textAt("cac:Price/cbc:PriceAmount"), c.priceOut);
@@ -297,9 +297,9 @@ TEST_F(EInvoiceLaw, HostileCharactersAndWrappedDescriptions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        Spec spec = simple();
-        spec.articles = {{c.typed, "бр.", "1", "10"}};
-        IssuedDocument issued = maker.make(spec);
+        Request request = simple();
+        request.articles = {{c.typed, "бр.", "1", "10"}};
+        IssuedDocument issued = maker.make(request);
         issued.document.enter(F::CustomerName, c.typed);
         const XmlNode root = XmlNode::parse(UblInvoiceXml(issued));
         EXPECT_EQ(root.textAt("cac:InvoiceLine/cac:Item/cbc:Name"), c.exported);
@@ -361,11 +361,11 @@ TEST_F(EInvoiceLaw, GroundsAndTheirCategories) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ground.toStdString());
         EXPECT_TRUE(DocumentChoices::grounds().contains(c.ground));
-        Spec spec = simple();
-        spec.vatRate = "0";
-        spec.ground = c.ground;
-        spec.customer = c.customer;
-        const XmlNode root = XmlNode::parse(UblInvoiceXml(maker.make(spec)));
+        Request request = simple();
+        request.vatRate = "0";
+        request.ground = c.ground;
+        request.customer = c.customer;
+        const XmlNode root = XmlNode::parse(UblInvoiceXml(maker.make(request)));
         EXPECT_EQ(root.textAt(cat + "cbc:ID"), c.category);
         EXPECT_EQ(root.textAt(cat + "cbc:TaxExemptionReasonCode"), c.reasonCode);
         EXPECT_EQ(root.textAt(cat + "cbc:TaxExemptionReason"), c.ground);
@@ -386,11 +386,11 @@ TEST_F(EInvoiceLaw, GroundsAndTheirCategories) {
     };
     for (const auto& c : buyerCases) {
         SCOPED_TRACE(c.ground.toStdString());
-        Spec spec = simple();
-        spec.vatRate = "0";
-        spec.ground = c.ground;
-        spec.customer = 1;
-        IssuedDocument issued = maker.make(spec);
+        Request request = simple();
+        request.vatRate = "0";
+        request.ground = c.ground;
+        request.customer = 1;
+        IssuedDocument issued = maker.make(request);
         issued.document.enter(F::CustomerVatNumber, "");
         EXPECT_EQ(exportRefusal(issued),
                   c.refused ? "Документ № " + issued.number + " е по основание \"" + c.ground +

@@ -32,8 +32,8 @@ const QList<Example>& examples() {
     static const QList<Example> made = [] {
         ExampleDocuments maker;
         QList<Example> list;
-        for (const auto& [file, spec] : ExampleDocuments::exampleSpecs()) {
-            const IssuedDocument issued = maker.make(spec);
+        for (const auto& [file, request] : ExampleDocuments::exampleRequests()) {
+            const IssuedDocument issued = maker.make(request);
             list << Example{file, issued, UblInvoiceXml(issued)};
         }
         return list;
@@ -260,9 +260,9 @@ TEST(EInvoiceRules, CatchBrokenDocuments) {
 // A made document changed as a test needs it.
 class EInvoiceDocument : public ::testing::Test {
 protected:
-    IssuedDocument make(ExampleDocuments::Spec spec) { return maker.make(spec); }
-    static ExampleDocuments::Spec simple() {
-        ExampleDocuments::Spec s;
+    IssuedDocument make(ExampleDocuments::Request request) { return maker.make(request); }
+    static ExampleDocuments::Request simple() {
+        ExampleDocuments::Request s;
         s.date = QStringLiteral("03.02.2026");
         s.articles = {{QStringLiteral("Стока"), QStringLiteral("бр."), QStringLiteral("1"),
                        QStringLiteral("37.50")}};
@@ -282,10 +282,10 @@ protected:
 // Three lines of 1.03 at 20 %: each line's VAT 0.206 is printed as 0.21, 0.63 in all, where the
 // VAT on the base 3.09 is 0.618, 0.62. The e-invoice carries the printed 0.63.
 TEST_F(EInvoiceDocument, PrintedVatOfRoundedLinesIsKept) {
-    ExampleDocuments::Spec spec = simple();
-    spec.articles = {
+    ExampleDocuments::Request request = simple();
+    request.articles = {
         {"Винт", "бр.", "1", "1.03"}, {"Гайка", "бр.", "1", "1.03"}, {"Шайба", "бр.", "1", "1.03"}};
-    const IssuedDocument issued = make(spec);
+    const IssuedDocument issued = make(request);
     ASSERT_EQ(issued.document.text(F::VatHome), "0.63");
     const XmlNode root = XmlNode::parse(UblInvoiceXml(issued));
     EXPECT_EQ(root.textAt("cac:TaxTotal/cac:TaxSubtotal/cbc:TaxableAmount"), "3.09");
@@ -295,9 +295,9 @@ TEST_F(EInvoiceDocument, PrintedVatOfRoundedLinesIsKept) {
 }
 
 TEST_F(EInvoiceDocument, ProformaIsExportedWithItsOwnTypeCode) {
-    ExampleDocuments::Spec spec = simple();
-    spec.proforma = true;
-    const IssuedDocument issued = make(spec);
+    ExampleDocuments::Request request = simple();
+    request.proforma = true;
+    const IssuedDocument issued = make(request);
     const XmlNode root = XmlNode::parse(UblInvoiceXml(issued));
     EXPECT_EQ(root.textAt("cbc:InvoiceTypeCode"), "325");
     EXPECT_EQ(root.textAt("cbc:ID"), "0000000008");
@@ -305,9 +305,9 @@ TEST_F(EInvoiceDocument, ProformaIsExportedWithItsOwnTypeCode) {
 }
 
 TEST_F(EInvoiceDocument, NegativePriceMovesItsSignToTheQuantity) {
-    ExampleDocuments::Spec spec = simple();
-    spec.articles << ExampleDocuments::Article{"Отстъпка", "бр.", "2", "-10"};
-    const XmlNode root = XmlNode::parse(UblInvoiceXml(make(spec)));
+    ExampleDocuments::Request request = simple();
+    request.articles << ExampleDocuments::Article{"Отстъпка", "бр.", "2", "-10"};
+    const XmlNode root = XmlNode::parse(UblInvoiceXml(make(request)));
     const QList<const XmlNode*> lines = root.all("cac:InvoiceLine");
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1]->textAt("cbc:InvoicedQuantity"), "-2");
@@ -317,11 +317,11 @@ TEST_F(EInvoiceDocument, NegativePriceMovesItsSignToTheQuantity) {
 }
 
 TEST_F(EInvoiceDocument, CreditNoteWrittenInNegativeAmountsStatesThePositiveCredit) {
-    ExampleDocuments::Spec spec = simple();
-    spec.noteType = ExampleDocuments::kCreditNote;
-    spec.noteReference = "от дата / from date: 01.02.2026, към фактура № / to invoice No: 41";
-    spec.articles = {{"Върната стока", "бр.", "1", "-37.50"}};
-    const XmlNode root = XmlNode::parse(UblInvoiceXml(make(spec)));
+    ExampleDocuments::Request request = simple();
+    request.noteType = ExampleDocuments::kCreditNote;
+    request.noteReference = "от дата / from date: 01.02.2026, към фактура № / to invoice No: 41";
+    request.articles = {{"Върната стока", "бр.", "1", "-37.50"}};
+    const XmlNode root = XmlNode::parse(UblInvoiceXml(make(request)));
     EXPECT_EQ(root.textAt("cac:LegalMonetaryTotal/cbc:PayableAmount"), "45.00");
     EXPECT_EQ(root.textAt("cac:CreditNoteLine/cbc:CreditedQuantity"), "1");
     EXPECT_EQ(root.textAt("cac:CreditNoteLine/cac:Price/cbc:PriceAmount"), "37.50");
@@ -331,10 +331,10 @@ TEST_F(EInvoiceDocument, CreditNoteWrittenInNegativeAmountsStatesThePositiveCred
 }
 
 TEST_F(EInvoiceDocument, SupplyOfAnUnregisteredSupplierNamesNoVatNumber) {
-    ExampleDocuments::Spec spec = simple();
-    spec.vatRate = "0";
-    spec.ground = "чл. 113, ал. 9";
-    const XmlNode root = XmlNode::parse(UblInvoiceXml(make(spec)));
+    ExampleDocuments::Request request = simple();
+    request.vatRate = "0";
+    request.ground = "чл. 113, ал. 9";
+    const XmlNode root = XmlNode::parse(UblInvoiceXml(make(request)));
     EXPECT_EQ(root.textAt("cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/cbc:ID"), "O");
     EXPECT_EQ(root.find("cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/cbc:Percent"), nullptr);
     EXPECT_EQ(root.find("cac:AccountingSupplierParty/cac:Party/cac:PartyTaxScheme"), nullptr);
@@ -343,17 +343,17 @@ TEST_F(EInvoiceDocument, SupplyOfAnUnregisteredSupplierNamesNoVatNumber) {
 }
 
 TEST_F(EInvoiceDocument, ExemptSupplyCarriesItsGroundAsTheReason) {
-    ExampleDocuments::Spec spec = simple();
-    spec.vatRate = "0";
-    spec.ground = "чл. 50, т. 1";
-    const XmlNode root = XmlNode::parse(UblInvoiceXml(make(spec)));
+    ExampleDocuments::Request request = simple();
+    request.vatRate = "0";
+    request.ground = "чл. 50, т. 1";
+    const XmlNode root = XmlNode::parse(UblInvoiceXml(make(request)));
     const QString cat = QStringLiteral("cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/");
     EXPECT_EQ(root.textAt(cat + "cbc:ID"), "E");
     EXPECT_EQ(root.textAt(cat + "cbc:TaxExemptionReason"), "чл. 50, т. 1");
     EXPECT_EQ(UblRules::businessRuleViolations(root), QStringList());
 
-    spec.ground.clear();
-    const XmlNode zero = XmlNode::parse(UblInvoiceXml(make(spec)));
+    request.ground.clear();
+    const XmlNode zero = XmlNode::parse(UblInvoiceXml(make(request)));
     EXPECT_EQ(zero.textAt(cat + "cbc:ID"), "Z");
     EXPECT_EQ(zero.find(cat + "cbc:TaxExemptionReason"), nullptr);
     EXPECT_EQ(UblRules::businessRuleViolations(zero), QStringList());

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(EarlierRecord, ExportsTheCommittedExamplesByteForByteAndIsNeverWritten) {
     const QList<IssuedDocument> documents = RecordedDocuments(folder.path());
-    const auto examples = ExampleDocuments::exampleSpecs();
+    const auto examples = ExampleDocuments::exampleRequests();
     ASSERT_EQ(documents.size(), examples.size());
     ExampleDocuments maker;
     for (qsizetype i = 0; i < documents.size(); ++i) {
@@ -52,14 +52,14 @@ TEST_F(EarlierRecord, ExportsTheCommittedExamplesByteForByteAndIsNeverWritten) {
         SCOPED_TRACE(file.toStdString());
         // A ground keeps the spelling of its day on an issued document; today's program finds
         // the same ground by it, and its example cites today's spelling.
-        ExampleDocuments::Spec spec = examples[i].second;
+        ExampleDocuments::Request request = examples[i].second;
         const QString cited = documents[i].document.facts.ground.legalText;
-        const bool respelled = !cited.isEmpty() && cited != spec.ground;
+        const bool respelled = !cited.isEmpty() && cited != request.ground;
         if (respelled)
-            spec.ground = cited;
+            request.ground = cited;
         // What was read off the old page is what today's program composes for the same
         // document.
-        const IssuedDocument made = maker.make(spec);
+        const IssuedDocument made = maker.make(request);
         EXPECT_EQ(UblInvoiceXml(documents[i]),
                   respelled ? UblInvoiceXml(made)
                             : fileBytes(QStringLiteral(QM_EXAMPLES_DIR "/") + file));

@@ -47,16 +47,16 @@ ExampleDocuments::ExampleDocuments() {
                   QStringLiteral("Anna Meier")});
 }
 
-IssuedDocument ExampleDocuments::make(const Spec& spec) {
+IssuedDocument ExampleDocuments::make(const Request& request) {
     InvoiceRun run(folder_.path());
     LineTable& table = run.table();
-    if (spec.euro)
+    if (request.euro)
         table.setHomeCurrency(HomeCurrency::euro());
-    SetVatRate(table, spec.vatRate);
-    run.setDocumentType(spec.proforma ? DocumentChoices::kProforma : DocumentChoices::kInvoice);
-    run.setNoteType(spec.noteType);
-    run.setGround(spec.ground.isEmpty() ? DocumentChoices::kNoGround : spec.ground);
-    for (const Article& a : spec.articles) {
+    SetVatRate(table, request.vatRate);
+    run.setDocumentType(request.proforma ? DocumentChoices::kProforma : DocumentChoices::kInvoice);
+    run.setNoteType(request.noteType);
+    run.setGround(request.ground.isEmpty() ? DocumentChoices::kNoGround : request.ground);
+    for (const Article& a : request.articles) {
         ArticleEntry entry;
         entry.description = a.description;
         entry.measure = a.measure;
@@ -67,39 +67,39 @@ IssuedDocument ExampleDocuments::make(const Spec& spec) {
 
     RegisterTable customers;
     customers.open(run.registerFolder(), QStringLiteral("customer.db"));
-    customers.setRecNo(spec.customer);
+    customers.setRecNo(request.customer);
     RecordTakes::takeCustomer(customers, run);
 
-    ComposeDocument(run, spec.date, dialogs_);
-    if (!spec.noteReference.isEmpty())
-        run.setField(F::NoteReference, spec.noteReference);
-    run.setField(F::PaymentWay, spec.paymentWay);
+    ComposeDocument(run, request.date, dialogs_);
+    if (!request.noteReference.isEmpty())
+        run.setField(F::NoteReference, request.noteReference);
+    run.setField(F::PaymentWay, request.paymentWay);
     // The first print marks the page as the original, issues the number and keeps the document
     // in the record; the export reads it back from there.
     run.setField(F::PrintMark, QStringLiteral("Оригинал / Original"));
     const QString stem =
         QStringLiteral("%1Firm%2_%3_")
-            .arg(spec.proforma ? QStringLiteral("EProform") : QStringLiteral("EInv"))
+            .arg(request.proforma ? QStringLiteral("EProform") : QStringLiteral("EInv"))
             .arg(run.firmRecNo)
             .arg(run.document().number);
     CommitNumber(run, stem + QStringLiteral(".bmp"), stem + QStringLiteral(".pdf"));
     return RecordedDocuments(folder_.path()).last();
 }
 
-QList<std::pair<QString, ExampleDocuments::Spec>> ExampleDocuments::exampleSpecs() {
-    QList<std::pair<QString, Spec>> specs;
+QList<std::pair<QString, ExampleDocuments::Request>> ExampleDocuments::exampleRequests() {
+    QList<std::pair<QString, Request>> requests;
 
     // Issued in leva in 2025, with the euro beside: exported in the printed euro amounts.
-    Spec leva;
+    Request leva;
     leva.date = QStringLiteral("15.12.2025");
     leva.euro = false;
     leva.articles = {{QStringLiteral("Доставка на резервни части за машини тип АБВ"),
                       QStringLiteral("кг"), QStringLiteral("2.5"), QStringLiteral("12.40")},
                      {QStringLiteral("Монтаж"), QStringLiteral("час."), QStringLiteral("3"),
                       QStringLiteral("45")}};
-    specs.append({QStringLiteral("leva-2025-in-euro.xml"), leva});
+    requests.append({QStringLiteral("leva-2025-in-euro.xml"), leva});
 
-    Spec euro;
+    Request euro;
     euro.date = QStringLiteral("12.01.2026");
     // Each line's VAT is rounded on its own: 1.81 + 9.11 = 10.92, a cent above the VAT on the
     // base (54.56 × 20 % = 10.912).
@@ -107,52 +107,52 @@ QList<std::pair<QString, ExampleDocuments::Spec>> ExampleDocuments::exampleSpecs
                       QStringLiteral("7"), QStringLiteral("1.29")},
                      {QStringLiteral("Тонер за лазерен принтер"), QStringLiteral("бр"),
                       QStringLiteral("1"), QStringLiteral("45.53")}};
-    specs.append({QStringLiteral("invoice-eur.xml"), euro});
+    requests.append({QStringLiteral("invoice-eur.xml"), euro});
 
-    Spec intraCommunity;
+    Request intraCommunity;
     intraCommunity.date = QStringLiteral("14.01.2026");
     intraCommunity.vatRate = QStringLiteral("0");
     intraCommunity.ground = DocumentChoices::kGroundIntraCommunity;
     intraCommunity.customer = 2;
     intraCommunity.articles = {{QStringLiteral("Дървени палети 1200 × 800"), QStringLiteral("бр."),
                                 QStringLiteral("40"), QStringLiteral("11.50")}};
-    specs.append({QStringLiteral("intra-community.xml"), intraCommunity});
+    requests.append({QStringLiteral("intra-community.xml"), intraCommunity});
 
-    Spec exportOutsideEu;
+    Request exportOutsideEu;
     exportOutsideEu.date = QStringLiteral("16.01.2026");
     exportOutsideEu.vatRate = QStringLiteral("0");
     exportOutsideEu.ground = DocumentChoices::kGroundExport;
     exportOutsideEu.customer = 3;
     exportOutsideEu.articles = {{QStringLiteral("Мед, буркан 400 г"), QStringLiteral("кг"),
                                  QStringLiteral("120.5"), QStringLiteral("8.40")}};
-    specs.append({QStringLiteral("export.xml"), exportOutsideEu});
+    requests.append({QStringLiteral("export.xml"), exportOutsideEu});
 
-    Spec zero;
+    Request zero;
     zero.date = QStringLiteral("20.01.2026");
     zero.vatRate = QStringLiteral("0");
     zero.ground = DocumentChoices::kGroundServicesEu;
     zero.customer = 2;
     zero.articles = {{QStringLiteral("Разработка на софтуер"), QStringLiteral("час"),
                       QStringLiteral("10"), QStringLiteral("50")}};
-    specs.append({QStringLiteral("zero-rated.xml"), zero});
+    requests.append({QStringLiteral("zero-rated.xml"), zero});
 
-    Spec credit;
+    Request credit;
     credit.date = QStringLiteral("25.01.2026");
     credit.noteType = kCreditNote;
     credit.noteReference = QStringLiteral(
         "от дата / from date: 12.01.2026, към фактура № / to invoice No: 0000000043");
     credit.articles = {{QStringLiteral("Върнати листове хартия А4"), QStringLiteral("бр."),
                         QStringLiteral("2"), QStringLiteral("1.29")}};
-    specs.append({QStringLiteral("credit-note.xml"), credit});
+    requests.append({QStringLiteral("credit-note.xml"), credit});
 
-    Spec debit;
+    Request debit;
     debit.date = QStringLiteral("28.01.2026");
     debit.noteType = kDebitNote;
     debit.noteReference = QStringLiteral(
         "от дата / from date: 12.01.2026, към фактура № / to invoice No: 0000000043");
     debit.articles = {{QStringLiteral("Допълнителен транспорт"), QStringLiteral("услуга"),
                        QStringLiteral("1"), QStringLiteral("30")}};
-    specs.append({QStringLiteral("debit-note.xml"), debit});
+    requests.append({QStringLiteral("debit-note.xml"), debit});
 
-    return specs;
+    return requests;
 }

@@ -14,7 +14,7 @@ public:
     struct Article {
         QString description, measure, quantity, price;
     };
-    struct Spec {
+    struct Request {
         QString date;      // the page's date of issue, "12.01.2026"
         bool euro = true;  // the home currency: euro, or leva with a euro column
         QString vatRate = QStringLiteral("20");
@@ -32,10 +32,10 @@ public:
 
     ExampleDocuments();
 
-    IssuedDocument make(const Spec& spec);
+    IssuedDocument make(const Request& request);
 
     // The documents of the examples with their file names, in the order of their numbers.
-    static QList<std::pair<QString, Spec>> exampleSpecs();
+    static QList<std::pair<QString, Request>> exampleRequests();
 
     const StartFolder& folder() const { return folder_; }
     // The dialogs the issue may show: a test expects what it asks before `make`.

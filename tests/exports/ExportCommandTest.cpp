@@ -14,7 +14,7 @@ using ExportCommand::Result;
 class ExportCommandLine : public ::testing::Test {
 protected:
     ExportCommandLine() {
-        ExampleDocuments::Spec s;
+        ExampleDocuments::Request s;
         s.date = "03.02.2026";
         s.articles = {{"Стока", "бр.", "1", "37.50"}};
         documents << maker.make(s);  // invoice 42 of firm 1

@@ -32,12 +32,12 @@ ProgramRun exportProgram(const QStringList& args, const QString& startFolder) {
 
 TEST(ExportProgram, ReadsTheRecordOfTheStartFolder) {
     ExampleDocuments maker;
-    ExampleDocuments::Spec spec;
-    spec.date = "03.02.2026";
-    spec.articles = {{"Стока", "бр.", "1", "37.50"}};
-    const IssuedDocument invoice = maker.make(spec);
-    spec.date = "02.03.2026";
-    maker.make(spec);
+    ExampleDocuments::Request request;
+    request.date = "03.02.2026";
+    request.articles = {{"Стока", "бр.", "1", "37.50"}};
+    const IssuedDocument invoice = maker.make(request);
+    request.date = "02.03.2026";
+    maker.make(request);
     const QString start = maker.folder().path();
 
     const ProgramRun list = exportProgram({"list"}, start);
@@ -64,11 +64,11 @@ TEST(ExportProgram, ReadsTheRecordOfTheStartFolder) {
 // by another tool (which put the refusing trigger back) is named, with a status of its own.
 TEST(ExportProgram, VerifyNamesTheFirstDocumentChangedByAnotherTool) {
     ExampleDocuments maker;
-    ExampleDocuments::Spec spec;
-    spec.date = "03.02.2026";
-    spec.articles = {{"Стока", "бр.", "1", "37.50"}};
-    maker.make(spec);
-    maker.make(spec);
+    ExampleDocuments::Request request;
+    request.date = "03.02.2026";
+    request.articles = {{"Стока", "бр.", "1", "37.50"}};
+    maker.make(request);
+    maker.make(request);
     const QString start = maker.folder().path();
 
     const ProgramRun whole = exportProgram({"verify"}, start);

@@ -7,10 +7,10 @@
 
 namespace {
 
-using Spec = ExampleDocuments::Spec;
+using Request = ExampleDocuments::Request;
 
-Spec spec(const QString& date, const QString& price, const QString& quantity = "1") {
-    Spec s;
+Request request(const QString& date, const QString& price, const QString& quantity = "1") {
+    Request s;
     s.date = date;
     s.articles = {{"Стока", "бр.", quantity, price}};
     return s;
@@ -23,43 +23,43 @@ Spec spec(const QString& date, const QString& price, const QString& quantity = "
 QList<IssuedDocument> month() {
     ExampleDocuments maker;
     QList<IssuedDocument> documents;
-    documents << maker.make(spec("03.02.2026", "37.50"));  // 42
-    documents << maker.make(spec("03.02.2026", "37.50"));  // 43
-    Spec credit = spec("10.02.2026", "37.50");
+    documents << maker.make(request("03.02.2026", "37.50"));  // 42
+    documents << maker.make(request("03.02.2026", "37.50"));  // 43
+    Request credit = request("10.02.2026", "37.50");
     credit.noteType = ExampleDocuments::kCreditNote;
     credit.noteReference =
         "от дата / from date: 03.02.2026, към фактура № / to invoice No: 0000000042";
     documents << maker.make(credit);  // 44
-    Spec debit = spec("15.02.2026", "10");
+    Request debit = request("15.02.2026", "10");
     debit.noteType = ExampleDocuments::kDebitNote;
     debit.noteReference = credit.noteReference;
     documents << maker.make(debit);  // 45
-    Spec abroad = spec("16.02.2026", "50", "10");
+    Request abroad = request("16.02.2026", "50", "10");
     abroad.vatRate = "0";
     abroad.ground = "чл. 22, ал. 2";
     abroad.customer = 2;
     documents << maker.make(abroad);  // 46
-    Spec hotel = spec("20.02.2026", "55.55", "2");
+    Request hotel = request("20.02.2026", "55.55", "2");
     hotel.vatRate = "9";
     documents << maker.make(hotel);  // 47
-    Spec exempt = spec("25.02.2026", "80");
+    Request exempt = request("25.02.2026", "80");
     exempt.vatRate = "0";
     exempt.ground = "чл. 50, т. 1";
     documents << maker.make(exempt);  // 48
-    Spec exported = spec("26.02.2026", "120");
+    Request exported = request("26.02.2026", "120");
     exported.vatRate = "0";
     exported.ground = DocumentChoices::kGroundExport;
     exported.customer = 3;
     documents << maker.make(exported);  // 49
-    Spec intraCommunity = spec("27.02.2026", "64.20");
+    Request intraCommunity = request("27.02.2026", "64.20");
     intraCommunity.vatRate = "0";
     intraCommunity.ground = DocumentChoices::kGroundIntraCommunity;
     intraCommunity.customer = 2;
     documents << maker.make(intraCommunity);  // 50
-    Spec proforma = spec("05.02.2026", "100");
+    Request proforma = request("05.02.2026", "100");
     proforma.proforma = true;
     documents << maker.make(proforma);                  // proforma 8
-    documents << maker.make(spec("02.03.2026", "99"));  // 51
+    documents << maker.make(request("02.03.2026", "99"));  // 51
     // The record lists the newest first; the ledger orders by date and number.
     std::reverse(documents.begin(), documents.end());
     return documents;
@@ -109,9 +109,9 @@ TEST(SalesLedger, EmptyMonthHasTheHeaderAndZeroTotals) {
 
 TEST(SalesLedger, NamesWithCommasAreQuotedAndCurrenciesTotalledApart) {
     ExampleDocuments maker;
-    Spec lev = spec("05.12.2025", "10");
+    Request lev = request("05.12.2025", "10");
     lev.euro = false;
-    QList<IssuedDocument> documents{maker.make(spec("04.12.2025", "10")), maker.make(lev)};
+    QList<IssuedDocument> documents{maker.make(request("04.12.2025", "10")), maker.make(lev)};
     documents[0].document.enter(DocumentField::CustomerName, "Клиент \"Север\", ЕООД");
     const QStringList lines =
         QString::fromUtf8(SalesLedgerCsv(documents, 2025, 12)).split("\r\n", Qt::SkipEmptyParts);
@@ -140,7 +140,7 @@ TEST(SalesLedger, TextsThatASpreadsheetWouldRunAsFormulasStayText) {
     };
     for (const auto& c : cases) {
         ExampleDocuments maker;
-        Spec credit = spec("10.02.2026", "37.50");
+        Request credit = request("10.02.2026", "37.50");
         credit.noteType = ExampleDocuments::kCreditNote;
         credit.noteReference =
             "от дата / from date: 03.02.2026, към фактура № / to invoice No: 0000000042";

@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "print/NumberCommit.h"
 #include "registers/RegisterTable.h"
+#include "support/AnsweringDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,36 +32,6 @@
 
 namespace {
 
-// Nobody sits at this desk: composition asks nothing of the own firm and the bank.
-class NoDialogs : public Dialogs {
-public:
-    void message(const QString&) override {}
-    std::optional<QString> input(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void error(const QString&) override {}
-    bool question(const QString&) override { return false; }
-    bool print(QPrinter&) override { return false; }
-    std::optional<QString> openPicture(const QString&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
-// Answers the quantity question and keeps the messages shown.
-class TakeDialogs : public NoDialogs {
-public:
-    explicit TakeDialogs(QString quantity) : quantity_(std::move(quantity)) {}
-    void message(const QString& text) override { messages << text; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override {
-        return quantity_;
-    }
-    QStringList messages;
-
-private:
-    QString quantity_;
-};
-
 void waitForGo(const QString& goFile) {
     std::printf("ready\n");
     std::fflush(stdout);
@@ -69,7 +40,9 @@ void waitForGo(const QString& goFile) {
 }
 
 int take(const QString& start, const QString& quantity, const QString& goFile) {
-    TakeDialogs dialogs(quantity);
+    // The quantity question is answered; nobody reads a message.
+    AnsweringDialogs dialogs;
+    dialogs.everyAnswer = quantity;
     InvoiceRun run(start);
     run.table().setHomeCurrency(HomeCurrency::euro());  // its invoice is dated 2026
     RegisterTable goods;
@@ -116,7 +89,8 @@ int main(int argc, char** argv) {
     if (argc != 4)
         return 2;
     const int documents = QString::fromLocal8Bit(argv[2]).toInt();
-    NoDialogs dialogs;
+    // Nobody sits at this desk: composition asks nothing of the own firm and the bank.
+    AnsweringDialogs dialogs;
     InvoiceRun run(QString::fromLocal8Bit(argv[1]));
     // Documents dated from 2026 on are issued in euro.
     run.table().setHomeCurrency(HomeCurrency::euro());

@@ -36,15 +36,15 @@ TEST(EarlierRecordPage, ShowsEachDocumentAsTodaysProgramIssuesIt) {
     QFile::setPermissions(record, QFile::ReadOwner | QFile::WriteOwner);
 
     const QList<IssuedDocument> old = RecordedDocuments(earlier.path());
-    const auto examples = ExampleDocuments::exampleSpecs();
+    const auto examples = ExampleDocuments::exampleRequests();
     ASSERT_EQ(old.size(), examples.size());
     // Each made again today, citing its ground in the spelling the old document has.
     ExampleDocuments today;
     for (qsizetype i = 0; i < old.size(); ++i) {
-        ExampleDocuments::Spec spec = examples[i].second;
+        ExampleDocuments::Request request = examples[i].second;
         if (!old[i].document.facts.ground.isNone())
-            spec.ground = old[i].document.facts.ground.legalText;
-        today.make(spec);
+            request.ground = old[i].document.facts.ground.legalText;
+        today.make(request);
     }
     TempFolder pictures;
     for (qint64 id = 1; id <= old.size(); ++id) {

@@ -1,5 +1,6 @@
 #include "StartFolder.h"
 #include "registers/CaseFold.h"
+#include "registers/FoldedColumn.h"
 #include "registers/RegisterSearch.h"
 #include "registers/RegisterTable.h"
 #include "support/Printers.h"
@@ -7,6 +8,58 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace Qt::StringLiterals;
+
+// The searches settle most comparisons on the first eight UTF-16 units packed in numbers; every
+// answer must still be the one the texts themselves give: texts shorter and longer than the
+// packed units, one the prefix of another, empty ones, a zero unit (which the packing also uses
+// for a missing unit) and units above the surrogates, which order after them.
+TEST(FoldedColumn, AnswersAsTheTextsThemselves) {
+    const QList<QString> texts{
+        QString(),
+        u"а"_s,
+        u"аб"_s,
+        u"абв"_s,
+        u"абвг"_s,
+        u"абвгд"_s,
+        u"абвгде"_s,
+        u"абвгдежз"_s,
+        u"абвгдежзи"_s,
+        u"абвгдежзк"_s,
+        u"абвгдежзик"_s,
+        u"абвгг"_s,
+        u"абвд"_s,
+        u"б"_s,
+        QString(u"а\0"_s),
+        QString(u"а\0б"_s),
+        u"p0421"_s,
+        u"p042"_s,
+        u"p04210"_s,
+        QString(QChar(0xE000)),
+        QString::fromUcs4(U"\U00010000"),
+        QString::fromUcs4(U"\U00010000x"),
+    };
+    FoldedColumn column(texts);
+    for (const QString& probeText : texts) {
+        const FoldedColumn::Probe probe(probeText);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(QStringLiteral("%1 against %2").arg(texts[i], probeText).toStdString());
+            EXPECT_EQ(column.equals(i, probe), texts[i] == probeText);
+            EXPECT_EQ(column.atLeast(i, probe), texts[i] >= probeText);
+            EXPECT_EQ(column.startsWith(i, probe), texts[i].startsWith(probeText));
+        }
+    }
+    // A text changed, added or removed is compared as it is now.
+    column.set(1, u"я"_s);
+    column.insert(0, u"абвгдеж"_s);
+    column.removeAt(3);
+    const FoldedColumn::Probe probe(u"абвгд"_s);
+    EXPECT_TRUE(column.startsWith(0, probe));
+    EXPECT_TRUE(column.atLeast(2, probe));  // "я"
+    EXPECT_EQ(column.at(3), u"абв"_s);
+    EXPECT_FALSE(column.atLeast(3, probe));
+}
 
 // Unicode's simple case folding, written out by hand: the letters the registers hold, and the
 // ones where folding differs from lowering or leaves a letter alone.

@@ -138,9 +138,3 @@ std::optional<QString> Person::saveFile(const QString&, const QString& suggested
         return std::nullopt;
     return suggested;
 }
-
-QuietShell::QuietShell() : previous_(Shell::install(this)) {}
-
-QuietShell::~QuietShell() {
-    Shell::install(previous_);
-}

@@ -88,21 +88,3 @@ private:
     bool saveWhereOffered_ = false;
     Dialogs* previous_;
 };
-
-// A shell that starts nothing: no viewer for the stored page, no browser, no second program.
-class QuietShell : public Shell {
-public:
-    QuietShell();
-    ~QuietShell() override;
-    QuietShell(const QuietShell&) = delete;
-    QuietShell& operator=(const QuietShell&) = delete;
-
-    void openFolder(const QString&) override {}
-    void openUrl(const QUrl&) override {}
-    void printFile(const QString&) override {}
-    void startProgram(const QString&, const QStringList&) override {}
-    int runProgram(const QString&, const QStringList&, int) override { return kStillRunning; }
-
-private:
-    Shell* previous_;
-};

@@ -3,6 +3,7 @@
 #include "Camera.h"
 #include "install/AgreementDialog.h"
 #include "install/LauncherWindow.h"
+#include "support/RecordingShell.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     }
     Camera camera(QString::fromLocal8Bit(argv[1]));
     Person person(camera);
-    QuietShell shell;
+    RecordingShell shell;  // starts nothing: no viewer, no browser, no second program
     QTemporaryDir installFolder, medium;
     LauncherWindow launcher(installFolder.path(), medium.path());
     launcher.show();

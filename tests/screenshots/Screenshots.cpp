@@ -19,6 +19,7 @@
 #include "print/PrintDialog.h"
 #include "registers/RegisterBrowser.h"
 #include "registers/SeedRegisters.h"
+#include "support/RecordingShell.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
     }
     Camera camera(QString::fromLocal8Bit(argv[1]));
     Person person(camera);
-    QuietShell shell;
+    RecordingShell shell;  // starts nothing: no viewer, no browser, no second program
     QTemporaryDir start, install;
     QDir(install.path()).mkdir(QStringLiteral("DB"));
     try {
