@@ -1,9 +1,9 @@
 #include "app/Program.h"
 
-#include "app/DocumentTaker.h"
 #include "app/MainMenu.h"
 #include "document/ComposeDocument.h"
 #include "document/DocumentPage.h"
+#include "document/DocumentTakeTarget.h"
 #include "document/InvoiceRun.h"
 #include "document/ShortDate.h"
 #include "exports/AutoBackup.h"
@@ -51,16 +51,14 @@ Program::Program(const QString& startDirectory, const QString& installDirectory,
         std::make_unique<LineTableWindow>(startDirectory_, run_->table(), run_->settings(), today);
     followLists(*form1_, *run_);
 
-    taker_ = std::make_unique<DocumentTaker>(*run_, *form1_);
+    taker_ = std::make_unique<DocumentTakeTarget>(*run_, Dialogs::current());
     form4_ = std::make_unique<RegisterBrowser>(startDirectory_, *taker_);
     doc_ = std::make_unique<DocumentPage>(*run_);
 
     printablePage_ = std::make_unique<DocPrintablePage>(*doc_);
     printDlgNik_ = std::make_unique<PrintDialog>(*printablePage_, *run_, imageFolder(), doc_.get());
-    QObject::connect(doc_.get(), &DocumentPage::printClicked, printDlgNik_.get(), [this] {
-        printDlgNik_->show();
-        printDlgNik_->raise();
-    });
+    QObject::connect(doc_.get(), &DocumentPage::printClicked, printDlgNik_.get(),
+                     [this] { showPrintDialog(); });
     QObject::connect(doc_.get(), &DocumentPage::pageClosed, printDlgNik_.get(), &QWidget::close);
 }
 
@@ -71,6 +69,9 @@ void Program::followLists(LineTableWindow& lineTableScreen, InvoiceRun& run) {
                      &InvoiceRun::setNoteType);
     QObject::connect(&lineTableScreen, &LineTableWindow::groundChanged, &run,
                      &InvoiceRun::setGround);
+    // The hidden entry line shows what the goods take put into the run's entry.
+    QObject::connect(&run, &InvoiceRun::entryChanged, &lineTableScreen,
+                     [&] { lineTableScreen.setEntry(run.entry()); });
 }
 
 Program::~Program() {
@@ -91,8 +92,7 @@ QString Program::imageFolder() const {
 
 void Program::compose() {
     // A change still being typed in the browser belongs to the records composition reads.
-    form4_->commitOpenEditor();
-    form4_->Table1.post();
+    form4_->storeOpenRecord();
     form4_->close();
     ComposeDocument(*run_, ShortDate::today(), Dialogs::current());
     doc_->showComposed();
@@ -100,13 +100,18 @@ void Program::compose() {
 
 void Program::printAndStore() {
     // One document per composition: the page is composed once; later it is only shown again.
-    if (!run_->composed) {
+    if (!run_->composed()) {
         compose();
     } else {
         doc_->show();
         doc_->raise();
     }
-    doc_->printClickedOnPage();
+    showPrintDialog();
+}
+
+void Program::showPrintDialog() {
+    printDlgNik_->show();
+    printDlgNik_->raise();
 }
 
 void Program::showTable() {

@@ -7,7 +7,7 @@
 #include <memory>
 
 class DocPrintablePage;
-class DocumentTaker;
+class DocumentTakeTarget;
 class InvoiceRun;
 class MainMenu;
 class LineTableWindow;
@@ -49,6 +49,8 @@ public:
     // The menu's operations.
     void compose();
     void printAndStore();
+    // Shows the print dialog, or brings it to the front.
+    void showPrintDialog();
     void showTable();
     bool saveSettings();
     void showIssuedDocuments();
@@ -64,7 +66,7 @@ private:
     std::unique_ptr<InvoiceRun> run_;
     std::unique_ptr<MainMenu> main_;
     std::unique_ptr<LineTableWindow> form1_;
-    std::unique_ptr<DocumentTaker> taker_;
+    std::unique_ptr<DocumentTakeTarget> taker_;
     std::unique_ptr<RegisterBrowser> form4_;
     std::unique_ptr<DocumentPage> doc_;
     std::unique_ptr<DocPrintablePage> printablePage_;

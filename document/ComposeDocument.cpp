@@ -3,7 +3,6 @@
 #include "document/DocumentNumber.h"
 #include "document/InvoiceRun.h"
 #include "document/TakeRecord.h"
-#include "invoice/ArticleEntry.h"
 #include "invoice/DocumentChoices.h"
 #include "invoice/LineTable.h"
 #include "registers/RegisterTable.h"
@@ -56,8 +55,7 @@ void takeRemembered(Registers::Id id, int recNo, InvoiceRun& run, Dialogs& dialo
     RegisterTable table;
     table.open(run.registerFolder(), Registers::info(id).fileName);
     table.setRecNo(recNo);
-    ArticleEntry unused;
-    TakeRecord(id, table, QString(), run, unused, dialogs);
+    TakeRecord(id, table, QString(), run, dialogs);
 }
 
 void numberAndRegisters(InvoiceRun& run, Dialogs& dialogs) {
@@ -113,7 +111,7 @@ QString CounterField(const QString& documentType) {
 
 void ComposeDocument(InvoiceRun& run, const QString& today, Dialogs& dialogs) {
     Document& d = run.document();
-    run.composed = true;
+    run.markComposed();
     copyTexts(run);
     copyArticles(run);
     run.announceDocument();

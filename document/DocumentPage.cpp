@@ -216,7 +216,7 @@ void DocumentPage::setReadOnly() {
 void DocumentPage::connectHandlers() {
     connect(customerBlock, &ContentPanel::resized, this, &DocumentPage::Panel3Resize);
     connect(lowerBlock, &ContentPanel::resized, this, &DocumentPage::Memo4Resize);
-    connect(printButton, &QToolButton::clicked, this, guarded([this] { printClickedOnPage(); }));
+    connect(printButton, &QToolButton::clicked, this, &DocumentPage::printClicked);
     connect(newInvoiceButton, &QToolButton::clicked, this, guarded([this] { startNewInvoice(); }));
 
     const auto onClick = [this](DocumentField field, void (DocumentPage::*handler)(DocumentField)) {
@@ -262,7 +262,7 @@ void DocumentPage::connectHandlers() {
             guarded([this](int column, int row, const QString& text) {
                 if (row >= Document::kNoteRows || column >= Document::kNoteColumns)
                     return;
-                if (run_.numberIssued)
+                if (run_.numberIssued())
                     QMetaObject::invokeMethod(
                         this, [this] { renderNotes(); }, Qt::QueuedConnection);
                 run_.documentToEdit().setNoteCell(column, row, text);
@@ -290,10 +290,6 @@ void DocumentPage::NewExecute() {
         run_.document().markAmounts(run_.table().homeCurrency.code, run_.table().currencyCode);
     render();
     PageArrangement::layOut(*this);
-}
-
-void DocumentPage::printClickedOnPage() {
-    emit printClicked();
 }
 
 void DocumentPage::startNewInvoice() {

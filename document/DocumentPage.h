@@ -115,7 +115,6 @@ public:
     void Memo4Resize();
     void ResizedExecute();
     void NewExecute();
-    void printClickedOnPage();
     void startNewInvoice();
     void editCustomerLine(DocumentField field);
     void editLowerBlockLine(DocumentField field);

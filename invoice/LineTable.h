@@ -33,11 +33,6 @@ public:
         QString grandForeign = QStringLiteral("0");
     };
 
-    // The values of the last article whose computation succeeded.
-    struct LastArticle {
-        QString value, valueForeign, vat, vatForeign;
-    };
-
     explicit LineTable(QObject* parent = nullptr);
 
     // Rows, caption rows included.
@@ -63,7 +58,6 @@ public:
     QString vatCaptionBg;
     QString vatCaptionEn;
     Totals totals;
-    LastArticle lastArticle;
     bool editable = false;
     // The articles taken from the goods register; gone with the rows they name.
     QList<GoodsTaken> goodsTaken;

@@ -92,7 +92,6 @@ void LineTableWindow::createControls() {
     createTotals();
     createChoiceLists();
     createEntryLine();
-    createHiddenValues();
     setTabOrder(StringGrid1, ComboBox2);
     setTabOrder(ComboBox2, ComboBox1);
     setTabOrder(ComboBox1, ComboBox4);
@@ -210,32 +209,14 @@ void LineTableWindow::createEntryLine() {
             guarded([this] { entryTextChanged(Edit1, EntryRules::Field::UnitPrice); }));
 }
 
-// Labels that hold the last article's values without showing them.
-void LineTableWindow::createHiddenValues() {
-    // Labels that hold values without showing them.
-    Label10 = new QLabel(this);
-    Label9 = new QLabel(this);
-    Label1 = new QLabel(this);
-    Label8 = new QLabel(this);
-    Label11 = new QLabel(this);
-    Label12 = new QLabel(this);
-    Label13 = new QLabel(this);
-    Label14 = new QLabel(this);
-    for (QLabel* l : {Label10, Label9, Label1, Label8, Label11, Label12, Label13, Label14})
-        l->hide();
-}
-
 // The design's names, by which the controls are found from outside the screen.
 void LineTableWindow::nameControls() {
-    // The design's names, by which the controls are found from outside the screen.
     // clang-format off
     const std::pair<QObject*, const char*> names[] = {
         {SpeedButton4, "SpeedButton4"}, {SpeedButton2, "SpeedButton2"},
-        {SpeedButton1, "SpeedButton1"}, {Panel1, "Panel1"}, {Label1, "Label1"}, {Label2, "Label2"},
+        {SpeedButton1, "SpeedButton1"}, {Panel1, "Panel1"}, {Label2, "Label2"},
         {Label3, "Label3"}, {Label4, "Label4"}, {Label5, "Label5"}, {Label6, "Label6"},
-        {Label7, "Label7"}, {Label8, "Label8"}, {Label9, "Label9"}, {Label10, "Label10"},
-        {Label11, "Label11"}, {Label12, "Label12"}, {Label13, "Label13"}, {Label14, "Label14"},
-        {Label15, "Label15"}, {Label16, "Label16"}, {Label17, "Label17"}, {Label18, "Label18"},
+        {Label7, "Label7"}, {Label15, "Label15"}, {Label16, "Label16"}, {Label17, "Label17"}, {Label18, "Label18"},
         {ComboBox1, "ComboBox1"}, {ComboBox2, "ComboBox2"}, {partNumberEdit, "ComboBox3"},
         {ComboBox4, "ComboBox4"}, {ComboBox5, "ComboBox5"}, {Edit1, "Edit1"}, {Edit3, "Edit3"},
         {Edit4, "Edit4"}, {descriptionEdit, "Stock"}, {PopupMenu1, "PopupMenu1"}, {N1, "N1"},
@@ -305,14 +286,6 @@ void LineTableWindow::showTable() {
     Label3->setText(t.vatLeva);
     Label5->setText(t.grandLeva);
     Label2->setText(table_.vatCaptionBg);
-    Label11->setText(t.netForeign);
-    Label12->setText(t.vatForeign);
-    Label13->setText(t.grandForeign);
-    Label14->setText(table_.vatCaptionEn);
-    Label10->setText(table_.lastArticle.value);
-    Label9->setText(table_.lastArticle.valueForeign);
-    Label1->setText(table_.lastArticle.vat);
-    Label8->setText(table_.lastArticle.vatForeign);
 
     // The value labels grow to the right with their text, and the panel with them.
     int right = 144;

@@ -17,9 +17,8 @@ class QPlainTextEdit;
 class QTableView;
 class QToolButton;
 
-// The line table screen: the articles with their totals, and the three document choices.
-// Articles arrive through the hidden entry line, filled by the goods take, which then presses
-// the hidden "Добави".
+// The line table screen: the articles with their totals, and the three document choices. The
+// goods take adds articles to the run's table; the hidden entry line shows the take's entry.
 class LineTableWindow : public QWidget {
     Q_OBJECT
 
@@ -53,7 +52,6 @@ public:
     QToolButton* SpeedButton1;  // "Добави", hidden
     QFrame* Panel1;
     QLabel *Label2, *Label3, *Label4, *Label5, *Label6, *Label7;
-    QLabel *Label1, *Label8, *Label9, *Label10, *Label11, *Label12, *Label13, *Label14;
     QLabel *Label15, *Label16, *Label17, *Label18;
     QComboBox *ComboBox1, *ComboBox2, *ComboBox4;
     QComboBox* ComboBox5;  // the document's currency
@@ -84,7 +82,6 @@ private:
     void createTotals();
     void createChoiceLists();
     void createEntryLine();
-    void createHiddenValues();
     void nameControls();
     void startUp(const QDate& today);
     void showTable();

@@ -90,7 +90,7 @@ PrintDialog::PrintDialog(PrintablePage& page, InvoiceRun& run, const QString& im
 PrintDialog::~PrintDialog() = default;
 
 bool PrintDialog::printedOnce() const {
-    return run_.numberIssued;
+    return run_.numberIssued();
 }
 
 void PrintDialog::SpeedButton1Click() {

@@ -4,12 +4,12 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
 #include "registers/LogoFile.h"
-#include "registers/RecordTaker.h"
 #include "registers/RegisterGridDelegate.h"
 #include "registers/RegisterImage.h"
 #include "registers/RegisterNavigator.h"
 #include "registers/RegisterSearch.h"
 #include "registers/RegisterTableModel.h"
+#include "registers/TakeTarget.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -70,7 +70,7 @@ QLabel* label(QWidget* parent, const QString& text, int pixels, bool bold = fals
 
 }  // namespace
 
-RegisterBrowser::RegisterBrowser(const QString& startDirectory, RecordTaker& taker, QWidget* parent)
+RegisterBrowser::RegisterBrowser(const QString& startDirectory, TakeTarget& taker, QWidget* parent)
     : QWidget(parent), startDirectory_(startDirectory), taker_(taker) {
     setObjectName(QStringLiteral("Form4"));
     createControls();
@@ -437,21 +437,21 @@ void RegisterBrowser::SpeedButton1Click() {
 }
 
 void RegisterBrowser::closeEvent(QCloseEvent* event) {
-    const bool stored = runGuarded([this] {
-        commitOpenEditor();
-        if (!Table1.isOpen())
-            return;
-        // A new record nothing was typed into is dropped, not stored empty.
-        if (Table1.state() == RegisterTable::State::Insert && !Table1.isModified())
-            Table1.cancel();
-        else
-            Table1.post();
-    });
-    if (!stored) {
+    if (!runGuarded([this] { storeOpenRecord(); })) {
         event->ignore();
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void RegisterBrowser::storeOpenRecord() {
+    commitOpenEditor();
+    if (!Table1.isOpen())
+        return;
+    if (Table1.state() == RegisterTable::State::Insert && !Table1.isModified())
+        Table1.cancel();
+    else
+        Table1.post();
 }
 
 void RegisterBrowser::SpeedButton2Click() {

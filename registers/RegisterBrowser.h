@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <optional>
 
-class RecordTaker;
+class TakeTarget;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -31,13 +31,17 @@ class RegisterBrowser : public QWidget {
 public:
     // The registers are looked for in `startDirectory`'s "DB" folder; "Добави" hands the
     // current record to `taker`.
-    RegisterBrowser(const QString& startDirectory, RecordTaker& taker, QWidget* parent = nullptr);
+    RegisterBrowser(const QString& startDirectory, TakeTarget& taker, QWidget* parent = nullptr);
     ~RegisterBrowser() override;
 
     // The register open in the browser, if any.
     std::optional<Registers::Id> openRegisterId() const { return openId_; }
     // Stores what is typed into a grid cell whose editor is still open.
     void commitOpenEditor();
+    // Stores the record being edited, with what is typed into its open cell; a new record
+    // nothing was typed into is dropped, not stored empty. Throws AppError when it cannot be
+    // stored.
+    void storeOpenRecord();
 
     // The opening operations of the five register tiles, also run as steps of other operations.
     // Each closes the open register, sets the browser up for its own, opens it and shows the
@@ -118,7 +122,7 @@ private:
     void showImage();
 
     QString startDirectory_;
-    RecordTaker& taker_;
+    TakeTarget& taker_;
     std::optional<Registers::Id> openId_;
     RegisterGridDelegate* delegate_;
     QList<Anchored> anchored_;

@@ -6,13 +6,14 @@
 // `bench_startup --once program|bare|parts` instead measures one cold start in a fresh process (the
 // first window of the process pays for fonts and the display connection) and prints the
 // milliseconds: the application object, then the window.
-#include "app/DocumentTaker.h"
 #include "app/MainMenu.h"
 #include "app/Program.h"
 #include "bench/support/BenchSupport.h"
 #include "document/DocumentPage.h"
+#include "document/DocumentTakeTarget.h"
 #include "document/InvoiceRun.h"
 #include "invoice/LineTableWindow.h"
+#include "platform/Dialogs.h"
 #include "print/DocPrintablePage.h"
 #include "print/PrintDialog.h"
 #include "registers/RegisterBrowser.h"
@@ -81,7 +82,7 @@ public:
         lineTable_ =
             std::make_unique<LineTableWindow>(folder.path(), run_->table(), run_->settings());
         lap(laps.form1);
-        taker_ = std::make_unique<DocumentTaker>(*run_, *lineTable_);
+        taker_ = std::make_unique<DocumentTakeTarget>(*run_, Dialogs::current());
         browser_ = std::make_unique<RegisterBrowser>(folder.path(), *taker_);
         lap(laps.form4);
         page_ = std::make_unique<DocumentPage>(*run_);
@@ -109,7 +110,7 @@ private:
     std::unique_ptr<InvoiceRun> run_;
     std::unique_ptr<MainMenu> menu_;
     std::unique_ptr<LineTableWindow> lineTable_;
-    std::unique_ptr<DocumentTaker> taker_;
+    std::unique_ptr<DocumentTakeTarget> taker_;
     std::unique_ptr<RegisterBrowser> browser_;
     std::unique_ptr<DocumentPage> page_;
     std::unique_ptr<DocPrintablePage> printable_;

@@ -86,7 +86,7 @@ TEST_F(LineTableWindowTest, AfterTheFirstArticleCellsEditWithoutRecomputing) {
     EXPECT_EQ(form->Label7->text(), "37.50");
     EXPECT_EQ(form->Label3->text(), "7.50");
     EXPECT_EQ(form->Label5->text(), "45.00");
-    EXPECT_EQ(form->Label13->text(), "23.00");
+    EXPECT_EQ(form->table().totals.grandForeign, "23.00");
 
     for (const auto& [row, column] : {std::pair(2, 6), std::pair(0, 2)}) {
         const QModelIndex index = form->StringGrid1->model()->index(row, column);

@@ -2,7 +2,7 @@
 // them: a clear message naming the file or the field, the file left exactly as it was, and the
 // program going on.
 
-#include "app/DocumentTaker.h"
+#include "document/DocumentTakeTarget.h"
 #include "document/InvoiceRun.h"
 #include "invoice/LineTableWindow.h"
 #include "platform/ErrorGuard.h"
@@ -46,7 +46,7 @@ protected:
         dialogs.expectInput(std::nullopt);  // the line table screen asks for the VAT rate
         run_ = std::make_unique<InvoiceRun>(start.path());
         form1 = std::make_unique<LineTableWindow>(start.path(), run_->table(), run_->settings());
-        taker = std::make_unique<DocumentTaker>(*run_, *form1);
+        taker = std::make_unique<DocumentTakeTarget>(*run_, dialogs);
         form4 = std::make_unique<RegisterBrowser>(start.path(), *taker);
     }
 
@@ -104,7 +104,7 @@ protected:
     ScriptedDialogs dialogs;
     std::unique_ptr<InvoiceRun> run_;
     std::unique_ptr<LineTableWindow> form1;
-    std::unique_ptr<DocumentTaker> taker;
+    std::unique_ptr<DocumentTakeTarget> taker;
     std::unique_ptr<RegisterBrowser> form4;
 };
 
@@ -216,7 +216,7 @@ TEST_F(BadRegisterFile, AMissingFieldStopsTheOperationWithItsNameAndChangesNothi
     ASSERT_EQ(dialogs.errors().size(), 2);
     EXPECT_TRUE(dialogs.errors().last().contains(u"\"Фактура №\""))
         << dialogs.errors().last().toStdString();
-    EXPECT_FALSE(run_->numberIssued);
+    EXPECT_FALSE(run_->numberIssued());
     EXPECT_EQ(bytesOf(QStringLiteral("Firm.db")), firm);
 }
 

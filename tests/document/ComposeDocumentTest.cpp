@@ -8,6 +8,7 @@
 #include "document/PageRule.h"
 #include "invoice/LineTableWindow.h"
 #include "platform/ErrorGuard.h"
+#include "print/PrintDialog.h"
 #include "registers/RegisterBrowser.h"
 #include "registers/StartFolder.h"
 #include "support/Printers.h"
@@ -16,7 +17,11 @@
 
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLocale>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
 #include <clocale>
 #include <memory>
 #include <string>
@@ -89,7 +94,7 @@ TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
     compose();
 
     DocumentPage& d = *doc;
-    EXPECT_TRUE(program->run().composed);
+    EXPECT_TRUE(program->run().composed());
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(form4->isVisible());
     EXPECT_EQ(d.titleLabel->text(), "ФАКТУРА / INVOICE");
@@ -139,6 +144,51 @@ TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
               d.ruleAboveSignatures->y() + d.ruleAboveSignatures->height() + 9);
     EXPECT_FALSE(d.noteBlock->isVisible());
     EXPECT_FALSE(d.noteGrid->isVisible());
+}
+
+// The run joins its screens through its own operations: an edit left open in the browser is
+// stored through the browser before the composition reads the registers; the goods take's entry
+// is the run's, which the table's hidden entry line shows; the menu's print asks the program for
+// the print dialog.
+TEST_F(Compose, TheScreensMeetThroughTheRunsOperations) {
+    folder.addCustomer("Клиент ЕООД");
+    form4->OpenCustomers();
+    auto* grid = form4->findChild<QTableView*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    const QModelIndex cell = grid->model()->index(0, 0);
+    ASSERT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "Фирма");
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : grid->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->setText("Нов Клиент АД");  // typed, not yet committed
+    compose();
+    EXPECT_EQ(folder.rows("customer.db", "SELECT \"Фирма\" FROM customer"),
+              QStringList{"Нов Клиент АД"});
+    EXPECT_FALSE(form4->isVisible());
+
+    // A quantity that is no number stops the take with the entry filled.
+    folder.addGoods("A-7", "Болт", "бр.", "10", "0.5");
+    form4->OpenGoods();
+    dialogs.expectInput("много");
+    dialogs.expectError();
+    QTest::mouseClick(form4->findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(program->run().entry().partNumber, "A-7");
+    EXPECT_EQ(form1->findChild<QLineEdit*>("ComboBox3")->text(), "A-7");
+    EXPECT_EQ(form1->findChild<QLineEdit*>("Edit1")->text(), "0.5");
+    EXPECT_EQ(form1->findChild<QLineEdit*>("Edit4")->text(), "бр.");
+
+    QWidget* printDialog = program->PrintDlgNik();
+    doc->close();
+    ASSERT_FALSE(printDialog->isVisible());
+    program->printAndStore();
+    EXPECT_TRUE(doc->isVisible());
+    EXPECT_TRUE(printDialog->isVisible());
 }
 
 TEST_F(Compose, ComposingAgainProposesTheSameNumberAndMarksOnce) {
@@ -264,7 +314,7 @@ TEST_F(Compose, CounterThatIsNoNumberStopsWithAClearMessage) {
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(dialogs.errors()[0].contains("\"Фактура №\"")) << dialogs.errors()[0].toStdString();
     // The steps before stay; the page is not shown and the browser is closed.
-    EXPECT_TRUE(program->run().composed);
+    EXPECT_TRUE(program->run().composed());
     EXPECT_EQ(doc->payableHomeLabel->text(), "45.00");
     EXPECT_EQ(doc->articleGrid->rowCount(), 3);
     EXPECT_FALSE(doc->isVisible());

@@ -68,7 +68,7 @@ IssuedDocument ExampleDocuments::make(const Spec& spec) {
     RegisterTable customers;
     customers.open(run.registerFolder(), QStringLiteral("customer.db"));
     customers.setRecNo(spec.customer);
-    RecordTakes::takeCustomer(customers, run);
+    TakeSteps::takeCustomer(customers, run);
 
     ComposeDocument(run, spec.date, dialogs_);
     if (!spec.noteReference.isEmpty())

@@ -24,7 +24,7 @@ BrowserFixture::BrowserFixture() {
     // Before the euro, so that a new start folder keeps the lev these cases are written in.
     form1 = std::make_unique<LineTableWindow>(folder.path(), run->table(), run->settings(),
                                               QDate(2025, 12, 31));
-    taker = std::make_unique<DocumentTaker>(*run, *form1);
+    taker = std::make_unique<DocumentTakeTarget>(*run, dialogs);
     form4 = std::make_unique<RegisterBrowser>(folder.path(), *taker);
     page.follow(*run);
     tester = std::make_unique<QAbstractItemModelTester>(

@@ -52,26 +52,28 @@ TEST_F(TakeRecordTest, GoodsCheckTheStockAndLeaveIt) {
         folder.addGoods(QStringLiteral("A-7"), QStringLiteral("Болт M6\nпоцинкован"),
                         QStringLiteral("бр."), stock, QStringLiteral("0.5"));
         ClearAll(form1->table());
-        form1->setEntry(ArticleEntry{});
+        run->setEntry(ArticleEntry{});
         form4->OpenGoods();
 
-        ScriptedDialogs take;
+        // The take asks and tells through the dialogs the program gave it.
+        const std::size_t seen = dialogs.shown().size();
+        const qsizetype told = dialogs.messages().size();
         if (c.asked)
-            take.expectInput(c.answer);
+            dialogs.expectInput(c.answer);
         if (c.error)
-            take.expectError();
+            dialogs.expectError();
         for (qsizetype i = 0; i < c.messages.size(); ++i)
-            take.expectMessage();
+            dialogs.expectMessage();
         form4->SpeedButton2->click();
 
         QStringList firstLines;
-        for (const QString& message : take.messages())
+        for (const QString& message : dialogs.messages().mid(told))
             firstLines << message.section(u'\n', 0, 0);
         EXPECT_EQ(firstLines, c.messages);
-        EXPECT_TRUE(take.allAnswered());
+        EXPECT_TRUE(dialogs.allAnswered());
         if (c.asked) {
-            ASSERT_FALSE(take.shown().empty());
-            const ScriptedDialogs::Shown& asked = take.shown().front();
+            ASSERT_GT(dialogs.shown().size(), seen);
+            const ScriptedDialogs::Shown& asked = dialogs.shown()[seen];
             EXPECT_EQ(asked.kind, ScriptedDialogs::Kind::Input);
             EXPECT_EQ(asked.title, QString());
             EXPECT_EQ(asked.text, u"Въведете количество за избраната стока:");
@@ -94,7 +96,7 @@ TEST_F(TakeRecordTest, GoodsCheckTheStockAndLeaveIt) {
         }
         // A typed quantity that is not a number stops the take with the entry still filled;
         // a zero stock leaves the entry untouched.
-        const ArticleEntry entry = form1->entry();
+        const ArticleEntry entry = run->entry();
         if (c.error) {
             EXPECT_EQ(entry.partNumber, u"A-7");
             EXPECT_EQ(entry.measure, u"бр.");
@@ -116,13 +118,12 @@ TEST_F(TakeRecordTest, GoodsAreRefusedBeforeTheStockChangesWhenTheTableIsFull) {
     folder.addGoods(QStringLiteral("A-7"), QStringLiteral("Болт"), QStringLiteral("бр."),
                     QStringLiteral("10"), QStringLiteral("0.5"));
     form4->OpenGoods();
-    ScriptedDialogs take;
-    take.expectMessage();
+    dialogs.expectMessage();
     form4->SpeedButton2->click();
-    EXPECT_EQ(take.messages(), QStringList{kFullTable});
+    EXPECT_EQ(dialogs.messages(), QStringList{kFullTable});
     EXPECT_EQ(form4->Table1.text(QStringLiteral("К-во")), u"10");
     EXPECT_EQ(form1->table().dataRows(), 25);
-    EXPECT_EQ(form1->entry().partNumber, ArticleEntry::kPartNumberPlaceholder);
+    EXPECT_EQ(run->entry().partNumber, ArticleEntry::kPartNumberPlaceholder);
 }
 
 TEST_F(TakeRecordTest, ACustomerFillsTheCustomerBlockAndTheRecipientLine) {
