@@ -47,8 +47,8 @@ Program::Program(const QString& startDirectory, const QString& installDirectory,
     actions.backUpOnClose = [this] { backUpOnClose(); };
     main_ = std::make_unique<MainMenu>(std::move(actions));
 
-    form1_ =
-        std::make_unique<LineTableWindow>(startDirectory_, run_->table(), run_->settings(), today);
+    form1_ = std::make_unique<LineTableWindow>(startDirectory_, run_->table(), run_->settings(),
+                                               Dialogs::current(), today);
     followLists(*form1_, *run_);
 
     taker_ = std::make_unique<DocumentTakeTarget>(*run_, Dialogs::current());

@@ -79,8 +79,8 @@ public:
         run_ = std::make_unique<InvoiceRun>(folder.path());
         menu_ = std::make_unique<MainMenu>(MenuActions{});
         lap(laps.main);
-        lineTable_ =
-            std::make_unique<LineTableWindow>(folder.path(), run_->table(), run_->settings());
+        lineTable_ = std::make_unique<LineTableWindow>(folder.path(), run_->table(),
+                                                       run_->settings(), Dialogs::current());
         lap(laps.form1);
         taker_ = std::make_unique<DocumentTakeTarget>(*run_, Dialogs::current());
         browser_ = std::make_unique<RegisterBrowser>(folder.path(), *taker_);

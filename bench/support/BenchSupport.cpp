@@ -232,7 +232,7 @@ void enterArticles(LineTableWindow& form1, int count) {
         entry.description = QStringLiteral("Болт М%1 поцинкован").arg(6 + i % 5);
         entry.measure = QStringLiteral("бр.");
         form1.setEntry(entry);
-        form1.SpeedButton1->click();
+        form1.findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "invoice/LineTableWindow.h"
 #include "registers/RegisterBrowser.h"
 #include "registers/SeedRegisters.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScopedEnv.h"
@@ -97,27 +98,28 @@ TEST(Program, TableTileShowsTheLineTableScreen) {
     QTest::mouseClick(program.Main()->tableTile, Qt::LeftButton);
     LineTableWindow* form1 = program.Form1();
     ASSERT_TRUE(form1->isVisible());
-    EXPECT_EQ(form1->StringGrid1->model()->rowCount(), 2);
-    EXPECT_EQ(form1->StringGrid1->model()->index(0, 4).data().toString(),
+    EXPECT_EQ(child<QTableView>(form1, "StringGrid1")->model()->rowCount(), 2);
+    EXPECT_EQ(child<QTableView>(form1, "StringGrid1")->model()->index(0, 4).data().toString(),
               "Ед. цена " + form1->homeCurrency());
-    EXPECT_FALSE(form1->StringGrid1->isEnabled());
-    EXPECT_EQ(form1->Label7->text(), "0");
-    EXPECT_EQ(form1->Label3->text(), "0");
-    EXPECT_EQ(form1->Label5->text(), "0");
-    EXPECT_EQ(form1->Label2->text(), "Данъчна ставка 20%\nразмер на данъка");
+    EXPECT_FALSE(child<QTableView>(form1, "StringGrid1")->isEnabled());
+    EXPECT_EQ(child<QLabel>(form1, "Label7")->text(), "0");
+    EXPECT_EQ(child<QLabel>(form1, "Label3")->text(), "0");
+    EXPECT_EQ(child<QLabel>(form1, "Label5")->text(), "0");
+    EXPECT_EQ(child<QLabel>(form1, "Label2")->text(), "Данъчна ставка 20%\nразмер на данъка");
 
     // Closing only hides it; the tile brings the same table back.
     ArticleEntry entry;
     entry.unitPrice = "2";
     entry.quantity = "3";
     form1->setEntry(entry);
-    QTest::mouseClick(form1->SpeedButton1, Qt::LeftButton);  // hidden buttons still click
+    QTest::mouseClick(child<QToolButton>(form1, "SpeedButton1"),
+                      Qt::LeftButton);  // hidden buttons still click
     form1->close();
     EXPECT_FALSE(form1->isVisible());
     QTest::mouseClick(program.Main()->tableTile, Qt::LeftButton);
     EXPECT_TRUE(form1->isVisible());
-    EXPECT_EQ(form1->StringGrid1->model()->rowCount(), 3);
-    EXPECT_EQ(form1->Label5->text(), "7.20");
+    EXPECT_EQ(child<QTableView>(form1, "StringGrid1")->model()->rowCount(), 3);
+    EXPECT_EQ(child<QLabel>(form1, "Label5")->text(), "7.20");
 }
 
 TEST(Program, SettingsThatCannotBeWrittenStillLetTheMenuClose) {

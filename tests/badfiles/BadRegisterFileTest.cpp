@@ -45,7 +45,8 @@ protected:
         }
         dialogs.expectInput(std::nullopt);  // the line table screen asks for the VAT rate
         run_ = std::make_unique<InvoiceRun>(start.path());
-        form1 = std::make_unique<LineTableWindow>(start.path(), run_->table(), run_->settings());
+        form1 = std::make_unique<LineTableWindow>(start.path(), run_->table(), run_->settings(),
+                                                  dialogs);
         taker = std::make_unique<DocumentTakeTarget>(*run_, dialogs);
         form4 = std::make_unique<RegisterBrowser>(start.path(), *taker);
     }

@@ -11,11 +11,13 @@
 #include "print/PrintDialog.h"
 #include "registers/RegisterBrowser.h"
 #include "registers/StartFolder.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TodaySpan.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -62,7 +64,7 @@ protected:
         e.description = "Стока";
         e.measure = "бр.";
         form1->setEntry(e);
-        form1->SpeedButton1Click();
+        child<QToolButton>(form1, "SpeedButton1")->click();
     }
 
     void compose() { program->compose(); }
@@ -210,7 +212,7 @@ TEST_F(Compose, DocumentTypeChoosesTheCounter) {
         {"ПРОФОРМА", "0000000042"},  // any other text is an invoice
     };
     for (const auto& [type, number] : cases) {
-        form1->ComboBox2->setEditText(type);
+        child<QComboBox>(form1, "ComboBox2")->setEditText(type);
         compose();
         EXPECT_EQ(doc->numberLabel->text(), number) << type.toStdString();
         EXPECT_EQ(doc->titleLabel->text(), type);
@@ -246,7 +248,7 @@ TEST_F(Compose, SevenRowsMakeTheTable136High) {
 }
 
 TEST_F(Compose, NoteKindShowsTheNoteBlockWithItsCaptions) {
-    form1->ComboBox1->setCurrentText(kCreditNote);
+    child<QComboBox>(form1, "ComboBox1")->setCurrentText(kCreditNote);
     compose();
     EXPECT_TRUE(doc->noteBlock->isVisible());
     EXPECT_TRUE(doc->noteGrid->isVisible());
@@ -259,19 +261,19 @@ TEST_F(Compose, NoteKindShowsTheNoteBlockWithItsCaptions) {
     // The shown note table is part of the lower block's extent.
     EXPECT_GE(doc->lowerBlock->width(), notes->x() + notes->width());
 
-    form1->ComboBox1->setCurrentText("Дебитно известие / Debit note");
+    child<QComboBox>(form1, "ComboBox1")->setCurrentText("Дебитно известие / Debit note");
     compose();
     EXPECT_EQ(notes->cell(1, 0), "Дебит с/ка");
     EXPECT_EQ(notes->cell(1, 1), "Debit account");
 
-    form1->ComboBox1->setCurrentText("");
+    child<QComboBox>(form1, "ComboBox1")->setCurrentText("");
     compose();
     EXPECT_FALSE(doc->noteBlock->isVisible());
     EXPECT_FALSE(doc->noteGrid->isVisible());
 }
 
 TEST_F(Compose, TypedNoteShowsTheNoteTableWithoutAnAccountCaption) {
-    form1->ComboBox1->setCurrentText("Известие за корекция");
+    child<QComboBox>(form1, "ComboBox1")->setCurrentText("Известие за корекция");
     compose();
     EXPECT_TRUE(doc->noteGrid->isVisible());
     EXPECT_EQ(doc->noteGrid->cell(0, 0), "№");
@@ -285,7 +287,7 @@ TEST_F(Compose, TotalBelowOneLevKeepsTheWordsItHad) {
     compose();
     const QString words = doc->wordsLabel->text();
     const QList<int> tops = lowerTops();
-    form1->Clear1Click();
+    child<QAction>(form1, "Clear1")->trigger();
     addArticle("0.40");
     ASSERT_EQ(form1->table().totals.grandLeva, "0.48");
     compose();
@@ -295,7 +297,7 @@ TEST_F(Compose, TotalBelowOneLevKeepsTheWordsItHad) {
 }
 
 TEST_F(Compose, CreditNoteWithNegativeAmountsIsSpelled) {
-    form1->ComboBox1->setCurrentText(kCreditNote);
+    child<QComboBox>(form1, "ComboBox1")->setCurrentText(kCreditNote);
     addArticle("-20");
     ASSERT_TRUE(form1->table().totals.grandLeva.startsWith('-'));
     compose();

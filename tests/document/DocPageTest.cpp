@@ -4,6 +4,7 @@
 #include "document/PageLabel.h"
 #include "document/PagePicture.h"
 #include "document/PageRule.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 
 #include <QBuffer>
@@ -200,18 +201,18 @@ TEST_F(DocPage, OnlyTheNameAndAddressLinesShowTheAmpersand) {
 }
 
 TEST_F(DocPage, TheLineTableListsShowOnThePageAtEveryChange) {
-    QComboBox* type = form1->ComboBox2;
+    QComboBox* type = child<QComboBox>(form1, "ComboBox2");
     type->clearEditText();
     typeText(type->lineEdit(), "ФА");
     EXPECT_EQ(doc->titleLabel->text(), "ФА");
     typeText(type->lineEdit(), "К");
     EXPECT_EQ(doc->titleLabel->text(), "ФАК");
 
-    form1->ComboBox1->setCurrentIndex(1);
+    child<QComboBox>(form1, "ComboBox1")->setCurrentIndex(1);
     EXPECT_EQ(doc->noteKindLabel->text(), "Кредитно известие / Credit note");
-    form1->ComboBox1->setCurrentIndex(0);
+    child<QComboBox>(form1, "ComboBox1")->setCurrentIndex(0);
     EXPECT_EQ(doc->noteKindLabel->text(), "");
-    form1->ComboBox4->setCurrentIndex(2);
+    child<QComboBox>(form1, "ComboBox4")->setCurrentIndex(2);
     EXPECT_EQ(doc->groundLabel->text(), "чл. 113, ал. 9");
 }
 
@@ -228,7 +229,7 @@ TEST(DocPageStart, ListsReadFromTheSettingsAreNoChange) {
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
     InvoiceRun run(start.path());
-    LineTableWindow form1(start.path(), run.table(), run.settings());
+    LineTableWindow form1(start.path(), run.table(), run.settings(), dialogs);
     Program::followLists(form1, run);
     DocumentPage doc(run);
     doc.build();

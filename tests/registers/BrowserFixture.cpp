@@ -22,7 +22,7 @@ BrowserFixture::BrowserFixture() {
     dialogs.expectInput(std::nullopt);  // the line table screen asks for the VAT rate
     run = std::make_unique<InvoiceRun>(folder.path());
     // Before the euro, so that a new start folder keeps the lev these cases are written in.
-    form1 = std::make_unique<LineTableWindow>(folder.path(), run->table(), run->settings(),
+    form1 = std::make_unique<LineTableWindow>(folder.path(), run->table(), run->settings(), dialogs,
                                               QDate(2025, 12, 31));
     taker = std::make_unique<DocumentTakeTarget>(*run, dialogs);
     form4 = std::make_unique<RegisterBrowser>(folder.path(), *taker);

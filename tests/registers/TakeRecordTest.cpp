@@ -1,8 +1,10 @@
 #include "BrowserFixture.h"
 #include "invoice/ArticleEntry.h"
 #include "invoice/LineTable.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -255,7 +257,7 @@ TEST_F(TakeRecordTest, ACurrencyIsRefusedWhileArticlesAreListedAndRenamesTheColu
     EXPECT_EQ(lines.cell(0, InvoiceLine::UnitPriceForeign), u"Ед. цена EUR");
     EXPECT_EQ(lines.totals.grandLeva, totals.grandLeva);
 
-    form1->Clear1Click();
+    child<QAction>(form1, "Clear1")->trigger();
     form4->SpeedButton2->click();
     EXPECT_EQ(lines.currencyCode, u"USD");
     EXPECT_DOUBLE_EQ(lines.exchangeRate, 1.8);

@@ -16,6 +16,7 @@
 #include "registers/RegisterBrowser.h"
 #include "registers/RegisterTable.h"
 #include "registers/SeedRegisters.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -204,7 +205,7 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
 
     // A credit note citing the first invoice, whose reference is typed on the page.
     QTest::mouseClick(program->Main()->tableTile, Qt::LeftButton);
-    program->Form1()->ComboBox1->setCurrentIndex(1);
+    child<QComboBox>(program->Form1(), "ComboBox1")->setCurrentIndex(1);
     compose();
     dialogs.expectInput("02.03.2026");
     dialogs.expectInput("42");
@@ -312,7 +313,7 @@ TEST_F(RecordRoad, NoteCitingAnUnknownInvoiceAsksBeforePrinting) {
     dialogs.expectInput("1");
     take(program->Main()->goodsTile, 0);
     QTest::mouseClick(program->Main()->tableTile, Qt::LeftButton);
-    program->Form1()->ComboBox1->setCurrentIndex(2);  // a debit note
+    child<QComboBox>(program->Form1(), "ComboBox1")->setCurrentIndex(2);  // a debit note
     compose();
     dialogs.expectInput("02.03.2026");
     dialogs.expectInput("17");

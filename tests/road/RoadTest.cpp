@@ -15,6 +15,7 @@
 #include "registers/RegisterBrowser.h"
 #include "registers/RegisterTable.h"
 #include "registers/SeedRegisters.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -309,8 +310,8 @@ protected:
         LineTableWindow* form1 = program->Form1();
         if (euro) {
             QTest::mouseClick(menu->tableTile, Qt::LeftButton);
-            form1->ComboBox5->setCurrentText("EUR");
-            ASSERT_EQ(form1->ComboBox5->currentText(), "EUR");
+            child<QComboBox>(form1, "ComboBox5")->setCurrentText("EUR");
+            ASSERT_EQ(child<QComboBox>(form1, "ComboBox5")->currentText(), "EUR");
         } else {
             take(menu->currenciesTile, 1);
         }
@@ -335,9 +336,9 @@ protected:
 
         QTest::mouseClick(menu->tableTile, Qt::LeftButton);
         ASSERT_TRUE(form1->isVisible());
-        form1->ComboBox2->setCurrentIndex(documentType);
-        form1->ComboBox1->setCurrentIndex(1);
-        form1->ComboBox4->setCurrentIndex(2);
+        child<QComboBox>(form1, "ComboBox2")->setCurrentIndex(documentType);
+        child<QComboBox>(form1, "ComboBox1")->setCurrentIndex(1);
+        child<QComboBox>(form1, "ComboBox4")->setCurrentIndex(2);
         // The page follows the lists at once.
         EXPECT_EQ(page("Label1"), documentType == 1 ? kProforma : kInvoice);
         EXPECT_EQ(page("Label21"), kCreditNote);
@@ -604,7 +605,7 @@ TEST_F(Road, EuroDocumentWithLevaAtTheFixedRate) {
 
     // The next run reads the euro back from the settings file.
     secondRun(-1, "0000000043");
-    EXPECT_EQ(program->Form1()->ComboBox5->currentText(), "EUR");
+    EXPECT_EQ(child<QComboBox>(program->Form1(), "ComboBox5")->currentText(), "EUR");
     EXPECT_EQ(page("Label5"), "0 EUR");
     EXPECT_EQ(page("Label59"), "0 BGN");
     EXPECT_EQ(doc()->articleGrid->cell(4, 0), "Ед. цена EUR");
@@ -651,7 +652,7 @@ TEST_F(Road, SettingsFileDecidesTheHomeCurrency) {
         SCOPED_TRACE(c.name);
         start.write("Emem.txt", LineFile::encode(c.settings));
         startRun(std::nullopt);
-        EXPECT_EQ(program->Form1()->ComboBox5->currentText(), c.listText);
+        EXPECT_EQ(child<QComboBox>(program->Form1(), "ComboBox5")->currentText(), c.listText);
         dialogs.expectInput("4");
         take(program->Main()->goodsTile, 1);
         QTest::mouseClick(program->Main()->toInvoiceTile, Qt::LeftButton);

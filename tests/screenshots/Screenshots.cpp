@@ -241,10 +241,11 @@ int main(int argc, char** argv) {
         form4->close();
 
         menu->tableTile->click();
-        form1->ComboBox1->setCurrentText(QStringLiteral("Кредитно известие / Credit note"));
+        form1->findChild<QComboBox*>("ComboBox1")
+            ->setCurrentText(QStringLiteral("Кредитно известие / Credit note"));
         camera.window(form1, QStringLiteral("11-line-table.png"));
         person.next(QStringLiteral("12-grounds-message.png"));
-        form1->SpeedButton2->click();
+        form1->findChild<QToolButton*>("SpeedButton2")->click();
         form1->close();
 
         // "Към фактурата". Without a window manager nothing maximizes: the page takes the screen.
@@ -298,7 +299,7 @@ int main(int argc, char** argv) {
         // A second document, an invoice, composed and printed; the record of issued
         // documents from the ninth tile, then the first document reopened from it as it was
         // printed.
-        form1->ComboBox1->setCurrentIndex(0);
+        form1->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(0);
         menu->toInvoiceTile->click();
         doc->printButton->click();
         printDialog->SpeedButton1->click();
