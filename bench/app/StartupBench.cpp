@@ -14,6 +14,7 @@
 #include "document/InvoiceRun.h"
 #include "invoice/LineTableWindow.h"
 #include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "print/DocPrintablePage.h"
 #include "print/PrintDialog.h"
 #include "registers/RegisterBrowser.h"
@@ -40,9 +41,10 @@ std::unique_ptr<QWidget> bareWindow() {
 }
 
 std::unique_ptr<Program> startProgram(const bench::StartFolder& folder) {
-    auto program = std::make_unique<Program>(folder.path(), folder.installPath());
-    program->Main()->show();
-    bench::waitUntilIdle(program->Main());
+    auto program = std::make_unique<Program>(folder.path(), folder.installPath(),
+                                             Dialogs::current(), Shell::current());
+    program->menu()->show();
+    bench::waitUntilIdle(program->menu());
     return program;
 }
 
@@ -77,13 +79,13 @@ public:
             clock.restart();
         };
         run_ = std::make_unique<InvoiceRun>(folder.path());
-        menu_ = std::make_unique<MainMenu>(MenuActions{});
+        menu_ = std::make_unique<MainMenu>(MenuActions{}, Dialogs::current());
         lap(laps.main);
         lineTable_ = std::make_unique<LineTableWindow>(folder.path(), run_->table(),
                                                        run_->settings(), Dialogs::current());
         lap(laps.form1);
         taker_ = std::make_unique<DocumentTakeTarget>(*run_, Dialogs::current());
-        browser_ = std::make_unique<RegisterBrowser>(folder.path(), *taker_);
+        browser_ = std::make_unique<RegisterBrowser>(folder.path(), *taker_, Dialogs::current());
         lap(laps.form4);
         page_ = std::make_unique<DocumentPage>(*run_);
         lap(laps.doc);

@@ -24,24 +24,25 @@ constexpr int kArticles = 25;
 class Document {
 public:
     Document() : program_(folder_.path(), folder_.installPath()) {
-        bench::enterArticles(*program_.Form1(), kArticles);
-        RegisterBrowser* browser = program_.Form4();
-        browser->OpenCustomers();
-        browser->Table1.first();
-        browser->SpeedButton2Click();
+        bench::enterArticles(*program_.lineTableWindow(), kArticles);
+        RegisterBrowser* browser = program_.registerBrowser();
+        browser->openCustomers();
+        browser->table().first();
+        child<QToolButton>(browser, "SpeedButton2")->click();
         browser->close();
         bench::drainEvents();
     }
     Program& program() { return program_; }
-    DocumentPage& page() { return *program_.Doc(); }
+    DocumentPage& page() { return *program_.documentPage(); }
     void compose() {
         program_.compose();
         bench::waitUntilIdle(&page());
     }
     // Something a person would see went wrong: an error box, or a page without its articles.
     bool faulty() const {
-        const DocumentPage& doc = *program_.Doc();
-        return !dialogs_.errors.isEmpty() || program_.Form1()->table().lineCounter != kArticles ||
+        const DocumentPage& doc = *program_.documentPage();
+        return !dialogs_.errors.isEmpty() ||
+               program_.lineTableWindow()->table().lineCounter != kArticles ||
                doc.articleGrid->rowCount() != kArticles + LineTable::kCaptionRows ||
                doc.wordsLabel->text().isEmpty();
     }

@@ -39,16 +39,16 @@ public:
 
     ComposedPage()
         : program_(folder_.path(), folder_.installPath()),
-          printable_(*program_.Doc()),
+          printable_(*program_.documentPage()),
           step_(printable_, program_.run(), printer_) {
-        bench::enterArticles(*program_.Form1(), 25);
-        RegisterBrowser* browser = program_.Form4();
-        browser->OpenCustomers();
-        browser->Table1.first();
-        browser->SpeedButton2Click();
+        bench::enterArticles(*program_.lineTableWindow(), 25);
+        RegisterBrowser* browser = program_.registerBrowser();
+        browser->openCustomers();
+        browser->table().first();
+        child<QToolButton>(browser, "SpeedButton2")->click();
         browser->close();
         program_.compose();
-        bench::waitUntilIdle(program_.Doc());
+        bench::waitUntilIdle(program_.documentPage());
     }
     PrintStep::Context context() const {
         PrintStep::Context c;
@@ -56,7 +56,7 @@ public:
         c.depth = PageImage::Depth::Bits8;
         return c;
     }
-    DocumentPage& page() { return *program_.Doc(); }
+    DocumentPage& page() { return *program_.documentPage(); }
     QWidget* sheet() { return printable_.sheet(); }
     QImage capture() {
         QImage image(sheet()->size(), QImage::Format_RGB32);

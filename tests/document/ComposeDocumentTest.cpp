@@ -7,7 +7,9 @@
 #include "document/PagePicture.h"
 #include "document/PageRule.h"
 #include "invoice/LineTableWindow.h"
+#include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
+#include "platform/Shell.h"
 #include "print/PrintDialog.h"
 #include "registers/RegisterBrowser.h"
 #include "registers/StartFolder.h"
@@ -40,10 +42,11 @@ protected:
         dialogs.expectInput(std::nullopt);  // the VAT rate: 20%
         // A settings file of four lines keeps the lev these cases are written in.
         DocumentSettings().save(folder.path());
-        program = std::make_unique<Program>(folder.path(), folder.path());
-        form1 = program->Form1();
-        form4 = program->Form4();
-        doc = program->Doc();
+        program = std::make_unique<Program>(folder.path(), folder.path(), Dialogs::current(),
+                                            Shell::current());
+        form1 = program->lineTableWindow();
+        form4 = program->registerBrowser();
+        doc = program->documentPage();
         doc->build();
         setFirm("0000000041", "0000000007");
         folder.exec("Details.db", "INSERT INTO Details VALUES (?, ?, ?)",
@@ -154,7 +157,7 @@ TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
 // the print dialog.
 TEST_F(Compose, TheScreensMeetThroughTheRunsOperations) {
     folder.addCustomer("Клиент ЕООД");
-    form4->OpenCustomers();
+    form4->openCustomers();
     auto* grid = form4->findChild<QTableView*>("DBGrid1");
     ASSERT_NE(grid, nullptr);
     const QModelIndex cell = grid->model()->index(0, 0);
@@ -175,7 +178,7 @@ TEST_F(Compose, TheScreensMeetThroughTheRunsOperations) {
 
     // A quantity that is no number stops the take with the entry filled.
     folder.addGoods("A-7", "Болт", "бр.", "10", "0.5");
-    form4->OpenGoods();
+    form4->openGoods();
     dialogs.expectInput("много");
     dialogs.expectError();
     QTest::mouseClick(form4->findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton);
@@ -185,7 +188,7 @@ TEST_F(Compose, TheScreensMeetThroughTheRunsOperations) {
     EXPECT_EQ(form1->findChild<QLineEdit*>("Edit1")->text(), "0.5");
     EXPECT_EQ(form1->findChild<QLineEdit*>("Edit4")->text(), "бр.");
 
-    QWidget* printDialog = program->PrintDlgNik();
+    QWidget* printDialog = program->printDialog();
     doc->close();
     ASSERT_FALSE(printDialog->isVisible());
     program->printAndStore();

@@ -6,6 +6,7 @@
 #include "document/InvoiceRun.h"
 #include "invoice/LineTableWindow.h"
 #include "registers/RegisterBrowser.h"
+#include "support/Child.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>

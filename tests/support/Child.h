@@ -16,6 +16,11 @@ T* child(const QObject* parent, const char* name) {
     return found;
 }
 
+template <typename T>
+T* child(const QObject& parent, const char* name) {
+    return child<T>(&parent, name);
+}
+
 template <typename T, typename P>
 T* child(const std::unique_ptr<P>& parent, const char* name) {
     return child<T>(parent.get(), name);
