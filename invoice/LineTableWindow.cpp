@@ -81,11 +81,15 @@ LineTableWindow::LineTableWindow(const QString& startDirectory, LineTable& table
     move(124, 125);
     setBackground(this, kScreenGrey);
     setFont(arialPx(11));
-    createControls();
     startUp(today);
+    connect(&table_, &LineTable::stateChanged, this, &LineTableWindow::showTable);
+    connect(&table_, &QAbstractItemModel::rowsInserted, this, &LineTableWindow::showTable);
 }
 
-void LineTableWindow::createControls() {
+void LineTableWindow::build() {
+    if (built_)
+        return;
+    built_ = true;
     createGrid();
     createTotals();
     createChoiceLists();
@@ -94,10 +98,10 @@ void LineTableWindow::createControls() {
     setTabOrder(documentTypeList_, noteTypeList_);
     setTabOrder(noteTypeList_, groundList_);
     setTabOrder(groundList_, currencyList_);
-
-    connect(&table_, &LineTable::stateChanged, this, &LineTableWindow::showTable);
-    connect(&table_, &QAbstractItemModel::rowsInserted, this, &LineTableWindow::showTable);
     nameControls();
+    showSettings();
+    setEntry(entry_);
+    showTable();
 }
 
 // The article grid and its right-click menu.
@@ -214,13 +218,18 @@ void LineTableWindow::nameControls() {
     // clang-format off
     const std::pair<QObject*, const char*> names[] = {
         {tableMenuButton_, "SpeedButton4"}, {groundsButton_, "SpeedButton2"},
-        {addButton_, "SpeedButton1"}, {totalsPanel_, "Panel1"}, {vatCaptionLabel_, "Label2"},
-        {vatLabel_, "Label3"}, {grandCaption_, "Label4"}, {grandLabel_, "Label5"}, {netCaption_, "Label6"},
-        {netLabel_, "Label7"}, {documentTypeCaption_, "Label15"}, {noteTypeCaption_, "Label16"}, {groundCaption_, "Label17"}, {currencyCaption_, "Label18"},
-        {noteTypeList_, "ComboBox1"}, {documentTypeList_, "ComboBox2"}, {partNumberEdit_, "ComboBox3"},
-        {groundList_, "ComboBox4"}, {currencyList_, "ComboBox5"}, {unitPriceEdit_, "Edit1"}, {quantityEdit_, "Edit3"},
-        {measureEdit_, "Edit4"}, {descriptionEdit_, "Stock"}, {tableMenu_, "PopupMenu1"}, {addEmptyRowAction_, "N1"},
-        {clearAllAction_, "Clear1"}};
+        {addButton_, "SpeedButton1"}, {totalsPanel_, "Panel1"},
+        {vatCaptionLabel_, "Label2"}, {vatLabel_, "Label3"},
+        {grandCaption_, "Label4"}, {grandLabel_, "Label5"},
+        {netCaption_, "Label6"}, {netLabel_, "Label7"},
+        {documentTypeCaption_, "Label15"}, {noteTypeCaption_, "Label16"},
+        {groundCaption_, "Label17"}, {currencyCaption_, "Label18"},
+        {noteTypeList_, "ComboBox1"}, {documentTypeList_, "ComboBox2"},
+        {partNumberEdit_, "ComboBox3"}, {groundList_, "ComboBox4"},
+        {currencyList_, "ComboBox5"}, {unitPriceEdit_, "Edit1"},
+        {quantityEdit_, "Edit3"}, {measureEdit_, "Edit4"},
+        {descriptionEdit_, "Stock"}, {tableMenu_, "PopupMenu1"},
+        {addEmptyRowAction_, "N1"}, {clearAllAction_, "Clear1"}};
     // clang-format on
     for (const auto& [control, name] : names)
         control->setObjectName(QLatin1String(name));
@@ -237,20 +246,22 @@ void LineTableWindow::startUp(const QDate& today) {
                          QStringLiteral("\nПрограмата започва с настройките по подразбиране."));
     }
     const QString pendingRate = settings_.line(DocumentSettings::VatRate);
+    table_.setHomeCurrency(HomeCurrency::fromCode(settings_.homeCurrencyCode()));
+    BuildCaptionRows(table_, table_.currencyCode);
+    settings_.setLine(DocumentSettings::VatRate, AskVatRate(table_, pendingRate, dialogs_));
+}
+
+// The lists as the settings hold them, then following every change.
+void LineTableWindow::showSettings() {
     {
-        // Setting the lists from the file is not a change the page hears of.
-        const QSignalBlocker b2(documentTypeList_), b1(noteTypeList_), b4(groundList_);
+        // Setting the lists from the settings is not a change the page hears of.
+        const QSignalBlocker b2(documentTypeList_), b1(noteTypeList_), b4(groundList_),
+            b5(currencyList_);
         documentTypeList_->setEditText(settings_.line(DocumentSettings::DocumentType));
         noteTypeList_->setEditText(settings_.line(DocumentSettings::NoteType));
         groundList_->setEditText(settings_.line(DocumentSettings::Ground));
-        const HomeCurrency& home = HomeCurrency::fromCode(settings_.homeCurrencyCode());
-        currencyList_->setCurrentText(home.code);
-        table_.setHomeCurrency(home);
+        currencyList_->setCurrentText(table_.homeCurrency.code);
     }
-    BuildCaptionRows(table_, table_.currencyCode);
-
-    settings_.setLine(DocumentSettings::VatRate, AskVatRate(table_, pendingRate, dialogs_));
-
     connect(documentTypeList_, &QComboBox::editTextChanged, this,
             [this](const QString& t) { listChanged(DocumentSettings::DocumentType, t); });
     connect(noteTypeList_, &QComboBox::editTextChanged, this,
@@ -259,7 +270,6 @@ void LineTableWindow::startUp(const QDate& today) {
             [this](const QString& t) { listChanged(DocumentSettings::Ground, t); });
     connect(currencyList_, &QComboBox::currentTextChanged, this,
             guarded([this](const QString& code) { homeCurrencyChosen(code); }));
-    showTable();
 }
 
 void LineTableWindow::listChanged(DocumentSettings::Line line, const QString& text) {
@@ -280,6 +290,8 @@ void LineTableWindow::listChanged(DocumentSettings::Line line, const QString& te
 }
 
 void LineTableWindow::showTable() {
+    if (!built_)
+        return;
     const LineTable::Totals& t = table_.totals;
     netLabel_->setText(t.netLeva);
     vatLabel_->setText(t.vatLeva);
@@ -303,6 +315,8 @@ void LineTableWindow::showTable() {
 }
 
 ArticleEntry LineTableWindow::entry() const {
+    if (!built_)
+        return entry_;
     ArticleEntry e;
     e.partNumber = partNumberEdit_->text();
     e.description = descriptionEdit_->toPlainText();
@@ -313,6 +327,9 @@ ArticleEntry LineTableWindow::entry() const {
 }
 
 void LineTableWindow::setEntry(const ArticleEntry& e) {
+    entry_ = e;
+    if (!built_)
+        return;
     partNumberEdit_->setText(e.partNumber);
     descriptionEdit_->setPlainText(e.description);
     measureEdit_->setText(e.measure);
@@ -321,11 +338,11 @@ void LineTableWindow::setEntry(const ArticleEntry& e) {
 }
 
 QString LineTableWindow::documentType() const {
-    return documentTypeList_->currentText();
+    return settings_.line(DocumentSettings::DocumentType);
 }
 
 QString LineTableWindow::noteType() const {
-    return noteTypeList_->currentText();
+    return settings_.line(DocumentSettings::NoteType);
 }
 
 QString LineTableWindow::homeCurrency() const {
@@ -347,7 +364,7 @@ void LineTableWindow::homeCurrencyChosen(const QString& code) {
 }
 
 QString LineTableWindow::ground() const {
-    return groundList_->currentText();
+    return settings_.line(DocumentSettings::Ground);
 }
 
 void LineTableWindow::addEntry() {
@@ -386,6 +403,13 @@ void LineTableWindow::entryTextChanged(QLineEdit* edit, EntryRules::Field field)
     }
     if (!after.message.isEmpty())
         dialogs_.message(after.message);
+}
+
+void LineTableWindow::setVisible(bool visible) {
+    // The controls are made before the first showing, so that they show with the window.
+    if (visible)
+        build();
+    QWidget::setVisible(visible);
 }
 
 bool LineTableWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -33,6 +33,12 @@ public:
                     Dialogs& dialogs, const QDate& today = QDate::currentDate(),
                     QWidget* parent = nullptr);
 
+    // Makes the controls, once; showing the window makes them too. Until then the window holds
+    // only the run's state: the table, the settings and the entry.
+    void build();
+    bool isBuilt() const { return built_; }
+    void setVisible(bool visible) override;
+
     LineTable& table() { return table_; }
     DocumentSettings& settings() { return settings_; }
 
@@ -57,13 +63,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createControls();
     void createGrid();
     void createTotals();
     void createChoiceLists();
     void createEntryLine();
     void nameControls();
     void startUp(const QDate& today);
+    void showSettings();
     void showTable();
     void entryTextChanged(QLineEdit* edit, EntryRules::Field field);
     void listChanged(DocumentSettings::Line line, const QString& text);
@@ -76,7 +82,7 @@ private:
     void clearAll();
 
     // The controls; each keeps its design name as its object name.
-    QTableView* articleGrid_;
+    QTableView* articleGrid_ = nullptr;
     QToolButton* tableMenuButton_;  // "Таблица"
     QToolButton* groundsButton_;    // "?"
     QToolButton* addButton_;        // "Добави", hidden
@@ -97,4 +103,6 @@ private:
     int quantityLimit_ = 0;
     int unitPriceLimit_ = 0;
     bool applyingRule_ = false;
+    bool built_ = false;
+    ArticleEntry entry_;  // the entry line's texts while it is not made
 };

@@ -72,7 +72,14 @@ RegisterBrowser::RegisterBrowser(const QString& startDirectory, TakeTarget& take
                                  QWidget* parent)
     : QWidget(parent), startDirectory_(startDirectory), taker_(taker), dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form4"));
-    createControls();
+    setWindowTitle(Registers::info(Registers::Id::Customers).caption);
+    setFont(arialPx(11));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kScreenGrey);
+    setPalette(p);
+    resize(kDesignWidth, kDesignHeight);
+    move(Place::window);
 }
 
 RegisterBrowser::~RegisterBrowser() {
@@ -82,16 +89,9 @@ RegisterBrowser::~RegisterBrowser() {
     delete model_;
 }
 
-void RegisterBrowser::createControls() {
-    setWindowTitle(Registers::info(Registers::Id::Customers).caption);
-    setFont(arialPx(11));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, kScreenGrey);
-    setPalette(p);
-    resize(kDesignWidth, kDesignHeight);
-    move(Place::window);
-
+void RegisterBrowser::build() {
+    if (grid_)
+        return;
     createSearchLine();
     createGrid();
     createRecordExtras();
@@ -305,6 +305,7 @@ void RegisterBrowser::openCurrencies() {
 }
 
 void RegisterBrowser::openRegister(Registers::Id id) {
+    build();
     const Registers::Info& r = Registers::info(id);
     table_.close();
     openId_.reset();
@@ -359,6 +360,13 @@ void RegisterBrowser::fillSections() {
     sectionList_->clear();
     sectionList_->addItems(table_.fieldNames());
     sectionList_->setCurrentIndex(sectionList_->count() > 0 ? 0 : -1);
+}
+
+void RegisterBrowser::setVisible(bool visible) {
+    // The controls are made before the first showing, so that they show with the window.
+    if (visible)
+        build();
+    QWidget::setVisible(visible);
 }
 
 void RegisterBrowser::showEvent(QShowEvent* event) {
@@ -454,7 +462,8 @@ void RegisterBrowser::takeCurrentRecord() {
 }
 
 void RegisterBrowser::commitOpenEditor() {
-    delegate_->commitOpenEditor();
+    if (delegate_)
+        delegate_->commitOpenEditor();
 }
 
 // The grid shows the table's current record as its current row.

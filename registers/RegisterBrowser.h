@@ -36,6 +36,10 @@ public:
                     QWidget* parent = nullptr);
     ~RegisterBrowser() override;
 
+    // Makes the controls, once; opening a register or showing the browser makes them too.
+    void build();
+    void setVisible(bool visible) override;
+
     // The open register, and which of the five it is, if any.
     RegisterTable& table() { return table_; }
     const RegisterTable& table() const { return table_; }
@@ -76,7 +80,6 @@ private:
         Qt::Edges edges;
     };
 
-    void createControls();
     void createSearchLine();
     void createGrid();
     void createRecordExtras();
@@ -109,7 +112,7 @@ private:
     QLineEdit* searchEdit_;  // the search text
     QLabel* sectionCaption_;
     QComboBox* sectionList_;  // the search section
-    QTableView* grid_;
+    QTableView* grid_ = nullptr;
     QPlainTextEdit* descriptionEdit_;  // the goods' description
     QLabel* descriptionCaption_;
     QLabel* descriptionHint_;
@@ -123,10 +126,10 @@ private:
     Dialogs& dialogs_;
     // The open register.
     RegisterTable table_;
-    RegisterTableModel* model_;
+    RegisterTableModel* model_ = nullptr;
     std::optional<Registers::Id> openId_;
 
-    RegisterGridDelegate* delegate_;
+    RegisterGridDelegate* delegate_ = nullptr;
     QList<Anchored> anchored_;
     QString memoField_;
     QString imageField_;

@@ -303,6 +303,7 @@ TEST(LineTableWindowNewStart, DocumentCurrencyOfANewStartFolderFollowsTheDate) {
         LineTable table;
         DocumentSettings settings;
         LineTableWindow form(start.path(), table, settings, dialogs, c.today);
+        form.build();
         EXPECT_EQ(child<QComboBox>(&form, "ComboBox5")->currentText(), c.home);
         EXPECT_EQ(form.homeCurrency(), c.home);
         const QAbstractItemModel& grid = *child<QTableView>(&form, "StringGrid1")->model();
@@ -310,6 +311,43 @@ TEST(LineTableWindowNewStart, DocumentCurrencyOfANewStartFolderFollowsTheDate) {
         EXPECT_EQ(grid.index(0, 5).data().toString(), "Ед. цена " + c.foreign);
         EXPECT_EQ(form.settings().homeCurrencyCode(), c.home);
     }
+}
+
+// The window makes its controls when it is first shown; what the run set before then (the lists
+// from the settings file, the entry the goods take filled, the articles) shows once they exist.
+TEST(LineTableWindowMadeLate, ShowsWhatWasSetBeforeItsControlsExisted) {
+    TempFolder start;
+    DocumentSettings written;
+    written.setLine(DocumentSettings::DocumentType, DocumentChoices::kProforma);
+    written.setLine(DocumentSettings::NoteType, DocumentChoices::kCreditNote);
+    written.save(start.path());
+    ScriptedDialogs dialogs;
+    dialogs.expectInput(std::nullopt);
+    LineTable table;
+    DocumentSettings settings;
+    LineTableWindow form(start.path(), table, settings, dialogs, QDate(2025, 12, 31));
+    EXPECT_EQ(form.findChild<QComboBox*>("ComboBox2"), nullptr);
+    EXPECT_EQ(form.documentType(), DocumentChoices::kProforma);
+    ArticleEntry entry;
+    entry.partNumber = "A-7";
+    entry.unitPrice = "2.50";
+    form.setEntry(entry);
+    EXPECT_EQ(form.entry().partNumber, "A-7");
+    entry.quantity = "2";
+    AddArticle(table, entry);
+
+    form.show();
+    EXPECT_EQ(child<QComboBox>(&form, "ComboBox2")->currentText(), DocumentChoices::kProforma);
+    EXPECT_EQ(child<QComboBox>(&form, "ComboBox1")->currentText(), DocumentChoices::kCreditNote);
+    EXPECT_EQ(child<QLineEdit>(&form, "ComboBox3")->text(), "A-7");
+    EXPECT_EQ(child<QLineEdit>(&form, "Edit1")->text(), "2.50");
+    EXPECT_EQ(child<QLabel>(&form, "Label5")->text(), "6.00");
+    EXPECT_TRUE(child<QTableView>(&form, "StringGrid1")->isEnabled());
+    EXPECT_TRUE(child<QTableView>(&form, "StringGrid1")->isVisible());
+    // A list changed on the screen is the settings' text.
+    child<QComboBox>(&form, "ComboBox2")->setEditText(DocumentChoices::kInvoice);
+    EXPECT_EQ(settings.line(DocumentSettings::DocumentType), DocumentChoices::kInvoice);
+    EXPECT_EQ(form.documentType(), DocumentChoices::kInvoice);
 }
 
 TEST_F(LineTableWindowTest, QuestionMarkShowsTheSameGroundsWhateverIsChosen) {

@@ -50,6 +50,7 @@ protected:
                                                   dialogs);
         taker = std::make_unique<DocumentTakeTarget>(*run_, dialogs);
         form4 = std::make_unique<RegisterBrowser>(start.path(), *taker, dialogs);
+        form4->build();
     }
 
     ~BadRegisterFile() override {

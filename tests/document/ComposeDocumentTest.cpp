@@ -46,6 +46,8 @@ protected:
                                             Shell::current());
         form1 = program->lineTableWindow();
         form4 = program->registerBrowser();
+        form1->build();
+        form4->build();
         doc = program->documentPage();
         doc->build();
         setFirm("0000000041", "0000000007");

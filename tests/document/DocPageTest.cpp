@@ -231,6 +231,7 @@ TEST(DocPageStart, ListsReadFromTheSettingsAreNoChange) {
     InvoiceRun run(start.path());
     LineTableWindow form1(start.path(), run.table(), run.settings(), dialogs);
     Program::followLists(form1, run);
+    form1.build();
     DocumentPage doc(run);
     doc.build();
     // The lists took the file's lines...

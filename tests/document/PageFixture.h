@@ -20,6 +20,7 @@ protected:
         form1 = std::make_unique<LineTableWindow>(start.path(), run->table(), run->settings(),
                                                   dialogs, QDate(2025, 12, 31));
         Program::followLists(*form1, *run);
+        form1->build();
         doc = std::make_unique<DocumentPage>(*run);
         doc->show();
     }

@@ -25,8 +25,10 @@ BrowserFixture::BrowserFixture() {
     // Before the euro, so that a new start folder keeps the lev these cases are written in.
     form1 = std::make_unique<LineTableWindow>(folder.path(), run->table(), run->settings(), dialogs,
                                               QDate(2025, 12, 31));
+    form1->build();
     taker = std::make_unique<DocumentTakeTarget>(*run, dialogs);
     form4 = std::make_unique<RegisterBrowser>(folder.path(), *taker, dialogs);
+    form4->build();
     page.follow(*run);
     tester = std::make_unique<QAbstractItemModelTester>(
         child<QTableView>(form4, "DBGrid1")->model(),

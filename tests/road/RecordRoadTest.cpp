@@ -142,6 +142,7 @@ protected:
         dialogs.expectInput("20");
         program = std::make_unique<Program>(start.path(), install.path(), Dialogs::current(),
                                             Shell::current());
+        program->lineTableWindow()->build();
         program->menu()->show();
     }
     QString db() const { return QDir(start.path()).filePath("DB"); }

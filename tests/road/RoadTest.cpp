@@ -285,6 +285,7 @@ protected:
         dialogs.expectInput(vat);
         program = std::make_unique<Program>(start.path(), install.path(), Dialogs::current(),
                                             Shell::current());
+        program->lineTableWindow()->build();
         ASSERT_EQ(dialogs.shown().back().text, "ДДС");
         program->menu()->show();
     }
@@ -311,6 +312,7 @@ protected:
         startRun("20");
         MainMenu* menu = program->menu();
         LineTableWindow* form1 = program->lineTableWindow();
+        form1->build();
         if (euro) {
             QTest::mouseClick(child<QToolButton>(menu, "SpeedButton2"), Qt::LeftButton);
             child<QComboBox>(form1, "ComboBox5")->setCurrentText("EUR");
