@@ -59,6 +59,8 @@ DocumentPage::DocumentPage(InvoiceRun& run, QWidget* parent)
     setWindowState(Qt::WindowMaximized);
     // The page's hundred-odd controls are made when the page is first needed, not with the
     // program: most runs show the menu long before the page.
+    // Whatever changes the document (the lists of the line table screen at every keystroke,
+    // a take, an edit) shows at once on the page.
     connect(&run_, &InvoiceRun::documentChanged, this, &DocumentPage::render);
 }
 
@@ -124,8 +126,8 @@ void DocumentPage::build() {
 
     connectHandlers();
     // The blocks sized themselves to their contents as they were made.
-    ResizedExecute();
-    FormCreate();
+    arrange();
+    firstLayOut();
 }
 
 void DocumentPage::render() {
@@ -190,8 +192,8 @@ void DocumentPage::showComposed() {
     render();
     ruleAboveSignatures->resize(ruleUnderArticles->width(), ruleAboveSignatures->height());
     titleLabel->move(sheet->width() / 2 - titleLabel->width() / 2, titleLabel->y());
-    NewExecute();
-    ResizedExecute();
+    renderAndLayOut();
+    arrange();
     show();
     raise();
     activateWindow();
@@ -214,8 +216,8 @@ void DocumentPage::setReadOnly() {
 }
 
 void DocumentPage::connectHandlers() {
-    connect(customerBlock, &ContentPanel::resized, this, &DocumentPage::Panel3Resize);
-    connect(lowerBlock, &ContentPanel::resized, this, &DocumentPage::Memo4Resize);
+    connect(customerBlock, &ContentPanel::resized, this, &DocumentPage::customerBlockResized);
+    connect(lowerBlock, &ContentPanel::resized, this, &DocumentPage::lowerBlockResized);
     connect(printButton, &QToolButton::clicked, this, &DocumentPage::printClicked);
     connect(newInvoiceButton, &QToolButton::clicked, this, guarded([this] { startNewInvoice(); }));
 
@@ -254,8 +256,6 @@ void DocumentPage::connectHandlers() {
                 run_.announceDocument();
             }));
 
-    // Whatever changes the document (the lists of the line table screen at every keystroke,
-    // a take, an edit) shows at once on the page.
     // What is typed into the note table belongs to the document.
     // An issued document's table keeps the recorded texts: what was typed is put back.
     connect(noteGrid, &PageGrid::cellChanged, this,
@@ -269,23 +269,23 @@ void DocumentPage::connectHandlers() {
             }));
 }
 
-void DocumentPage::FormCreate() {
-    NewExecute();
+void DocumentPage::firstLayOut() {
+    renderAndLayOut();
 }
 
-void DocumentPage::Panel3Resize() {
-    ResizedExecute();
+void DocumentPage::customerBlockResized() {
+    arrange();
 }
 
-void DocumentPage::Memo4Resize() {
-    ResizedExecute();
+void DocumentPage::lowerBlockResized() {
+    arrange();
 }
 
-void DocumentPage::ResizedExecute() {
+void DocumentPage::arrange() {
     PageArrangement::arrange(*this);
 }
 
-void DocumentPage::NewExecute() {
+void DocumentPage::renderAndLayOut() {
     if (!readOnly_)
         run_.document().markAmounts(run_.table().homeCurrency.code, run_.table().currencyCode);
     render();

@@ -22,7 +22,7 @@ void DocPrintablePage::whitenFillInLabels() {
 }
 
 void DocPrintablePage::New() {
-    doc_.NewExecute();
+    doc_.renderAndLayOut();
 }
 
 QWidget* DocPrintablePage::sheet() {

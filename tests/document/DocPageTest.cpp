@@ -65,10 +65,10 @@ TEST_F(DocPage, WindowSheetAndButtons) {
     EXPECT_EQ(doc->noteGrid->fixedRows(), 2);
     EXPECT_FALSE(doc->noteGrid->isVisible());
     EXPECT_FALSE(doc->noteBlock->isVisible());
-    for (const auto& [rule, place] :
-         std::initializer_list<std::pair<PageRule*, QRect>>{{doc->Bevel2, {16, 36, 401, 2}},
-                                                            {doc->Bevel6, {0, 212, 377, 2}},
-                                                            {doc->Bevel4, {0, 108, 241, 2}}})
+    for (const auto& [rule, place] : std::initializer_list<std::pair<PageRule*, QRect>>{
+             {doc->ruleUnderWords, {16, 36, 401, 2}},
+             {doc->ruleAbovePayment, {0, 212, 377, 2}},
+             {doc->ruleAbovePayable, {0, 108, 241, 2}}})
         EXPECT_EQ(rule->geometry(), place);
     EXPECT_EQ(doc->ruleUnderArticles->geometry().left(), 48);
     EXPECT_EQ(doc->ruleUnderArticles->size(), QSize(777, 2));
@@ -132,9 +132,9 @@ TEST_F(DocPage, FreshPageArrangesItsBlocks) {
 }
 
 TEST_F(DocPage, SupplierBlockLowerThanTheNoteBlockDecidesTheTableTop) {
-    doc->Label12->setText("Местоиздаване\nPlace of publishment\n\n\n");
+    doc->placeOfIssueCaption->setText("Местоиздаване\nPlace of publishment\n\n\n");
     ASSERT_GT(bottomOf(doc->supplierBlock), bottomOf(doc->noteBlock));
-    doc->ResizedExecute();
+    doc->arrange();
     EXPECT_EQ(doc->articleGrid->y(), bottomOf(doc->supplierBlock) + 5);
 }
 
@@ -145,22 +145,22 @@ TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
             EXPECT_EQ(leva->text(), "0 BGL");
         for (PageLabel* foreign : {d.netForeignLabel, d.vatForeignLabel, d.payableForeignLabel})
             EXPECT_EQ(foreign->text(), "0 EUR");
-        EXPECT_EQ(d.netHomeLabel->x(), d.Label6->x() + d.Label6->width() + 35);
+        EXPECT_EQ(d.netHomeLabel->x(), d.netCaption->x() + d.netCaption->width() + 35);
         const int right = d.netHomeLabel->x() + d.netHomeLabel->width();
         for (PageLabel* amount : {d.vatHomeLabel, d.payableHomeLabel, d.netForeignLabel,
                                   d.vatForeignLabel, d.payableForeignLabel})
             EXPECT_EQ(amount->x() + amount->width(), right) << amount->text().toStdString();
-        EXPECT_EQ(d.vatCaptionLabel->x(), d.Label6->x());
-        EXPECT_EQ(d.Label4->x(), d.Label6->x());
+        EXPECT_EQ(d.vatCaptionLabel->x(), d.netCaption->x());
+        EXPECT_EQ(d.payableCaption->x(), d.netCaption->x());
     };
     check();
-    d.NewExecute();
+    d.renderAndLayOut();
     check();
 
     // Wider amounts still end at one edge; the marks are not added again.
     run->document().setText(DocumentField::NetHome, "1234567.89 BGL");
     run->document().setText(DocumentField::PayableForeign, "5.00");
-    d.NewExecute();
+    d.renderAndLayOut();
     EXPECT_EQ(d.payableForeignLabel->text(), "5.00 EUR");
     const int right = d.netHomeLabel->x() + d.netHomeLabel->width();
     EXPECT_EQ(d.payableForeignLabel->x() + d.payableForeignLabel->width(), right);
@@ -173,7 +173,7 @@ TEST_F(DocPage, NewCentresTheMarkAndTheNumberLineUnderTheTitle) {
     run->document().setText(DocumentField::Title, "ПРОФОРМА ФАКТУРА / PROFORMA INVOICE");
     d.titleLabel->move(100, 16);
     run->document().setText(DocumentField::NumberLine, "№ 0000000042 / Дата(Date): 14.03.2007");
-    d.NewExecute();
+    d.renderAndLayOut();
     for (PageLabel* l : {d.printMarkLabel, d.numberLineLabel})
         EXPECT_EQ(l->x(), 100 + (d.titleLabel->width() - l->width()) / 2);
     EXPECT_EQ(d.titleLabel->x(), 100);
