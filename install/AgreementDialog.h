@@ -18,19 +18,20 @@ public:
     // at the moment of agreeing.
     AgreementDialog(const QString& installFolder, const QString& mediumFolder, QWidget* parent);
 
-    QTextEdit* RichEdit1;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-
-    // "Съгласен съм": install from the medium, hide, start the medium's setup program.
-    void SpeedButton1Click();
-    // "Не съм съгласен".
-    void SpeedButton2Click();
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The controls; each keeps its design name as its object name.
+    QTextEdit* agreementText_;
+    QToolButton* agreeButton_;
+    QToolButton* disagreeButton_;
+
+    // "Съгласен съм": install from the medium, hide, start the medium's setup program.
+    void agree();
+    // "Не съм съгласен".
+    void disagree();
+
     QString installFolder_;
     QString mediumFolder_;
     bool shownBefore_ = false;

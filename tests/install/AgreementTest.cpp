@@ -1,6 +1,7 @@
 #include "install/AgreementDialog.h"
 #include "install/ClickLabel.h"
 #include "install/LauncherWindow.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScopedCurrentFolder.h"
@@ -50,14 +51,14 @@ TEST_F(Agreement, ShowsTheAgreementAndItsTwoButtons) {
     AgreementDialog form(folder(), medium.path(), nullptr);
     EXPECT_EQ(form.windowTitle(), "Лицензно споразумение");
     EXPECT_EQ(form.size(), QSize(539, 444));
-    EXPECT_EQ(form.RichEdit1->geometry(), QRect(8, 8, 521, 393));
-    EXPECT_FALSE(form.RichEdit1->isReadOnly());
-    EXPECT_EQ(form.SpeedButton1->geometry(), QRect(8, 408, 201, 33));
-    EXPECT_EQ(form.SpeedButton1->text(), "Съгласен съм");
-    EXPECT_EQ(form.SpeedButton2->geometry(), QRect(328, 407, 201, 33));
-    EXPECT_EQ(form.SpeedButton2->text(), "Не съм съгласен");
+    EXPECT_EQ(child<QTextEdit>(&form, "RichEdit1")->geometry(), QRect(8, 8, 521, 393));
+    EXPECT_FALSE(child<QTextEdit>(&form, "RichEdit1")->isReadOnly());
+    EXPECT_EQ(child<QToolButton>(&form, "SpeedButton1")->geometry(), QRect(8, 408, 201, 33));
+    EXPECT_EQ(child<QToolButton>(&form, "SpeedButton1")->text(), "Съгласен съм");
+    EXPECT_EQ(child<QToolButton>(&form, "SpeedButton2")->geometry(), QRect(328, 407, 201, 33));
+    EXPECT_EQ(child<QToolButton>(&form, "SpeedButton2")->text(), "Не съм съгласен");
 
-    const QString text = form.RichEdit1->toPlainText();
+    const QString text = child<QTextEdit>(&form, "RichEdit1")->toPlainText();
     EXPECT_TRUE(text.contains("TobrellSoft"));
     // Nine numbered points, in order, and no tenth.
     const QRegularExpression point(QStringLiteral("^(\\d+)\\. "),
@@ -79,13 +80,13 @@ TEST_F(Agreement, AgreeingInstallsFromTheMediumHidesAndStartsTheSetup) {
     put(medium.file("Quillmar2007/Quillmar2007.bin"), "program v1");
     LauncherWindow launcher(folder(), medium.path());
     launcher.show();
-    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
-    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(launcher.agreement(), "SpeedButton1"), Qt::LeftButton);
 
     EXPECT_EQ(contents(folder() + "/DB/customer.db"), "table");
     EXPECT_EQ(contents(folder() + "/Quillmar2007.bin"), "program v1");
     EXPECT_TRUE(QFileInfo(folder() + "/Фактури").isDir());
-    EXPECT_FALSE(launcher.form2()->isVisible());
+    EXPECT_FALSE(launcher.agreement()->isVisible());
     EXPECT_TRUE(launcher.isVisible());
     EXPECT_EQ(shell.log, QStringList{setupStart()});
 
@@ -93,8 +94,8 @@ TEST_F(Agreement, AgreeingInstallsFromTheMediumHidesAndStartsTheSetup) {
     // program starts again.
     put(folder() + "/DB/customer.db", "the user's records");
     put(medium.file("Quillmar2007/Quillmar2007.bin"), "program v2");
-    QTest::mouseClick(launcher.Image2, Qt::LeftButton);
-    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&launcher, "Image2"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(launcher.agreement(), "SpeedButton1"), Qt::LeftButton);
 
     EXPECT_EQ(contents(folder() + "/DB/customer.db"), "the user's records");
     EXPECT_EQ(contents(folder() + "/Quillmar2007.bin"), "program v2");
@@ -108,9 +109,9 @@ TEST_F(Agreement, WithoutAMediumFolderTheLaunchersOwnFolderIsTheMediumNotTheCurr
     ASSERT_TRUE(onAnotherMedium.entered());
     LauncherWindow launcher(folder());
     launcher.show();
-    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
     dialogs.expectError();  // the test program's folder holds no install list
-    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(launcher.agreement(), "SpeedButton1"), Qt::LeftButton);
 
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(dialogs.errors().front().contains(
@@ -129,9 +130,9 @@ TEST_F(Agreement, AnEntryRefusedForALinkAtItsTargetIsSaidAndTheRestIsInstalled) 
     ASSERT_TRUE(QFile::link(root.file("victim.txt"), folder() + "/Quillmar2007.bin"));
     LauncherWindow launcher(folder(), medium.path());
     launcher.show();
-    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
     dialogs.expectError();
-    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(launcher.agreement(), "SpeedButton1"), Qt::LeftButton);
 
     EXPECT_EQ(contents(root.file("victim.txt")), "the victim");
     EXPECT_EQ(contents(folder() + "/help.txt"), "help");
@@ -143,14 +144,14 @@ TEST_F(Agreement, AnEntryRefusedForALinkAtItsTargetIsSaidAndTheRestIsInstalled) 
 TEST_F(Agreement, AnUnreadableListStopsBeforeAnythingIsCreated) {
     LauncherWindow launcher(folder(), medium.path());
     launcher.show();
-    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
     dialogs.expectError();
-    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(launcher.agreement(), "SpeedButton1"), Qt::LeftButton);
 
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(dialogs.errors().front().contains("install.txt"));
     EXPECT_FALSE(QFileInfo::exists(folder()));
-    EXPECT_TRUE(launcher.form2()->isVisible());
+    EXPECT_TRUE(launcher.agreement()->isVisible());
     EXPECT_TRUE(shell.log.isEmpty());
 }
 
@@ -158,10 +159,10 @@ TEST_F(Agreement, DecliningInstallsNothing) {
     medium.write("install.txt", "Quillmar2007\\DB\r\n");
     LauncherWindow launcher(folder(), medium.path());
     launcher.show();
-    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
-    QTest::mouseClick(launcher.form2()->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(launcher.agreement(), "SpeedButton2"), Qt::LeftButton);
 
-    EXPECT_FALSE(launcher.form2()->isVisible());
+    EXPECT_FALSE(launcher.agreement()->isVisible());
     EXPECT_TRUE(launcher.isVisible());
     EXPECT_FALSE(QFileInfo::exists(folder()));
     EXPECT_TRUE(shell.log.isEmpty());

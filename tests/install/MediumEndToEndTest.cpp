@@ -7,6 +7,7 @@
 #include "install/ClickLabel.h"
 #include "install/LauncherWindow.h"
 #include "platform/InstallFolder.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
@@ -60,10 +61,10 @@ QString assembleMedium(const TempFolder& into) {
 void installFrom(const QString& medium) {
     LauncherWindow form(installFolder(), medium);
     form.show();
-    QTest::mouseClick(form.Label1, Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&form, "Label1"), Qt::LeftButton);
     AgreementDialog* agreement = form.findChild<AgreementDialog*>("Form2");
     ASSERT_TRUE(agreement && agreement->isVisible());
-    agreement->SpeedButton1->click();
+    child<QToolButton>(agreement, "SpeedButton1")->click();
     EXPECT_FALSE(agreement->isVisible());
 }
 

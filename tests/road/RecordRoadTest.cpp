@@ -167,7 +167,8 @@ protected:
         QTest::mouseClick(doc()->printButton, Qt::LeftButton);
         PrintDialog* dialog = program->printDialog();
         dialogs.expectPrint(std::nullopt);
-        QTest::mouseClick(copy ? dialog->SpeedButton2 : dialog->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(dialog, copy ? "SpeedButton2" : "SpeedButton1"),
+                          Qt::LeftButton);
         ASSERT_TRUE(dialogs.allAnswered());
         ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(" | ").toStdString();
     }
@@ -326,14 +327,14 @@ TEST_F(RecordRoad, NoteCitingAnUnknownInvoiceAsksBeforePrinting) {
 
     QTest::mouseClick(doc()->printButton, Qt::LeftButton);
     dialogs.expectQuestion(false);
-    QTest::mouseClick(program->printDialog()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(program->printDialog(), "SpeedButton1"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.questions().value(0).contains("0000000017"));
     EXPECT_FALSE(QFile::exists(stored("EInvFirm1_0000000042_.bmp")));
     EXPECT_EQ(query("documents.db", "SELECT count(*) FROM documents"), QStringList{"0"});
 
     dialogs.expectQuestion(true);
     dialogs.expectPrint(std::nullopt);
-    QTest::mouseClick(program->printDialog()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(program->printDialog(), "SpeedButton1"), Qt::LeftButton);
     EXPECT_EQ(query("documents.db", "SELECT number || ' ' || kind || ' ' || cites FROM documents"),
               QStringList{"0000000042 debit 0000000017"});
     ASSERT_TRUE(dialogs.allAnswered());
@@ -359,17 +360,16 @@ TEST_F(RecordRoad, OriginalAndCopyReachAPrintQueueAsTextWithTheirFonts) {
     const QString number = doc()->numberLabel->text();
 
     const struct {
-        QToolButton* PrintDialog::*button;
+        const char* button;
         const char* mark;
-    } prints[] = {{&PrintDialog::SpeedButton1, "Оригинал / Original"},
-                  {&PrintDialog::SpeedButton2, "Копие / Copy"}};
+    } prints[] = {{"SpeedButton1", "Оригинал / Original"}, {"SpeedButton2", "Копие / Copy"}};
     for (const auto& print : prints) {
         SCOPED_TRACE(print.mark);
         const QStringList jobsBefore = QDir(jobs).entryList({"d*"}, QDir::Files);
         const QStringList outBefore = QDir(pdfs).entryList({"*.pdf"}, QDir::Files);
         QTest::mouseClick(doc()->printButton, Qt::LeftButton);
         dialogs.expectPrintOn(printer);
-        QTest::mouseClick(program->printDialog()->*print.button, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(program->printDialog(), print.button), Qt::LeftButton);
         ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(" | ").toStdString();
         // The document as the queue got it, and the printer's PDF of it.
         const QString received = newFile(jobs, {"d*"}, jobsBefore);

@@ -458,16 +458,16 @@ protected:
         QTest::mouseClick(doc()->printButton, Qt::LeftButton);
         PrintDialog* printDialog = program->printDialog();
         ASSERT_TRUE(printDialog->isVisible());
-        printDialog->ComboBox1->setCurrentIndex(colourDepth);
+        child<QComboBox>(printDialog, "ComboBox1")->setCurrentIndex(colourDepth);
         // An invoice of these roads carries a credit note block that cites no invoice: the
         // first print asks whether to go on.
         if (page("Label1") != kProforma)
             dialogs.expectQuestion(true);
         dialogs.expectPrint(printed.file("printed.pdf"));
-        QTest::mouseClick(printDialog->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(printDialog, "SpeedButton1"), Qt::LeftButton);
         EXPECT_EQ(page("Label8"), "Оригинал / Original");
         dialogs.expectPrint(std::nullopt);
-        QTest::mouseClick(printDialog->SpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(printDialog, "SpeedButton2"), Qt::LeftButton);
         EXPECT_EQ(page("Label8"), "Копие / Copy");
         EXPECT_TRUE(printDialog->printedOnce());
         ASSERT_TRUE(dialogs.allAnswered());

@@ -2,10 +2,12 @@
 // saved as PNG files in the folder given as the first argument.
 #include "Camera.h"
 #include "install/AgreementDialog.h"
+#include "install/ClickLabel.h"
 #include "install/LauncherWindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <cstdio>
 
 using Installer::AgreementDialog;
@@ -25,9 +27,9 @@ int main(int argc, char** argv) {
     LauncherWindow launcher(installFolder.path(), medium.path());
     launcher.show();
     camera.window(&launcher, QStringLiteral("22-launcher.png"));
-    launcher.Label1Click();
-    camera.window(launcher.form2(), QStringLiteral("23-agreement.png"));
+    emit launcher.findChild<ClickLabel*>("Label1")->clicked();
+    camera.window(launcher.agreement(), QStringLiteral("23-agreement.png"));
     camera.screen(QStringLiteral("24-agreement-over-launcher.png"));
-    launcher.form2()->SpeedButton2Click();
+    launcher.agreement()->findChild<QToolButton*>("SpeedButton2")->click();
     return camera.allSaved() && person.errors() == 0 ? 0 : 1;
 }

@@ -284,7 +284,7 @@ int main(int argc, char** argv) {
         PrintDialog* printDialog = program.printDialog();
         camera.window(printDialog, QStringLiteral("18-print-dialog.png"));
         camera.screen(QStringLiteral("19-print-dialog-over-page.png"));
-        printDialog->SpeedButton1->click();
+        printDialog->findChild<QToolButton*>("SpeedButton1")->click();
         camera.part(sheet, QRect(0, 0, sheet->width(), half),
                     QStringLiteral("20-sheet-printed.png"));
         const QStringList stored =
@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
         form1->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(0);
         menu->findChild<QToolButton*>("SpeedButton4")->click();
         doc->printButton->click();
-        printDialog->SpeedButton1->click();
+        printDialog->findChild<QToolButton*>("SpeedButton1")->click();
         printDialog->close();
         doc->hide();
         menu->findChild<QToolButton*>("IssuedDocumentsButton")->click();
