@@ -48,11 +48,13 @@ QToolButton* speedButton(QWidget* parent, const QString& name, const QString& ca
 namespace Installer {
 
 AgreementDialog::AgreementDialog(const QString& installFolder, const QString& mediumFolder,
-                                 QWidget* parent)
+                                 Dialogs& dialogs, Shell& shell, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       installFolder_(installFolder),
-      mediumFolder_(mediumFolder) {
+      mediumFolder_(mediumFolder),
+      dialogs_(dialogs),
+      shell_(shell) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Лицензно споразумение"));
     setFixedSize(539, 444);
@@ -82,8 +84,8 @@ void AgreementDialog::agree() {
         InstallList::install(InstallList::read(medium), medium, installFolder_);
     close();
     if (!refusals.isEmpty())
-        Dialogs::current().error(refusals.join(u'\n'));
-    Shell::current().startProgram(QDir(medium).absoluteFilePath(kSetupProgram), {});
+        dialogs_.error(refusals.join(u'\n'));
+    shell_.startProgram(QDir(medium).absoluteFilePath(kSetupProgram), {});
 }
 
 void AgreementDialog::disagree() {

@@ -3,8 +3,10 @@
 #include <QDialog>
 #include <QString>
 
+class Dialogs;
 class QTextEdit;
 class QToolButton;
+class Shell;
 
 namespace Installer {
 
@@ -16,7 +18,9 @@ class AgreementDialog : public QDialog {
 public:
     // `mediumFolder` holds "install.txt" and the setup program; when empty, the current folder
     // at the moment of agreeing.
-    AgreementDialog(const QString& installFolder, const QString& mediumFolder, QWidget* parent);
+    // Asks through `dialogs`; starts the setup program through `shell`.
+    AgreementDialog(const QString& installFolder, const QString& mediumFolder, Dialogs& dialogs,
+                    Shell& shell, QWidget* parent);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,6 +38,8 @@ private:
 
     QString installFolder_;
     QString mediumFolder_;
+    Dialogs& dialogs_;
+    Shell& shell_;
     bool shownBefore_ = false;
 };
 

@@ -46,8 +46,11 @@ Label* text(QWidget* parent, const QString& name, const QString& caption, QPoint
 
 namespace Installer {
 
-LauncherWindow::LauncherWindow(const QString& installFolder, const QString& mediumFolder)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), installFolder_(installFolder) {
+LauncherWindow::LauncherWindow(const QString& installFolder, Dialogs& dialogs, Shell& shell,
+                               const QString& mediumFolder)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      installFolder_(installFolder),
+      shell_(shell) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Install"));
     setWindowIcon(LauncherArt::icon());
@@ -101,7 +104,7 @@ LauncherWindow::LauncherWindow(const QString& installFolder, const QString& medi
     connect(exitPicture_, &ClickLabel::clicked, this, guarded([this] { exitToFolder(); }));
     connect(exitCaption_, &ClickLabel::clicked, this, guarded([this] { exitCaptionClicked(); }));
 
-    agreement_ = new AgreementDialog(installFolder, mediumFolder, this);
+    agreement_ = new AgreementDialog(installFolder, mediumFolder, dialogs, shell, this);
 }
 
 void LauncherWindow::press(QLabel* image) {
@@ -126,7 +129,7 @@ void LauncherWindow::installCaptionClicked() {
 }
 
 void LauncherWindow::openSite() {
-    Shell::current().openUrl(QUrl(QStringLiteral(QM_MAKER_SITE_URL)));
+    shell_.openUrl(QUrl(QStringLiteral(QM_MAKER_SITE_URL)));
 }
 
 void LauncherWindow::siteCaptionClicked() {
@@ -135,7 +138,7 @@ void LauncherWindow::siteCaptionClicked() {
 }
 
 void LauncherWindow::openProducts() {
-    Shell::current().openUrl(QUrl(QStringLiteral(QM_MAKER_PRODUCTS_URL)));
+    shell_.openUrl(QUrl(QStringLiteral(QM_MAKER_PRODUCTS_URL)));
 }
 
 void LauncherWindow::productsCaptionClicked() {
@@ -144,7 +147,7 @@ void LauncherWindow::productsCaptionClicked() {
 }
 
 void LauncherWindow::exitToFolder() {
-    Shell::current().openFolder(installFolder_);
+    shell_.openFolder(installFolder_);
     emit exitRequested();
 }
 

@@ -4,6 +4,8 @@
 #include <QWidget>
 
 class ClickLabel;
+class Dialogs;
+class Shell;
 class QLabel;
 
 namespace Installer {
@@ -16,8 +18,10 @@ class LauncherWindow : public QWidget {
     Q_OBJECT
 public:
     // `installFolder` is the folder "Изход" opens and Form2 fills; `mediumFolder` is handed to
-    // Form2 (empty: the launcher's own folder).
-    explicit LauncherWindow(const QString& installFolder, const QString& mediumFolder = QString());
+    // Form2 (empty: the launcher's own folder). Both ask through `dialogs` and reach the
+    // desktop through `shell`.
+    LauncherWindow(const QString& installFolder, Dialogs& dialogs, Shell& shell,
+                   const QString& mediumFolder = QString());
 
     AgreementDialog* agreement() const { return agreement_; }
 
@@ -55,6 +59,7 @@ private:
     void exitCaptionClicked();
 
     QString installFolder_;
+    Shell& shell_;
     AgreementDialog* agreement_;
     bool shownBefore_ = false;
 };

@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(Agreement, ShowsTheAgreementAndItsTwoButtons) {
-    AgreementDialog form(folder(), medium.path(), nullptr);
+    AgreementDialog form(folder(), medium.path(), dialogs, shell, nullptr);
     EXPECT_EQ(form.windowTitle(), "Лицензно споразумение");
     EXPECT_EQ(form.size(), QSize(539, 444));
     EXPECT_EQ(child<QTextEdit>(&form, "RichEdit1")->geometry(), QRect(8, 8, 521, 393));
@@ -78,7 +78,7 @@ TEST_F(Agreement, AgreeingInstallsFromTheMediumHidesAndStartsTheSetup) {
                  "Quillmar2007\\Quillmar2007.bin\r\n");
     put(medium.file("Quillmar2007/DB/customer.db"), "table");
     put(medium.file("Quillmar2007/Quillmar2007.bin"), "program v1");
-    LauncherWindow launcher(folder(), medium.path());
+    LauncherWindow launcher(folder(), dialogs, shell, medium.path());
     launcher.show();
     QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
     QTest::mouseClick(child<QToolButton>(launcher.agreement(), "SpeedButton1"), Qt::LeftButton);
@@ -107,7 +107,7 @@ TEST_F(Agreement, WithoutAMediumFolderTheLaunchersOwnFolderIsTheMediumNotTheCurr
     medium.write("install.txt", "Quillmar2007\\DB\r\n");
     const ScopedCurrentFolder onAnotherMedium(medium.path());
     ASSERT_TRUE(onAnotherMedium.entered());
-    LauncherWindow launcher(folder());
+    LauncherWindow launcher(folder(), dialogs, shell);
     launcher.show();
     QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
     dialogs.expectError();  // the test program's folder holds no install list
@@ -128,7 +128,7 @@ TEST_F(Agreement, AnEntryRefusedForALinkAtItsTargetIsSaidAndTheRestIsInstalled) 
     put(root.file("victim.txt"), "the victim");
     QDir().mkpath(folder());
     ASSERT_TRUE(QFile::link(root.file("victim.txt"), folder() + "/Quillmar2007.bin"));
-    LauncherWindow launcher(folder(), medium.path());
+    LauncherWindow launcher(folder(), dialogs, shell, medium.path());
     launcher.show();
     QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
     dialogs.expectError();
@@ -142,7 +142,7 @@ TEST_F(Agreement, AnEntryRefusedForALinkAtItsTargetIsSaidAndTheRestIsInstalled) 
 }
 
 TEST_F(Agreement, AnUnreadableListStopsBeforeAnythingIsCreated) {
-    LauncherWindow launcher(folder(), medium.path());
+    LauncherWindow launcher(folder(), dialogs, shell, medium.path());
     launcher.show();
     QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
     dialogs.expectError();
@@ -157,7 +157,7 @@ TEST_F(Agreement, AnUnreadableListStopsBeforeAnythingIsCreated) {
 
 TEST_F(Agreement, DecliningInstallsNothing) {
     medium.write("install.txt", "Quillmar2007\\DB\r\n");
-    LauncherWindow launcher(folder(), medium.path());
+    LauncherWindow launcher(folder(), dialogs, shell, medium.path());
     launcher.show();
     QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
     QTest::mouseClick(child<QToolButton>(launcher.agreement(), "SpeedButton2"), Qt::LeftButton);

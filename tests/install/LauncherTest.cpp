@@ -19,7 +19,7 @@ namespace {
 
 class Launcher : public ::testing::Test {
 protected:
-    Launcher() : form(install.path(), medium.path()) {
+    Launcher() : form(install.path(), dialogs, shell, medium.path()) {
         QObject::connect(&form, &LauncherWindow::exitRequested, [this] { shell.log << "exit"; });
         form.show();
     }
@@ -109,7 +109,7 @@ TEST_F(Launcher, EventsPressTheirPicturesAndAskTheShell) {
         SCOPED_TRACE(std::string(c.control) + (c.action == LeftClick    ? " left click"
                                                : c.action == RightClick ? " right click"
                                                                         : " left press"));
-        LauncherWindow fresh(install.path(), medium.path());
+        LauncherWindow fresh(install.path(), dialogs, shell, medium.path());
         QObject::connect(&fresh, &LauncherWindow::exitRequested, [this] { shell.log << "exit"; });
         fresh.show();
         shell.log.clear();
@@ -124,7 +124,8 @@ TEST_F(Launcher, EventsPressTheirPicturesAndAskTheShell) {
              {child<QLabel>(&fresh, "Image2"), child<QLabel>(&fresh, "Image3"),
               child<QLabel>(&fresh, "Image4"), child<QLabel>(&fresh, "Image5")}) {
             const bool expected = c.pressedImage && image->objectName() == c.pressedImage;
-            EXPECT_EQ(image->pixmap().toImage() == child<QLabel>(&fresh, "P3")->pixmap().toImage(), expected)
+            EXPECT_EQ(image->pixmap().toImage() == child<QLabel>(&fresh, "P3")->pixmap().toImage(),
+                      expected)
                 << image->objectName().toStdString();
         }
         EXPECT_EQ(fresh.agreement()->isVisible(), c.agreement);

@@ -6,7 +6,9 @@
 #include "install/AgreementDialog.h"
 #include "install/ClickLabel.h"
 #include "install/LauncherWindow.h"
+#include "platform/Dialogs.h"
 #include "platform/InstallFolder.h"
+#include "platform/Shell.h"
 #include "support/Child.h"
 #include "support/Printers.h"
 #include "support/ScopedEnv.h"
@@ -59,7 +61,7 @@ QString assembleMedium(const TempFolder& into) {
 // "Инсталация" on the launcher, then "Съгласен съм" on the agreement, with the desktop's own
 // shell: the medium's setup program is started as on a real desktop.
 void installFrom(const QString& medium) {
-    LauncherWindow form(installFolder(), medium);
+    LauncherWindow form(installFolder(), Dialogs::current(), Shell::current(), medium);
     form.show();
     QTest::mouseClick(child<ClickLabel>(&form, "Label1"), Qt::LeftButton);
     AgreementDialog* agreement = form.findChild<AgreementDialog*>("Form2");

@@ -4,6 +4,8 @@
 #include "install/AgreementDialog.h"
 #include "install/ClickLabel.h"
 #include "install/LauncherWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -24,7 +26,7 @@ int main(int argc, char** argv) {
     Person person(camera);
     QuietShell shell;
     QTemporaryDir installFolder, medium;
-    LauncherWindow launcher(installFolder.path(), medium.path());
+    LauncherWindow launcher(installFolder.path(), Dialogs::current(), shell, medium.path());
     launcher.show();
     camera.window(&launcher, QStringLiteral("22-launcher.png"));
     emit launcher.findChild<ClickLabel*>("Label1")->clicked();
