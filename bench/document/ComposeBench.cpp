@@ -9,11 +9,13 @@
 #include "document/PageLabel.h"
 #include "invoice/LineTable.h"
 #include "invoice/LineTableWindow.h"
+#include "platform/Shell.h"
 #include "registers/RegisterBrowser.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -23,12 +25,12 @@ constexpr int kArticles = 25;
 // The program with 25 articles on the line table and a customer taken, not yet composed.
 class Document {
 public:
-    Document() : program_(folder_.path(), folder_.installPath()) {
+    Document() : program_(folder_.path(), folder_.installPath(), dialogs_, Shell::current()) {
         bench::enterArticles(*program_.lineTableWindow(), kArticles);
         RegisterBrowser* browser = program_.registerBrowser();
         browser->openCustomers();
         browser->table().first();
-        child<QToolButton>(browser, "SpeedButton2")->click();
+        browser->findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();
         browser->close();
         bench::drainEvents();
     }

@@ -11,6 +11,7 @@
 #include "document/InvoiceRun.h"
 #include "document/PageLabel.h"
 #include "invoice/LineTableWindow.h"
+#include "platform/Shell.h"
 #include "print/DocPrintablePage.h"
 #include "print/PageImage.h"
 #include "print/PrintStep.h"
@@ -26,6 +27,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -38,14 +40,14 @@ public:
     static inline ComposedPage* instance = nullptr;
 
     ComposedPage()
-        : program_(folder_.path(), folder_.installPath()),
+        : program_(folder_.path(), folder_.installPath(), dialogs_, Shell::current()),
           printable_(*program_.documentPage()),
           step_(printable_, program_.run(), printer_) {
         bench::enterArticles(*program_.lineTableWindow(), 25);
         RegisterBrowser* browser = program_.registerBrowser();
         browser->openCustomers();
         browser->table().first();
-        child<QToolButton>(browser, "SpeedButton2")->click();
+        browser->findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();
         browser->close();
         program_.compose();
         bench::waitUntilIdle(program_.documentPage());
