@@ -225,6 +225,7 @@ void addGoods(const QString& startDirectory, int count) {
 }
 
 void enterArticles(LineTableWindow& form1, int count) {
+    form1.build();
     for (int i = 0; i < count; ++i) {
         ArticleEntry entry;
         entry.unitPrice = QStringLiteral("%1.%2").arg(3 + i * 7 % 90).arg(i * 13 % 100);
