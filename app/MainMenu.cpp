@@ -31,10 +31,11 @@ QToolButton* tile(QWidget* parent, int column, int row, const QString& caption, 
 
 }  // namespace
 
-MainMenu::MainMenu(MenuActions actions, QWidget* parent)
+MainMenu::MainMenu(MenuActions actions, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      actions_(std::move(actions)) {
+      actions_(std::move(actions)),
+      dialogs_(dialogs) {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Quillmar 2007 - Меню"));
     setWindowIcon(TilePictures::programIcon());
@@ -44,47 +45,47 @@ MainMenu::MainMenu(MenuActions actions, QWidget* parent)
     setBackground(this, kScreenGrey);
     move(0, 0);
 
-    ownFirmsTile = tile(this, 0, 0, QStringLiteral("Собствени фирми"), Tile::OwnFirms);
-    tableTile = tile(this, 1, 0, QStringLiteral("Таблица"), Tile::Table);
-    bankAccountsTile = tile(this, 0, 1, QStringLiteral("Банкови сметки"), Tile::BankAccounts);
-    toInvoiceTile = tile(this, 1, 1, QStringLiteral("Към фактурата"), Tile::ToInvoice);
-    goodsTile = tile(this, 0, 2, QStringLiteral("Стоки и Услуги"), Tile::Goods);
-    printAndStoreTile = tile(this, 1, 2, QStringLiteral("Отпечатай и съхрани"), Tile::Print);
-    customersTile = tile(this, 0, 3, QStringLiteral("Клиенти"), Tile::Customers);
-    currenciesTile = tile(this, 1, 3, QStringLiteral("Валута"), Tile::Currency);
+    ownFirmsTile_ = tile(this, 0, 0, QStringLiteral("Собствени фирми"), Tile::OwnFirms);
+    tableTile_ = tile(this, 1, 0, QStringLiteral("Таблица"), Tile::Table);
+    bankAccountsTile_ = tile(this, 0, 1, QStringLiteral("Банкови сметки"), Tile::BankAccounts);
+    toInvoiceTile_ = tile(this, 1, 1, QStringLiteral("Към фактурата"), Tile::ToInvoice);
+    goodsTile_ = tile(this, 0, 2, QStringLiteral("Стоки и Услуги"), Tile::Goods);
+    printAndStoreTile_ = tile(this, 1, 2, QStringLiteral("Отпечатай и съхрани"), Tile::Print);
+    customersTile_ = tile(this, 0, 3, QStringLiteral("Клиенти"), Tile::Customers);
+    currenciesTile_ = tile(this, 1, 3, QStringLiteral("Валута"), Tile::Currency);
     // The design's names, by which the tiles are found from outside the menu.
     const std::pair<QToolButton*, const char*> names[] = {
-        {printAndStoreTile, "SpeedButton1"}, {tableTile, "SpeedButton2"},
-        {goodsTile, "SpeedButton3"},         {toInvoiceTile, "SpeedButton4"},
-        {ownFirmsTile, "SpeedButton5"},      {bankAccountsTile, "SpeedButton6"},
-        {customersTile, "SpeedButton7"},     {currenciesTile, "SpeedButton9"}};
+        {printAndStoreTile_, "SpeedButton1"}, {tableTile_, "SpeedButton2"},
+        {goodsTile_, "SpeedButton3"},         {toInvoiceTile_, "SpeedButton4"},
+        {ownFirmsTile_, "SpeedButton5"},      {bankAccountsTile_, "SpeedButton6"},
+        {customersTile_, "SpeedButton7"},     {currenciesTile_, "SpeedButton9"}};
     for (const auto& [button, name] : names)
         button->setObjectName(QLatin1String(name));
-    issuedDocumentsTile =
+    issuedDocumentsTile_ =
         tile(this, 1, 4, QStringLiteral("Издадени документи"), Tile::IssuedDocuments, true);
-    issuedDocumentsTile->setObjectName(QStringLiteral("IssuedDocumentsButton"));
-    backupTile = tile(this, 0, 5, QStringLiteral("Резервно копие"), Tile::Backup);
-    backupTile->setObjectName(QStringLiteral("BackupButton"));
-    restoreTile = tile(this, 1, 5, QStringLiteral("Възстанови"), Tile::Restore);
-    restoreTile->setObjectName(QStringLiteral("RestoreButton"));
+    issuedDocumentsTile_->setObjectName(QStringLiteral("IssuedDocumentsButton"));
+    backupTile_ = tile(this, 0, 5, QStringLiteral("Резервно копие"), Tile::Backup);
+    backupTile_->setObjectName(QStringLiteral("BackupButton"));
+    restoreTile_ = tile(this, 1, 5, QStringLiteral("Възстанови"), Tile::Restore);
+    restoreTile_->setObjectName(QStringLiteral("RestoreButton"));
 
-    connect(printAndStoreTile, &QToolButton::clicked, this,
+    connect(printAndStoreTile_, &QToolButton::clicked, this,
             guarded([this] { printAndStoreTileClicked(); }));
-    connect(tableTile, &QToolButton::clicked, this, guarded([this] { tableTileClicked(); }));
-    connect(goodsTile, &QToolButton::clicked, this, guarded([this] { goodsTileClicked(); }));
-    connect(toInvoiceTile, &QToolButton::clicked, this,
+    connect(tableTile_, &QToolButton::clicked, this, guarded([this] { tableTileClicked(); }));
+    connect(goodsTile_, &QToolButton::clicked, this, guarded([this] { goodsTileClicked(); }));
+    connect(toInvoiceTile_, &QToolButton::clicked, this,
             guarded([this] { toInvoiceTileClicked(); }));
-    connect(ownFirmsTile, &QToolButton::clicked, this, guarded([this] { ownFirmsTileClicked(); }));
-    connect(bankAccountsTile, &QToolButton::clicked, this,
+    connect(ownFirmsTile_, &QToolButton::clicked, this, guarded([this] { ownFirmsTileClicked(); }));
+    connect(bankAccountsTile_, &QToolButton::clicked, this,
             guarded([this] { bankAccountsTileClicked(); }));
-    connect(customersTile, &QToolButton::clicked, this,
+    connect(customersTile_, &QToolButton::clicked, this,
             guarded([this] { customersTileClicked(); }));
-    connect(currenciesTile, &QToolButton::clicked, this,
+    connect(currenciesTile_, &QToolButton::clicked, this,
             guarded([this] { currenciesTileClicked(); }));
-    connect(issuedDocumentsTile, &QToolButton::clicked, this,
+    connect(issuedDocumentsTile_, &QToolButton::clicked, this,
             guarded([this] { issuedDocumentsTileClicked(); }));
-    connect(backupTile, &QToolButton::clicked, this, guarded([this] { backupTileClicked(); }));
-    connect(restoreTile, &QToolButton::clicked, this, guarded([this] { restoreTileClicked(); }));
+    connect(backupTile_, &QToolButton::clicked, this, guarded([this] { backupTileClicked(); }));
+    connect(restoreTile_, &QToolButton::clicked, this, guarded([this] { restoreTileClicked(); }));
 }
 
 void MainMenu::printAndStoreTileClicked() {
@@ -135,7 +136,7 @@ void MainMenu::closeEvent(QCloseEvent* event) {
     // The error box has said where and why; the person decides whether the choices of this run
     // are worth keeping the program open for, so that closing is always possible.
     if (!actions_.saveSettings() &&
-        !Dialogs::current().question(QStringLiteral(
+        !dialogs_.question(QStringLiteral(
             "Настройките не бяха записани. Да бъде ли затворена програмата без запис?\n"
             "Тогава ДДС ставката, видът на документа, известието, основанието и "
             "валутата на документа от тази работа няма да бъдат запомнени за "

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class Dialogs;
 class QToolButton;
 
 // The main menu: nine picture tiles, each starting one operation of the program. Closing it
@@ -12,12 +13,17 @@ class MainMenu : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MainMenu(MenuActions actions, QWidget* parent = nullptr);
+    // Asks through `dialogs` whether to close.
+    MainMenu(MenuActions actions, Dialogs& dialogs, QWidget* parent = nullptr);
 
-    QToolButton *printAndStoreTile, *tableTile, *goodsTile, *toInvoiceTile, *ownFirmsTile,
-        *bankAccountsTile, *customersTile, *currenciesTile;
-    QToolButton* issuedDocumentsTile;       // the ninth tile, in a row of its own
-    QToolButton *backupTile, *restoreTile;  // the sixth row
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QToolButton *printAndStoreTile_, *tableTile_, *goodsTile_, *toInvoiceTile_, *ownFirmsTile_,
+        *bankAccountsTile_, *customersTile_, *currenciesTile_;
+    QToolButton* issuedDocumentsTile_;        // the ninth tile, in a row of its own
+    QToolButton *backupTile_, *restoreTile_;  // the sixth row
 
     void printAndStoreTileClicked();    // "Отпечатай и съхрани"
     void tableTileClicked();            // "Таблица"
@@ -31,9 +37,6 @@ public:
     void backupTileClicked();           // "Резервно копие"
     void restoreTileClicked();          // "Възстанови"
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     MenuActions actions_;
+    Dialogs& dialogs_;
 };

@@ -1,9 +1,9 @@
 #include "app/Program.h"
 
-#include "app/DocumentTaker.h"
 #include "app/MainMenu.h"
 #include "document/ComposeDocument.h"
 #include "document/DocumentPage.h"
+#include "document/DocumentTakeTarget.h"
 #include "document/InvoiceRun.h"
 #include "document/ShortDate.h"
 #include "exports/AutoBackup.h"
@@ -25,43 +25,47 @@
 #include <QDir>
 #include <QProgressDialog>
 
-Program::Program(const QString& startDirectory) : Program(startDirectory, userDataFolder()) {}
+Program::Program(const QString& startDirectory, Dialogs& dialogs, Shell& shell)
+    : Program(startDirectory, userDataFolder(), dialogs, shell) {}
 
-Program::Program(const QString& startDirectory, const QString& installDirectory, const QDate& today)
-    : startDirectory_(startDirectory), installDirectory_(installDirectory) {
+Program::Program(const QString& startDirectory, const QString& installDirectory, Dialogs& dialogs,
+                 Shell& shell, const QDate& today)
+    : startDirectory_(startDirectory),
+      installDirectory_(installDirectory),
+      dialogs_(dialogs),
+      shell_(shell) {
     run_ = std::make_unique<InvoiceRun>(startDirectory_);
 
     MenuActions actions;
     actions.printAndStore = [this] { printAndStore(); };
     actions.showTable = [this] { showTable(); };
-    actions.openGoods = [this] { form4_->OpenGoods(); };
+    actions.openGoods = [this] { browser_->openGoods(); };
     actions.compose = [this] { compose(); };
-    actions.openOwnFirms = [this] { form4_->OpenFirmProfile(); };
-    actions.openBankAccounts = [this] { form4_->OpenBankDetails(); };
-    actions.openCustomers = [this] { form4_->OpenCustomers(); };
-    actions.openCurrencies = [this] { form4_->OpenCurrencies(); };
+    actions.openOwnFirms = [this] { browser_->openFirmProfile(); };
+    actions.openBankAccounts = [this] { browser_->openBankDetails(); };
+    actions.openCustomers = [this] { browser_->openCustomers(); };
+    actions.openCurrencies = [this] { browser_->openCurrencies(); };
     actions.openIssuedDocuments = [this] { showIssuedDocuments(); };
     actions.saveSettings = [this] { return saveSettings(); };
     actions.backUp = [this] { backUp(); };
     actions.restore = [this] { restore(); };
     actions.backUpOnClose = [this] { backUpOnClose(); };
-    main_ = std::make_unique<MainMenu>(std::move(actions));
+    menu_ = std::make_unique<MainMenu>(std::move(actions), dialogs_);
 
-    form1_ =
-        std::make_unique<LineTableWindow>(startDirectory_, run_->table(), run_->settings(), today);
-    followLists(*form1_, *run_);
+    lineTableWindow_ = std::make_unique<LineTableWindow>(startDirectory_, run_->table(),
+                                                         run_->settings(), dialogs_, today);
+    followLists(*lineTableWindow_, *run_);
 
-    taker_ = std::make_unique<DocumentTaker>(*run_, *form1_);
-    form4_ = std::make_unique<RegisterBrowser>(startDirectory_, *taker_);
-    doc_ = std::make_unique<DocumentPage>(*run_);
+    takeTarget_ = std::make_unique<DocumentTakeTarget>(*run_, dialogs_);
+    browser_ = std::make_unique<RegisterBrowser>(startDirectory_, *takeTarget_, dialogs_);
+    page_ = std::make_unique<DocumentPage>(*run_);
 
-    printablePage_ = std::make_unique<DocPrintablePage>(*doc_);
-    printDlgNik_ = std::make_unique<PrintDialog>(*printablePage_, *run_, imageFolder(), doc_.get());
-    QObject::connect(doc_.get(), &DocumentPage::printClicked, printDlgNik_.get(), [this] {
-        printDlgNik_->show();
-        printDlgNik_->raise();
-    });
-    QObject::connect(doc_.get(), &DocumentPage::pageClosed, printDlgNik_.get(), &QWidget::close);
+    printablePage_ = std::make_unique<DocPrintablePage>(*page_);
+    printDialog_ =
+        std::make_unique<PrintDialog>(*printablePage_, *run_, imageFolder(), page_.get());
+    QObject::connect(page_.get(), &DocumentPage::printClicked, printDialog_.get(),
+                     [this] { showPrintDialog(); });
+    QObject::connect(page_.get(), &DocumentPage::pageClosed, printDialog_.get(), &QWidget::close);
 }
 
 void Program::followLists(LineTableWindow& lineTableScreen, InvoiceRun& run) {
@@ -71,18 +75,21 @@ void Program::followLists(LineTableWindow& lineTableScreen, InvoiceRun& run) {
                      &InvoiceRun::setNoteType);
     QObject::connect(&lineTableScreen, &LineTableWindow::groundChanged, &run,
                      &InvoiceRun::setGround);
+    // The hidden entry line shows what the goods take put into the run's entry.
+    QObject::connect(&run, &InvoiceRun::entryChanged, &lineTableScreen,
+                     [&] { lineTableScreen.setEntry(run.entry()); });
 }
 
 Program::~Program() {
     // Screens go in the reverse order of their creation.
-    issuedDocuments_.reset();
-    printDlgNik_.reset();
+    issuedDocumentsWindow_.reset();
+    printDialog_.reset();
     printablePage_.reset();
-    doc_.reset();
-    form4_.reset();
-    taker_.reset();
-    form1_.reset();
-    main_.reset();
+    page_.reset();
+    browser_.reset();
+    takeTarget_.reset();
+    lineTableWindow_.reset();
+    menu_.reset();
 }
 
 QString Program::imageFolder() const {
@@ -91,28 +98,32 @@ QString Program::imageFolder() const {
 
 void Program::compose() {
     // A change still being typed in the browser belongs to the records composition reads.
-    form4_->commitOpenEditor();
-    form4_->Table1.post();
-    form4_->close();
-    ComposeDocument(*run_, ShortDate::today(), Dialogs::current());
-    doc_->showComposed();
+    browser_->storeOpenRecord();
+    browser_->close();
+    ComposeDocument(*run_, ShortDate::today(), dialogs_);
+    page_->showComposed();
 }
 
 void Program::printAndStore() {
     // One document per composition: the page is composed once; later it is only shown again.
-    if (!run_->composed) {
+    if (!run_->composed()) {
         compose();
     } else {
-        doc_->show();
-        doc_->raise();
+        page_->show();
+        page_->raise();
     }
-    doc_->printClickedOnPage();
+    showPrintDialog();
+}
+
+void Program::showPrintDialog() {
+    printDialog_->show();
+    printDialog_->raise();
 }
 
 void Program::showTable() {
-    form1_->show();
-    form1_->raise();
-    form1_->activateWindow();
+    lineTableWindow_->show();
+    lineTableWindow_->raise();
+    lineTableWindow_->activateWindow();
 }
 
 bool Program::saveSettings() {
@@ -120,13 +131,13 @@ bool Program::saveSettings() {
 }
 
 void Program::showIssuedDocuments() {
-    if (!issuedDocuments_)
-        issuedDocuments_ = std::make_unique<IssuedDocumentsWindow>(
+    if (!issuedDocumentsWindow_)
+        issuedDocumentsWindow_ = std::make_unique<IssuedDocumentsWindow>(
             run_->registerFolder(), imageFolder(),
             IssuedDocumentsWindow::Exports{&UblInvoiceXml, [this](int year, int month) {
                                                return MonthLedgerCsv(startDirectory_, year, month);
                                            }});
-    issuedDocuments_->showList();
+    issuedDocumentsWindow_->showList();
 }
 
 BackupFolders Program::backupFolders() const {
@@ -136,14 +147,14 @@ BackupFolders Program::backupFolders() const {
 void Program::backUp() {
     const BackupFolders folders = backupFolders();
     QDir().mkpath(folders.backups());
-    const std::optional<QString> path = Dialogs::current().saveFile(
+    const std::optional<QString> path = dialogs_.saveFile(
         QStringLiteral("Резервно копие"),
         QDir(folders.backups()).filePath(backupFileName(folders, QDate::currentDate())),
         QStringLiteral("Архив ZIP (*.zip)"));
     if (!path)
         return;
     QProgressDialog progress(QStringLiteral("Резервното копие се записва..."), QString(), 0, 1000,
-                             main_.get());
+                             menu_.get());
     progress.setObjectName(QStringLiteral("BackupProgress"));
     progress.setWindowTitle(QStringLiteral("Резервно копие"));
     progress.setWindowModality(Qt::WindowModal);
@@ -160,13 +171,13 @@ void Program::backUp() {
         said += QStringLiteral(
             "\nРегистрите и издадените документи са на сървъра: то съдържа само настройките и "
             "картините на това работно място. Копието на регистрите е копието на сървъра.");
-    Dialogs::current().message(said);
+    dialogs_.message(said);
 }
 
 void Program::restore() {
-    const std::optional<QString> path = Dialogs::current().openFile(
-        QStringLiteral("Възстанови"), QStringLiteral("Архив ZIP (*.zip)"));
-    if (!path || !Dialogs::current().question(
+    const std::optional<QString> path =
+        dialogs_.openFile(QStringLiteral("Възстанови"), QStringLiteral("Архив ZIP (*.zip)"));
+    if (!path || !dialogs_.question(
                      QStringLiteral("Да бъде ли възстановено резервното копие \"%1\"?\n"
                                     "Сегашните регистри, издадени документи, настройки и картини "
                                     "ще бъдат преместени в папката \"%2\", а програмата ще "
@@ -176,14 +187,14 @@ void Program::restore() {
         return;
     // A refused archive throws before anything changed; the error box names what is wrong.
     const RestoredBackup restored = restoreBackup(*path, backupFolders());
-    Dialogs::current().message(
+    dialogs_.message(
         QStringLiteral("Резервното копие е възстановено. Файловете, които то замени, са в "
                        "\"%1\".\nПрограмата започва отначало.")
             .arg(QDir::toNativeSeparators(restored.movedAside)));
     // This run's open registers are the replaced ones: it ends without writing anything, and a
     // new run of this very program starts on the restored files, with the same arguments.
-    Shell::current().startProgram(QCoreApplication::applicationFilePath(),
-                                  QCoreApplication::arguments().mid(1));
+    shell_.startProgram(QCoreApplication::applicationFilePath(),
+                        QCoreApplication::arguments().mid(1));
     QCoreApplication::exit(0);
 }
 
@@ -191,7 +202,7 @@ void Program::backUpOnClose() {
     try {
         AutoBackup::run(backupFolders(), QDate::currentDate());
     } catch (const AppError& e) {
-        Dialogs::current().message(
+        dialogs_.message(
             QStringLiteral("Днешното автоматично резервно копие не беше направено:\n%1\n"
                            "Програмата се затваря; данните ви не са променени.")
                 .arg(e.message()));

@@ -1,7 +1,11 @@
 #include "app/TilePictures.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <optional>
 
 namespace TilePictures {
 namespace {
@@ -186,9 +190,7 @@ void restoreBox(QPainter& p) {
     p.drawPolygon(QPolygonF({QPointF(10, 12), QPointF(22, 12), QPointF(14, 24)}));
 }
 
-}  // namespace
-
-QPixmap picture(Tile tile, int size) {
+QPixmap draw(Tile tile, int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -232,7 +234,7 @@ QPixmap picture(Tile tile, int size) {
     return pixmap;
 }
 
-QIcon programIcon() {
+QIcon drawProgramIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128}) {
         QPixmap pixmap(size, size);
@@ -250,6 +252,40 @@ QIcon programIcon() {
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+// The pictures drawn so far. It lives as long as the application object, as pixmaps may not
+// outlive it.
+class DrawnPictures : public QObject {
+public:
+    static DrawnPictures& instance() {
+        static QPointer<DrawnPictures> drawn;
+        if (!drawn)
+            drawn = new DrawnPictures(QCoreApplication::instance());
+        return *drawn;
+    }
+
+    QHash<QPair<int, int>, QPixmap> pictures;
+    std::optional<QIcon> programIcon;
+
+private:
+    using QObject::QObject;
+};
+
+}  // namespace
+
+QPixmap picture(Tile tile, int size) {
+    QPixmap& drawn = DrawnPictures::instance().pictures[{int(tile), size}];
+    if (drawn.isNull())
+        drawn = draw(tile, size);
+    return drawn;
+}
+
+QIcon programIcon() {
+    std::optional<QIcon>& drawn = DrawnPictures::instance().programIcon;
+    if (!drawn)
+        drawn = drawProgramIcon();
+    return *drawn;
 }
 
 }  // namespace TilePictures

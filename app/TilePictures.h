@@ -20,6 +20,7 @@ enum class Tile {
     Restore
 };
 
+// Each picture is drawn once while the application object lives, then given again.
 QPixmap picture(Tile tile, int size = 64);
 QIcon programIcon();
 

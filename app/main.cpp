@@ -6,6 +6,7 @@
 #include "platform/MainGuard.h"
 #include "platform/QtBulgarian.h"
 #include "platform/QtDialogs.h"
+#include "platform/Shell.h"
 #include "platform/StartCheck.h"
 #include "platform/StartFolder.h"
 #include "registers/SeedRegisters.h"
@@ -24,7 +25,10 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     StartCheck check;
     const bool checking = options.contains(QStringLiteral("--check-start"));
-    Dialogs::install(checking ? static_cast<Dialogs*>(&check) : &dialogs);
+    Dialogs& asking = checking ? static_cast<Dialogs&>(check) : dialogs;
+    // The error guards reach the dialogs installed; the screens get them from the program.
+    Dialogs::install(&asking);
+    Shell desktop;
     return runMainGuarded(
         [&] {
             QApplication::setApplicationName(QStringLiteral("QUILLMAR 2007"));
@@ -36,15 +40,15 @@ int main(int argc, char** argv) {
             // A desk whose registers live on a server signs in first, and the first desk on an
             // empty server database makes the registers there.
             if (const std::optional<ServerSetting> server = ServerSetting::forStartFolder(start)) {
-                ServerConnection::signIn(*server, Dialogs::current());
+                ServerConnection::signIn(*server, asking);
                 ServerSchema::seedServer(*server, seeds);
             }
             // A restore that a crash cut short is completed before anything reads the files.
             finishInterruptedRestore(BackupFolders{start, pictureFolder(userDataFolder())});
-            Program program(start);
-            program.Main()->show();
+            Program program(start, asking, desktop);
+            program.menu()->show();
             if (checking)
-                check.quitWhenShown(program.Main());
+                check.quitWhenShown(program.menu());
             return QApplication::exec();
         },
         checking ? 1 : 0);

@@ -4,7 +4,6 @@
 #include "document/InvoiceRun.h"
 #include "document/ShortDate.h"
 #include "document/TakeRecord.h"
-#include "invoice/ArticleEntry.h"
 #include "invoice/DocumentChoices.h"
 #include "invoice/LineTable.h"
 #include "registers/RegisterTable.h"
@@ -75,8 +74,7 @@ void takeRemembered(Registers::Id id, int recNo, InvoiceRun& run, Dialogs& dialo
     RegisterTable table;
     table.open(run.registerFolder(), Registers::info(id).fileName);
     table.setRecNo(recNo);
-    ArticleEntry unused;
-    TakeRecord(id, table, QString(), run, unused, dialogs);
+    TakeRecord(id, table, QString(), run, dialogs);
 }
 
 void numberAndRegisters(InvoiceRun& run, Dialogs& dialogs) {
@@ -132,7 +130,7 @@ QString CounterField(const QString& documentType) {
 
 void ComposeDocument(InvoiceRun& run, const QString& today, Dialogs& dialogs) {
     Document& d = run.document();
-    run.composed = true;
+    run.markComposed();
     copyTexts(run);
     run.announceDocument();
     numberAndRegisters(run, dialogs);

@@ -103,11 +103,14 @@ void buildCustomer(DocumentPage& d) {
     QWidget* p = d.customerBlock;
     const QFont caption = arialPx(13, true);
     const QFont field = arialPx(13);
-    d.Label24 = label(p, "Label24", 0, 0, QStringLiteral("КЛИЕНТ\nCustomer"), caption);
-    d.Label28 = label(p, "Label28", 0, 32, QStringLiteral("Адрес\nAddress"), caption);
-    d.Label31 = label(p, "Label31", 0, 64, QStringLiteral("МОЛ\nResp.Person"), caption);
-    d.Label25 = label(p, "Label25", 0, 104, QStringLiteral("ИН по ЗДДС \nVAT"), caption);
-    d.Label66 = label(p, "Label66", 0, 136, QStringLiteral("ИН\nID"), caption);
+    d.customerCaption = label(p, "Label24", 0, 0, QStringLiteral("КЛИЕНТ\nCustomer"), caption);
+    d.customerAddressCaption =
+        label(p, "Label28", 0, 32, QStringLiteral("Адрес\nAddress"), caption);
+    d.customerPersonCaption =
+        label(p, "Label31", 0, 64, QStringLiteral("МОЛ\nResp.Person"), caption);
+    d.customerVatNumberCaption =
+        label(p, "Label25", 0, 104, QStringLiteral("ИН по ЗДДС \nVAT"), caption);
+    d.customerIdCaption = label(p, "Label66", 0, 136, QStringLiteral("ИН\nID"), caption);
     d.customerNameLabel = literal(label(p, "Label33", 88, 0, dots(40), field, Look::Transparent));
     d.customerNameEnLabel =
         literal(label(p, "Label23", 88, 16, dots(40), field, Look::Transparent));
@@ -126,12 +129,15 @@ void buildSupplier(DocumentPage& d) {
     QWidget* p = d.supplierBlock;
     const QFont caption = arialPx(13, true);
     const QFont field = arialPx(13);
-    d.Label45 = label(p, "Label45", 0, 0, QStringLiteral("ДОСТАВЧИК\nSUPPLIER"), caption);
-    d.Label48 = label(p, "Label48", 0, 32, QStringLiteral("Адрес\nAddress"), caption);
-    d.Label50 = label(p, "Label50", 0, 64, QStringLiteral("МОЛ\nResp.Person"), caption);
-    d.Label64 = label(p, "Label64", 0, 104, QStringLiteral("ИН по ЗДДС BG\nVAT"), caption);
-    d.Label69 = label(p, "Label69", 0, 136, QStringLiteral("ИН\nID"), caption);
-    d.Label12 =
+    d.supplierCaption = label(p, "Label45", 0, 0, QStringLiteral("ДОСТАВЧИК\nSUPPLIER"), caption);
+    d.supplierAddressCaption =
+        label(p, "Label48", 0, 32, QStringLiteral("Адрес\nAddress"), caption);
+    d.supplierPersonCaption =
+        label(p, "Label50", 0, 64, QStringLiteral("МОЛ\nResp.Person"), caption);
+    d.supplierVatNumberCaption =
+        label(p, "Label64", 0, 104, QStringLiteral("ИН по ЗДДС BG\nVAT"), caption);
+    d.supplierIdCaption = label(p, "Label69", 0, 136, QStringLiteral("ИН\nID"), caption);
+    d.placeOfIssueCaption =
         label(p, "Label12", 0, 168, QStringLiteral("Местоиздаване\nPlace of publishment"), caption);
     d.supplierNameLabel =
         literal(label(p, "Label46", 88, 0, QStringLiteral("(Фирма)"), field, Look::Transparent));
@@ -176,7 +182,7 @@ void buildTotals(DocumentPage& d) {
     QWidget* p = d.totalsBlock;
     const QFont f = arialPx(13, true);
     const QString zero = QStringLiteral("0");
-    d.Label6 = label(p, "Label6", 2, 0, QStringLiteral("Данъчна основа\nTax basis"), f);
+    d.netCaption = label(p, "Label6", 2, 0, QStringLiteral("Данъчна основа\nTax basis"), f);
     d.netHomeLabel = label(p, "Label5", 186, 0, zero, f);
     d.netForeignLabel = label(p, "Label59", 186, 16, zero, f);
     d.vatCaptionLabel =
@@ -184,8 +190,9 @@ void buildTotals(DocumentPage& d) {
               QStringLiteral("Данъчна ставка %\nразмер на данъка\nVAT \nTotal VAT"), f);
     d.vatHomeLabel = label(p, "Label7", 186, 48, zero, f);
     d.vatForeignLabel = label(p, "Label60", 186, 80, zero, f);
-    d.Bevel4 = rule(p, "Bevel4", {0, 108, 241, 2});
-    d.Label4 = label(p, "Label4", 2, 112, QStringLiteral("Сума за плащане\nTotal amount"), f);
+    d.ruleAbovePayable = rule(p, "Bevel4", {0, 108, 241, 2});
+    d.payableCaption =
+        label(p, "Label4", 2, 112, QStringLiteral("Сума за плащане\nTotal amount"), f);
     d.payableHomeLabel = label(p, "Label3", 186, 112, zero, f);
     d.payableForeignLabel = label(p, "Label61", 186, 128, zero, f);
 }
@@ -195,35 +202,37 @@ void buildLower(DocumentPage& d) {
     QWidget* p = d.lowerBlock;
     const QFont f = arialPx(13);
     const QFont bold = arialPx(13, true);
-    d.Label36 = label(p, "Label36", 8, 0, QStringLiteral("Словом:\nin words:"), f);
+    d.wordsCaption = label(p, "Label36", 8, 0, QStringLiteral("Словом:\nin words:"), f);
     d.wordsLabel = label(p, "Label18", 64, 0, dots(76), f, Look::Silver);
-    d.Bevel2 = rule(p, "Bevel2", {16, 36, 401, 2});
+    d.ruleUnderWords = rule(p, "Bevel2", {16, 36, 401, 2});
     d.groundLabel = label(p, "Label19", 64, 48, dots(76), f, Look::Silver);
-    d.Label20 = label(p, "Label20", 48, 64,
-                      QStringLiteral("/основание за неначисляване на ДДС и при нулева ставка/\n"
-                                     "/reason for defiency in account of VAT and at zero-rating/"),
-                      f);
+    d.groundCaption =
+        label(p, "Label20", 48, 64,
+              QStringLiteral("/основание за неначисляване на ДДС и при нулева ставка/\n"
+                             "/reason for defiency in account of VAT and at zero-rating/"),
+              f);
     d.newVehicleLabel = label(p, "Label55", 64, 104, dots(76), f, Look::Silver);
-    d.Label56 = label(
+    d.newVehicleCaption = label(
         p, "Label56", 24, 120,
         QStringLiteral("/обстоятелства, които определят стоката като ново превозно средство/\n"
                        "         /circumstances, that define the goods as new vehicle/"),
         arialPx(11));
-    d.Label58 = label(p, "Label58", 0, 160,
-                      QStringLiteral("Дата на данъчното събитие / Date of tax event"), f);
+    d.taxEventDateCaption = label(
+        p, "Label58", 0, 160, QStringLiteral("Дата на данъчното събитие / Date of tax event"), f);
     d.taxEventDateLabel =
         label(p, "Label57", 288, 161, QStringLiteral("дд.мм.гггг"), f, Look::Silver);
-    d.Label27 = label(p, "Label27", 0, 184, QStringLiteral("Дата на плащане / Date of payment"), f);
+    d.paymentDateCaption =
+        label(p, "Label27", 0, 184, QStringLiteral("Дата на плащане / Date of payment"), f);
     d.paymentDateLabel =
         label(p, "Label40", 288, 185, QStringLiteral("дд.мм.гггг"), f, Look::Silver);
-    d.Bevel6 = rule(p, "Bevel6", {0, 212, 377, 2});
-    d.Label44 = label(p, "Label44", 8, 217, QStringLiteral("Плащане\nPayment"), bold);
+    d.ruleAbovePayment = rule(p, "Bevel6", {0, 212, 377, 2});
+    d.paymentWayCaption = label(p, "Label44", 8, 217, QStringLiteral("Плащане\nPayment"), bold);
     d.paymentWayLabel = label(p, "Label37", 80, 225, dots(40), f, Look::Silver);
-    d.Label43 = label(p, "Label43", 8, 249, QStringLiteral("Банка\nBank"), bold);
+    d.bankCaption = label(p, "Label43", 8, 249, QStringLiteral("Банка\nBank"), bold);
     d.bankLabel = label(p, "Label38", 80, 257, dots(40), f, Look::Silver);
-    d.Label42 = label(p, "Label42", 8, 289, QStringLiteral("IBAN"), bold);
+    d.ibanCaption = label(p, "Label42", 8, 289, QStringLiteral("IBAN"), bold);
     d.ibanLabel = label(p, "Label39", 80, 289, dots(40), f, Look::Silver);
-    d.Label41 = label(p, "Label41", 8, 313, QStringLiteral("SWIFT/BIC"), bold);
+    d.bicCaption = label(p, "Label41", 8, 313, QStringLiteral("SWIFT/BIC"), bold);
     d.bicLabel = label(p, "Label53", 80, 313, dots(40), f, Look::Silver);
 
     d.noteGrid = new PageGrid(p, {26, 146, 90}, 20, 5);
@@ -246,16 +255,16 @@ void buildSignatures(DocumentPage& d) {
     const QFont bold = arialPx(13, true);
     const QString nameAndSignature =
         QStringLiteral("/име, фамилия и подпис/\n   /name and signature/");
-    d.Label32 = label(p, "Label32", 0, 0, QStringLiteral("Получател\nRecipient"), bold);
+    d.recipientCaption = label(p, "Label32", 0, 0, QStringLiteral("Получател\nRecipient"), bold);
     d.recipientLabel = label(p, "Label35", 80, 0, dots(40), f);
     d.recipientEnLabel = label(p, "Label71", 80, 16, dots(40), f);
-    d.Label14 = label(p, "Label14", 80, 40, dots(40), f);
-    d.Label62 = label(p, "Label62", 80, 56, nameAndSignature, f);
-    d.Label51 = label(p, "Label51", 396, 0, QStringLiteral("Съставил\nIssuer"), bold);
+    d.recipientSignatureLine = label(p, "Label14", 80, 40, dots(40), f);
+    d.recipientSignatureCaption = label(p, "Label62", 80, 56, nameAndSignature, f);
+    d.issuerCaption = label(p, "Label51", 396, 0, QStringLiteral("Съставил\nIssuer"), bold);
     d.issuerLabel = label(p, "Label52", 473, 0, dots(40), f);
     d.issuerEnLabel = label(p, "Label72", 473, 16, dots(40), f);
-    d.Label17 = label(p, "Label17", 469, 40, dots(40), f);
-    d.Label13 = label(p, "Label13", 467, 56, nameAndSignature, f);
+    d.issuerSignatureLine = label(p, "Label17", 469, 40, dots(40), f);
+    d.issuerSignatureCaption = label(p, "Label13", 467, 56, nameAndSignature, f);
 }
 
 void buildFooter(DocumentPage& d) {

@@ -59,6 +59,8 @@ DocumentPage::DocumentPage(InvoiceRun& run, QWidget* parent)
     setWindowState(Qt::WindowMaximized);
     // The page's hundred-odd controls are made when the page is first needed, not with the
     // program: most runs show the menu long before the page.
+    // Whatever changes the document (the lists of the line table screen at every keystroke,
+    // a take, an edit) shows at once on the page.
     connect(&run_, &InvoiceRun::documentChanged, this, &DocumentPage::render);
 }
 
@@ -124,8 +126,8 @@ void DocumentPage::build() {
 
     connectHandlers();
     // The blocks sized themselves to their contents as they were made.
-    ResizedExecute();
-    FormCreate();
+    arrange();
+    firstLayOut();
 }
 
 void DocumentPage::render() {
@@ -195,8 +197,8 @@ void DocumentPage::showComposed() {
     render();
     ruleAboveSignatures->resize(ruleUnderArticles->width(), ruleAboveSignatures->height());
     titleLabel->move(sheet->width() / 2 - titleLabel->width() / 2, titleLabel->y());
-    NewExecute();
-    ResizedExecute();
+    renderAndLayOut();
+    arrange();
     show();
     raise();
     activateWindow();
@@ -219,9 +221,9 @@ void DocumentPage::setReadOnly() {
 }
 
 void DocumentPage::connectHandlers() {
-    connect(customerBlock, &ContentPanel::resized, this, &DocumentPage::Panel3Resize);
-    connect(lowerBlock, &ContentPanel::resized, this, &DocumentPage::Memo4Resize);
-    connect(printButton, &QToolButton::clicked, this, guarded([this] { printClickedOnPage(); }));
+    connect(customerBlock, &ContentPanel::resized, this, &DocumentPage::customerBlockResized);
+    connect(lowerBlock, &ContentPanel::resized, this, &DocumentPage::lowerBlockResized);
+    connect(printButton, &QToolButton::clicked, this, &DocumentPage::printClicked);
     connect(newInvoiceButton, &QToolButton::clicked, this, guarded([this] { startNewInvoice(); }));
 
     const auto onClick = [this](DocumentField field, void (DocumentPage::*handler)(DocumentField)) {
@@ -259,44 +261,38 @@ void DocumentPage::connectHandlers() {
                 run_.announceDocument();
             }));
 
-    // Whatever changes the document (the lists of the line table screen at every keystroke,
-    // a take, an edit) shows at once on the page.
     // What is typed into the note table belongs to the document.
     // An issued document's table keeps the recorded texts: what was typed is put back.
     connect(noteGrid, &PageGrid::cellChanged, this,
             guarded([this](int column, int row, const QString& text) {
                 if (row >= Document::kNoteRows || column >= Document::kNoteColumns)
                     return;
-                if (run_.numberIssued)
+                if (run_.numberIssued())
                     QMetaObject::invokeMethod(
                         this, [this] { renderNotes(); }, Qt::QueuedConnection);
                 run_.documentToEdit().setNoteCell(column, row, text);
             }));
 }
 
-void DocumentPage::FormCreate() {
-    NewExecute();
+void DocumentPage::firstLayOut() {
+    renderAndLayOut();
 }
 
-void DocumentPage::Panel3Resize() {
-    ResizedExecute();
+void DocumentPage::customerBlockResized() {
+    arrange();
 }
 
-void DocumentPage::Memo4Resize() {
-    ResizedExecute();
+void DocumentPage::lowerBlockResized() {
+    arrange();
 }
 
-void DocumentPage::ResizedExecute() {
+void DocumentPage::arrange() {
     PageArrangement::arrange(*this);
 }
 
-void DocumentPage::NewExecute() {
+void DocumentPage::renderAndLayOut() {
     render();
     PageArrangement::layOut(*this);
-}
-
-void DocumentPage::printClickedOnPage() {
-    emit printClicked();
 }
 
 void DocumentPage::startNewInvoice() {

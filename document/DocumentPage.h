@@ -15,7 +15,7 @@ class QScrollArea;
 class QToolButton;
 class InvoiceRun;
 
-// The document page: one A4 sheet, sheet, that shows the run's document as it will be
+// The document page: one A4 sheet, `sheet`, that shows the run's document as it will be
 // printed, with the "Отпечатай" and "Нова фактура" buttons beside it. The page renders the
 // document whenever it changes; a click on a field edits the document's field.
 class DocumentPage : public QWidget {
@@ -61,14 +61,16 @@ public:
     // Customer block: captions, then name, address and person lines (Bulgarian, English), VAT
     // and identification numbers.
     ContentPanel* customerBlock{};
-    PageLabel *Label24{}, *Label28{}, *Label31{}, *Label25{}, *Label66{};
+    PageLabel *customerCaption{}, *customerAddressCaption{}, *customerPersonCaption{},
+        *customerVatNumberCaption{}, *customerIdCaption{};
     PageLabel *customerNameLabel{}, *customerNameEnLabel{}, *customerAddressLabel{},
         *customerAddressEnLabel{}, *customerPersonLabel{}, *customerPersonEnLabel{},
         *customerVatNumberLabel{}, *customerIdLabel{};
 
     // Supplier block: captions, the own firm's lines, the place of issue.
     ContentPanel* supplierBlock{};
-    PageLabel *Label45{}, *Label48{}, *Label50{}, *Label64{}, *Label69{}, *Label12{};
+    PageLabel *supplierCaption{}, *supplierAddressCaption{}, *supplierPersonCaption{},
+        *supplierVatNumberCaption{}, *supplierIdCaption{}, *placeOfIssueCaption{};
     PageLabel *supplierNameLabel{}, *supplierNameLine2Label{}, *supplierAddressLabel{},
         *supplierAddressLine2Label{}, *supplierPersonLabel{}, *supplierPersonEnLabel{},
         *supplierVatNumberLabel{}, *supplierIdLabel{};
@@ -85,37 +87,41 @@ public:
     // Lower block: words, VAT ground, new-vehicle circumstances, dates, payment and bank rows,
     // the note table and the totals.
     ContentPanel* lowerBlock{};
-    PageLabel *Label36{}, *wordsLabel{}, *groundLabel{}, *Label20{}, *newVehicleLabel{}, *Label56{};
-    PageLabel *Label58{}, *taxEventDateLabel{}, *Label27{}, *paymentDateLabel{};
-    PageLabel *Label44{}, *paymentWayLabel{}, *Label43{}, *bankLabel{}, *Label42{}, *ibanLabel{},
-        *Label41{}, *bicLabel{};
-    PageRule *Bevel2{}, *Bevel6{};
+    PageLabel *wordsCaption{}, *wordsLabel{}, *groundLabel{}, *groundCaption{}, *newVehicleLabel{},
+        *newVehicleCaption{};
+    PageLabel *taxEventDateCaption{}, *taxEventDateLabel{}, *paymentDateCaption{},
+        *paymentDateLabel{};
+    PageLabel *paymentWayCaption{}, *paymentWayLabel{}, *bankCaption{}, *bankLabel{},
+        *ibanCaption{}, *ibanLabel{}, *bicCaption{}, *bicLabel{};
+    PageRule *ruleUnderWords{}, *ruleAbovePayment{};
     PageGrid* noteGrid{};
 
     // Totals block: tax basis, VAT, amount payable, each in leva and in the foreign currency.
     ContentPanel* totalsBlock{};
-    PageLabel *Label6{}, *netHomeLabel{}, *netForeignLabel{}, *vatCaptionLabel{}, *vatHomeLabel{},
-        *vatForeignLabel{}, *Label4{}, *payableHomeLabel{}, *payableForeignLabel{};
-    PageRule* Bevel4{};
+    PageLabel *netCaption{}, *netHomeLabel{}, *netForeignLabel{}, *vatCaptionLabel{},
+        *vatHomeLabel{}, *vatForeignLabel{}, *payableCaption{}, *payableHomeLabel{},
+        *payableForeignLabel{};
+    PageRule* ruleAbovePayable{};
 
     PageRule* ruleAboveSignatures{};
 
     // Signature block: recipient and issuer lines, signature lines and their captions.
     ContentPanel* signatureBlock{};
-    PageLabel *Label32{}, *recipientLabel{}, *recipientEnLabel{}, *Label14{}, *Label62{};
-    PageLabel *Label51{}, *issuerLabel{}, *issuerEnLabel{}, *Label17{}, *Label13{};
+    PageLabel *recipientCaption{}, *recipientLabel{}, *recipientEnLabel{},
+        *recipientSignatureLine{}, *recipientSignatureCaption{};
+    PageLabel *issuerCaption{}, *issuerLabel{}, *issuerEnLabel{}, *issuerSignatureLine{},
+        *issuerSignatureCaption{};
 
     // Footer, and the hidden picture that holds the captured page.
     PageLabel* footerLabel{};
     PagePicture* capture{};
 
     // Handlers and actions.
-    void FormCreate();
-    void Panel3Resize();
-    void Memo4Resize();
-    void ResizedExecute();
-    void NewExecute();
-    void printClickedOnPage();
+    void firstLayOut();
+    void customerBlockResized();
+    void lowerBlockResized();
+    void arrange();
+    void renderAndLayOut();
     void startNewInvoice();
     void editCustomerLine(DocumentField field);
     void editLowerBlockLine(DocumentField field);
@@ -145,9 +151,9 @@ private:
     InvoiceRun& run_;
     std::array<PageLabel*, int(DocumentField::Count)> fieldLabels_{};
     bool built_ = false;
-    int roomMade_ = 0;
+    int roomMade_ = 0;  // how many of the document's added lines have their room
     bool readOnly_ = false;
-    QByteArray shownLogo_;  // how many of the document's added lines have their room
+    QByteArray shownLogo_;  // the logo the page shows, drawn again only when it changes
     QScrollArea* scroll_{};
     QWidget* canvas_{};
     QWidget* buttonColumn_{};

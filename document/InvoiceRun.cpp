@@ -18,7 +18,7 @@ QString InvoiceRun::registerFolder() const {
 
 void InvoiceRun::setDocumentType(const QString& text) {
     settings_.setLine(DocumentSettings::DocumentType, text);
-    if (numberIssued)
+    if (numberIssued_)
         return;
     document_.enter(DocumentField::Title, text);
     emit documentChanged();
@@ -26,7 +26,7 @@ void InvoiceRun::setDocumentType(const QString& text) {
 
 void InvoiceRun::setNoteType(const QString& text) {
     settings_.setLine(DocumentSettings::NoteType, text);
-    if (numberIssued)
+    if (numberIssued_)
         return;
     document_.enter(DocumentField::NoteKind, text);
     emit documentChanged();
@@ -34,22 +34,41 @@ void InvoiceRun::setNoteType(const QString& text) {
 
 void InvoiceRun::setGround(const QString& text) {
     settings_.setLine(DocumentSettings::Ground, text);
-    if (numberIssued)
+    if (numberIssued_)
         return;
     document_.enter(DocumentField::Ground, text);
     emit documentChanged();
 }
 
 void InvoiceRun::startNewDocument(const QString& counter) {
-    counterRead = counter;
-    numberIssued = false;
-    issuedNumber.clear();
-    storedPictures.clear();
+    counterRead_ = counter;
+    numberIssued_ = false;
+    issuedNumber_.clear();
+    storedPictures_.clear();
+}
+
+void InvoiceRun::numberWasIssued(const QString& number) {
+    numberIssued_ = true;
+    issuedNumber_ = number;
+}
+
+void InvoiceRun::openIssued(const QString& number, int firmRecord, const QStringList& pictures) {
+    firmRecNo = firmRecord;
+    composed_ = true;
+    counterRead_ = number;
+    numberIssued_ = true;
+    issuedNumber_ = number;
+    storedPictures_ = pictures;
+}
+
+void InvoiceRun::setEntry(const ArticleEntry& entry) {
+    entry_ = entry;
+    emit entryChanged();
 }
 
 Document& InvoiceRun::documentToEdit() {
-    if (numberIssued)
-        throw AppError(kIssuedUnchanged.arg(issuedNumber));
+    if (numberIssued_)
+        throw AppError(kIssuedUnchanged.arg(issuedNumber_));
     return document_;
 }
 

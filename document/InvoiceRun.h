@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Document.h"
+#include "invoice/ArticleEntry.h"
 #include "invoice/DocumentSettings.h"
 #include "invoice/LineTable.h"
 
@@ -43,20 +44,33 @@ public:
     int firmRecNo = 1;
     int bankRecNo = 1;
 
+    // How far the document has come; each changes only through the operations below.
     // Set by every composition, never cleared.
-    bool composed = false;
-
-    // The number the composition proposed and the own firm's counter as it read it; the first
-    // print of that document issues the number, and no other document may take it.
-    QString counterRead;
-    bool numberIssued = false;
+    bool composed() const { return composed_; }
+    // The own firm's counter as the composition read it; the first print of that document
+    // issues the number the composition proposed, and no other document may take it.
+    const QString& counterRead() const { return counterRead_; }
+    bool numberIssued() const { return numberIssued_; }
     // The number the first print issued; the document keeps it while nothing renumbers it.
-    QString issuedNumber;
+    const QString& issuedNumber() const { return issuedNumber_; }
     // The pictures this document has stored: a print may replace these, never another
     // document's.
-    QStringList storedPictures;
+    const QStringList& storedPictures() const { return storedPictures_; }
+
+    void markComposed() { composed_ = true; }
     // A composition starts a new document: its number is not issued yet.
     void startNewDocument(const QString& counter);
+    // The first print issued `number`.
+    void numberWasIssued(const QString& number);
+    void pictureStored(const QString& path) { storedPictures_ << path; }
+    // A picture taken back after a failed issue; false when this document had not stored it.
+    bool pictureTakenBack(const QString& path) { return storedPictures_.removeOne(path); }
+    // Makes the run the one of an issued document opened again, whose pictures are `pictures`.
+    void openIssued(const QString& number, int firmRecord, const QStringList& pictures);
+
+    // The goods take's article entry, kept between takes as the entry line keeps it.
+    const ArticleEntry& entry() const { return entry_; }
+    void setEntry(const ArticleEntry& entry);
 
     // The document to be edited on the page. An issued document is what the record holds under
     // its number and stays as it is: AppError saying how an issued document is mended (a credit
@@ -76,10 +90,17 @@ signals:
     void documentChanged();
     void fieldWritten(DocumentField field, const QString& text);
     void logoWritten();
+    void entryChanged();
 
 private:
     QString startDirectory_;
     LineTable table_;
     DocumentSettings settings_;
     Document document_;
+    ArticleEntry entry_;
+    bool composed_ = false;
+    QString counterRead_;
+    bool numberIssued_ = false;
+    QString issuedNumber_;
+    QStringList storedPictures_;
 };

@@ -42,10 +42,10 @@ void layOut(DocumentPage& d) {
     centreUnder(d.printMarkLabel, d.titleLabel);
     centreUnder(d.numberLineLabel, d.titleLabel);
 
-    const int left = d.Label6->x();
+    const int left = d.netCaption->x();
     setLeft(d.vatCaptionLabel, left);
-    setLeft(d.Label4, left);
-    setLeft(d.netHomeLabel, left + d.Label6->width() + 35);
+    setLeft(d.payableCaption, left);
+    setLeft(d.netHomeLabel, left + d.netCaption->width() + 35);
     const int right = d.netHomeLabel->x() + d.netHomeLabel->width();
     for (PageLabel* amount : {d.vatHomeLabel, d.payableHomeLabel, d.netForeignLabel,
                               d.vatForeignLabel, d.payableForeignLabel})

@@ -73,7 +73,7 @@ void setEntryText(QString& target, const QString& text, EntryRules::Field rule, 
 
 }  // namespace
 
-namespace RecordTakes {
+namespace TakeSteps {
 
 void takeCustomer(const RegisterTable& customers, InvoiceRun& run) {
     writeFields(customers, run, kCustomerFields);
@@ -90,8 +90,10 @@ void takeOwnFirm(const RegisterTable& firms, InvoiceRun& run) {
     writeFields(firms, run, kFirmFields);
 }
 
-void takeGoods(RegisterTable& goods, const QString& description, InvoiceRun& run,
-               ArticleEntry& entry, Dialogs& dialogs) {
+namespace {
+
+void takeGoodsThrough(ArticleEntry& entry, RegisterTable& goods, const QString& description,
+                      InvoiceRun& run, Dialogs& dialogs) {
     LineTable& lines = run.table();
     const QString stockText = goods.text(kQuantity);
     if (stockText == QLatin1String("0")) {
@@ -144,6 +146,21 @@ void takeGoods(RegisterTable& goods, const QString& description, InvoiceRun& run
         dialogs.message(kExhausted);
 }
 
+}  // namespace
+
+void takeGoods(RegisterTable& goods, const QString& description, InvoiceRun& run,
+               Dialogs& dialogs) {
+    // The entry keeps what the take put into it, also when the take stops half way.
+    ArticleEntry entry = run.entry();
+    try {
+        takeGoodsThrough(entry, goods, description, run, dialogs);
+    } catch (...) {
+        run.setEntry(entry);
+        throw;
+    }
+    run.setEntry(entry);
+}
+
 Amount TakenForDocument(const LineTable& lines, const GoodsTaken& goods) {
     Amount taken;
     for (const GoodsTaken& t : lines.goodsTaken)
@@ -173,10 +190,10 @@ void takeCurrency(const RegisterTable& currencies, InvoiceRun& run) {
     BuildCaptionRows(lines, code);
 }
 
-}  // namespace RecordTakes
+}  // namespace TakeSteps
 
 void TakeRecord(Registers::Id id, RegisterTable& table, const QString& description, InvoiceRun& run,
-                ArticleEntry& entry, Dialogs& dialogs) {
+                Dialogs& dialogs) {
     // A change typed into the grid is saved first; on an empty view this stores a new empty
     // record, which is then taken.
     table.edit();
@@ -185,19 +202,19 @@ void TakeRecord(Registers::Id id, RegisterTable& table, const QString& descripti
     using Registers::Id;
     switch (id) {
         case Id::Customers:
-            RecordTakes::takeCustomer(table, run);
+            TakeSteps::takeCustomer(table, run);
             break;
         case Id::Goods:
-            RecordTakes::takeGoods(table, description, run, entry, dialogs);
+            TakeSteps::takeGoods(table, description, run, dialogs);
             break;
         case Id::BankDetails:
-            RecordTakes::takeBankDetails(table, run);
+            TakeSteps::takeBankDetails(table, run);
             break;
         case Id::FirmProfile:
-            RecordTakes::takeOwnFirm(table, run);
+            TakeSteps::takeOwnFirm(table, run);
             break;
         case Id::Currencies:
-            RecordTakes::takeCurrency(table, run);
+            TakeSteps::takeCurrency(table, run);
             break;
     }
 }

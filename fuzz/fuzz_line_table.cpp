@@ -251,7 +251,7 @@ private:
         FUZZ_REQUIRE(line[InvoiceLine::Number] == QString::number(table_.lineCounter), detail());
         FUZZ_REQUIRE(line[InvoiceLine::Quantity] == given.quantity, detail());
         FUZZ_REQUIRE(line[InvoiceLine::Measure] == given.measure, detail());
-        checkLine(line, *price * *quantity, detail);
+        checkLine(line, before.totals, *price * *quantity, detail);
     }
 
     // Amounts of a real document: the computation of such an article must succeed. The bound
@@ -265,14 +265,16 @@ private:
                std::fabs(price * quantity / rate) <= 1e11 && table_.vatFraction <= 1;
     }
 
+    // `before` are the totals before the article: its VAT is what it added to them.
     template <typename Detail>
-    void checkLine(const InvoiceLine& line, double product, const Detail& detail) {
+    void checkLine(const InvoiceLine& line, const LineTable::Totals& before, double product,
+                   const Detail& detail) {
         const double rate = table_.exchangeRate;
         const Wide value = unitsOf(line[InvoiceLine::Value], table_);
         const Wide valueForeign = unitsOf(line[InvoiceLine::ValueForeign], table_);
-        const Wide vat = unitsOf(table_.lastArticle.vat, table_);
-        const Wide vatForeign = unitsOf(table_.lastArticle.vatForeign, table_);
-        FUZZ_REQUIRE(table_.lastArticle.value == line[InvoiceLine::Value], detail());
+        const Wide vat = unitsOf(table_.totals.vatLeva, table_) - unitsOf(before.vatLeva, table_);
+        const Wide vatForeign =
+            unitsOf(table_.totals.vatForeign, table_) - unitsOf(before.vatForeign, table_);
         FUZZ_REQUIRE(
             value % 100 == 0 && valueForeign % 100 == 0 && vat % 100 == 0 && vatForeign % 100 == 0,
             detail());

@@ -48,33 +48,35 @@ QToolButton* speedButton(QWidget* parent, const QString& name, const QString& ca
 namespace Installer {
 
 AgreementDialog::AgreementDialog(const QString& installFolder, const QString& mediumFolder,
-                                 QWidget* parent)
+                                 Dialogs& dialogs, Shell& shell, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       installFolder_(installFolder),
-      mediumFolder_(mediumFolder) {
+      mediumFolder_(mediumFolder),
+      dialogs_(dialogs),
+      shell_(shell) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Лицензно споразумение"));
     setFixedSize(539, 444);
 
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setGeometry(8, 8, 521, 393);
-    RichEdit1->setFrameShape(QFrame::NoFrame);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setFont(dialogFont());
-    RichEdit1->setHtml(agreementText());
+    agreementText_ = new QTextEdit(this);
+    agreementText_->setObjectName(QStringLiteral("RichEdit1"));
+    agreementText_->setGeometry(8, 8, 521, 393);
+    agreementText_->setFrameShape(QFrame::NoFrame);
+    agreementText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    agreementText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    agreementText_->setFont(dialogFont());
+    agreementText_->setHtml(agreementText());
 
-    SpeedButton1 = speedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Съгласен съм"),
+    agreeButton_ = speedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Съгласен съм"),
                                QRect(8, 408, 201, 33));
-    SpeedButton2 = speedButton(this, QStringLiteral("SpeedButton2"),
-                               QStringLiteral("Не съм съгласен"), QRect(328, 407, 201, 33));
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
+    disagreeButton_ = speedButton(this, QStringLiteral("SpeedButton2"),
+                                  QStringLiteral("Не съм съгласен"), QRect(328, 407, 201, 33));
+    connect(agreeButton_, &QToolButton::clicked, this, guarded([this] { agree(); }));
+    connect(disagreeButton_, &QToolButton::clicked, this, guarded([this] { disagree(); }));
 }
 
-void AgreementDialog::SpeedButton1Click() {
+void AgreementDialog::agree() {
     // The medium is where the launcher itself lies, whatever folder it was started from.
     const QString medium =
         mediumFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : mediumFolder_;
@@ -82,11 +84,11 @@ void AgreementDialog::SpeedButton1Click() {
         InstallList::install(InstallList::read(medium), medium, installFolder_);
     close();
     if (!refusals.isEmpty())
-        Dialogs::current().error(refusals.join(u'\n'));
-    Shell::current().startProgram(QDir(medium).absoluteFilePath(kSetupProgram), {});
+        dialogs_.error(refusals.join(u'\n'));
+    shell_.startProgram(QDir(medium).absoluteFilePath(kSetupProgram), {});
 }
 
-void AgreementDialog::SpeedButton2Click() {
+void AgreementDialog::disagree() {
     close();
 }
 

@@ -3,8 +3,10 @@
 #include <QDialog>
 #include <QString>
 
+class Dialogs;
 class QTextEdit;
 class QToolButton;
+class Shell;
 
 namespace Installer {
 
@@ -16,23 +18,28 @@ class AgreementDialog : public QDialog {
 public:
     // `mediumFolder` holds "install.txt" and the setup program; when empty, the current folder
     // at the moment of agreeing.
-    AgreementDialog(const QString& installFolder, const QString& mediumFolder, QWidget* parent);
-
-    QTextEdit* RichEdit1;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-
-    // "Съгласен съм": install from the medium, hide, start the medium's setup program.
-    void SpeedButton1Click();
-    // "Не съм съгласен".
-    void SpeedButton2Click();
+    // Asks through `dialogs`; starts the setup program through `shell`.
+    AgreementDialog(const QString& installFolder, const QString& mediumFolder, Dialogs& dialogs,
+                    Shell& shell, QWidget* parent);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The controls; each keeps its design name as its object name.
+    QTextEdit* agreementText_;
+    QToolButton* agreeButton_;
+    QToolButton* disagreeButton_;
+
+    // "Съгласен съм": install from the medium, hide, start the medium's setup program.
+    void agree();
+    // "Не съм съгласен".
+    void disagree();
+
     QString installFolder_;
     QString mediumFolder_;
+    Dialogs& dialogs_;
+    Shell& shell_;
     bool shownBefore_ = false;
 };
 

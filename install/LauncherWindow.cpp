@@ -46,107 +46,114 @@ Label* text(QWidget* parent, const QString& name, const QString& caption, QPoint
 
 namespace Installer {
 
-LauncherWindow::LauncherWindow(const QString& installFolder, const QString& mediumFolder)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), installFolder_(installFolder) {
+LauncherWindow::LauncherWindow(const QString& installFolder, Dialogs& dialogs, Shell& shell,
+                               const QString& mediumFolder)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      installFolder_(installFolder),
+      shell_(shell) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Install"));
     setWindowIcon(LauncherArt::icon());
 
     const QPixmap back = LauncherArt::background();
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(back);
-    Image1->setGeometry(QRect(QPoint(0, 0), back.size()));
+    background_ = new QLabel(this);
+    background_->setObjectName(QStringLiteral("Image1"));
+    background_->setPixmap(back);
+    background_->setGeometry(QRect(QPoint(0, 0), back.size()));
     setFixedSize(back.size());
 
-    Label2 = text<QLabel>(this, QStringLiteral("Label2"),
-                          QStringLiteral("Добре дошли в инсталацията на Quillmar 2007 TobrellSoft"),
-                          QPoint(16, 8), arialPx(19, false));
+    welcomeText_ =
+        text<QLabel>(this, QStringLiteral("Label2"),
+                     QStringLiteral("Добре дошли в инсталацията на Quillmar 2007 TobrellSoft"),
+                     QPoint(16, 8), arialPx(19, false));
 
     const QPixmap button = LauncherArt::button();
-    Image2 = picture(this, QStringLiteral("Image2"), button, QPoint(24, 112));
-    Image3 = picture(this, QStringLiteral("Image3"), button, QPoint(48, 184));
-    Image4 = picture(this, QStringLiteral("Image4"), button, QPoint(72, 252));
-    Image5 = picture(this, QStringLiteral("Image5"), button, QPoint(96, 324));
+    installPicture_ = picture(this, QStringLiteral("Image2"), button, QPoint(24, 112));
+    sitePicture_ = picture(this, QStringLiteral("Image3"), button, QPoint(48, 184));
+    productsPicture_ = picture(this, QStringLiteral("Image4"), button, QPoint(72, 252));
+    exitPicture_ = picture(this, QStringLiteral("Image5"), button, QPoint(96, 324));
 
     const QFont labelFont = arialPx(11, true);
-    Label1 = text<ClickLabel>(this, QStringLiteral("Label1"), QStringLiteral("Инсталация"),
-                              QPoint(86, 122), labelFont);
-    Label3 = text<ClickLabel>(this, QStringLiteral("Label3"), QStringLiteral("Нашият уеб сайт"),
-                              QPoint(94, 194), labelFont);
-    Label4 = text<ClickLabel>(this, QStringLiteral("Label4"), QStringLiteral("Нашите Продукти"),
-                              QPoint(118, 261), labelFont);
-    Label5 = text<ClickLabel>(this, QStringLiteral("Label5"), QStringLiteral("Изход"),
-                              QPoint(174, 333), labelFont);
+    installCaption_ = text<ClickLabel>(this, QStringLiteral("Label1"), QStringLiteral("Инсталация"),
+                                       QPoint(86, 122), labelFont);
+    siteCaption_ = text<ClickLabel>(this, QStringLiteral("Label3"),
+                                    QStringLiteral("Нашият уеб сайт"), QPoint(94, 194), labelFont);
+    productsCaption_ =
+        text<ClickLabel>(this, QStringLiteral("Label4"), QStringLiteral("Нашите Продукти"),
+                         QPoint(118, 261), labelFont);
+    exitCaption_ = text<ClickLabel>(this, QStringLiteral("Label5"), QStringLiteral("Изход"),
+                                    QPoint(174, 333), labelFont);
 
-    P3 = new QLabel(this);
-    P3->setObjectName(QStringLiteral("P3"));
-    P3->setPixmap(LauncherArt::pressedButton());
-    P3->setGeometry(QRect(QPoint(0, 0), P3->pixmap().size()));
-    P3->hide();
+    pressedLook_ = new QLabel(this);
+    pressedLook_->setObjectName(QStringLiteral("P3"));
+    pressedLook_->setPixmap(LauncherArt::pressedButton());
+    pressedLook_->setGeometry(QRect(QPoint(0, 0), pressedLook_->pixmap().size()));
+    pressedLook_->hide();
 
-    for (ClickLabel* image : {Image2, Image3, Image4, Image5})
+    for (ClickLabel* image : {installPicture_, sitePicture_, productsPicture_, exitPicture_})
         connect(image, &ClickLabel::mouseDown, this,
-                guarded([this, image](Qt::MouseButton b) { ImageMouseDown(image, b); }));
-    connect(Image2, &ClickLabel::clicked, this, guarded([this] { Image2Click(); }));
-    connect(Label1, &ClickLabel::clicked, this, guarded([this] { Label1Click(); }));
-    connect(Image3, &ClickLabel::clicked, this, guarded([this] { Image3Click(); }));
-    connect(Label3, &ClickLabel::clicked, this, guarded([this] { Label3Click(); }));
-    connect(Image4, &ClickLabel::clicked, this, guarded([this] { Image4Click(); }));
-    connect(Label4, &ClickLabel::clicked, this, guarded([this] { Label4Click(); }));
-    connect(Image5, &ClickLabel::clicked, this, guarded([this] { Image5Click(); }));
-    connect(Label5, &ClickLabel::clicked, this, guarded([this] { Label5Click(); }));
+                guarded([this, image](Qt::MouseButton b) { pictureMouseDown(image, b); }));
+    connect(installPicture_, &ClickLabel::clicked, this, guarded([this] { showAgreement(); }));
+    connect(installCaption_, &ClickLabel::clicked, this,
+            guarded([this] { installCaptionClicked(); }));
+    connect(sitePicture_, &ClickLabel::clicked, this, guarded([this] { openSite(); }));
+    connect(siteCaption_, &ClickLabel::clicked, this, guarded([this] { siteCaptionClicked(); }));
+    connect(productsPicture_, &ClickLabel::clicked, this, guarded([this] { openProducts(); }));
+    connect(productsCaption_, &ClickLabel::clicked, this,
+            guarded([this] { productsCaptionClicked(); }));
+    connect(exitPicture_, &ClickLabel::clicked, this, guarded([this] { exitToFolder(); }));
+    connect(exitCaption_, &ClickLabel::clicked, this, guarded([this] { exitCaptionClicked(); }));
 
-    form2_ = new AgreementDialog(installFolder, mediumFolder, this);
+    agreement_ = new AgreementDialog(installFolder, mediumFolder, dialogs, shell, this);
 }
 
 void LauncherWindow::press(QLabel* image) {
     // The pressed look stays: nothing brings the first picture back.
-    image->setPixmap(P3->pixmap());
+    image->setPixmap(pressedLook_->pixmap());
 }
 
-void LauncherWindow::ImageMouseDown(QLabel* image, Qt::MouseButton button) {
+void LauncherWindow::pictureMouseDown(QLabel* image, Qt::MouseButton button) {
     if (button == Qt::LeftButton)
         press(image);
 }
 
-void LauncherWindow::Image2Click() {
-    form2_->show();
-    form2_->raise();
-    form2_->activateWindow();
+void LauncherWindow::showAgreement() {
+    agreement_->show();
+    agreement_->raise();
+    agreement_->activateWindow();
 }
 
 // The text of the installation button shows the agreement without pressing its picture.
-void LauncherWindow::Label1Click() {
-    Image2Click();
+void LauncherWindow::installCaptionClicked() {
+    showAgreement();
 }
 
-void LauncherWindow::Image3Click() {
-    Shell::current().openUrl(QUrl(QStringLiteral(QM_MAKER_SITE_URL)));
+void LauncherWindow::openSite() {
+    shell_.openUrl(QUrl(QStringLiteral(QM_MAKER_SITE_URL)));
 }
 
-void LauncherWindow::Label3Click() {
-    press(Image3);
-    Image3Click();
+void LauncherWindow::siteCaptionClicked() {
+    press(sitePicture_);
+    openSite();
 }
 
-void LauncherWindow::Image4Click() {
-    Shell::current().openUrl(QUrl(QStringLiteral(QM_MAKER_PRODUCTS_URL)));
+void LauncherWindow::openProducts() {
+    shell_.openUrl(QUrl(QStringLiteral(QM_MAKER_PRODUCTS_URL)));
 }
 
-void LauncherWindow::Label4Click() {
-    press(Image4);
-    Image4Click();
+void LauncherWindow::productsCaptionClicked() {
+    press(productsPicture_);
+    openProducts();
 }
 
-void LauncherWindow::Image5Click() {
-    Shell::current().openFolder(installFolder_);
+void LauncherWindow::exitToFolder() {
+    shell_.openFolder(installFolder_);
     emit exitRequested();
 }
 
-void LauncherWindow::Label5Click() {
-    press(Image5);
-    Image5Click();
+void LauncherWindow::exitCaptionClicked() {
+    press(exitPicture_);
+    exitToFolder();
 }
 
 void LauncherWindow::showEvent(QShowEvent* event) {

@@ -4,6 +4,8 @@
 #include <QWidget>
 
 class ClickLabel;
+class Dialogs;
+class Shell;
 class QLabel;
 
 namespace Installer {
@@ -16,32 +18,12 @@ class LauncherWindow : public QWidget {
     Q_OBJECT
 public:
     // `installFolder` is the folder "Изход" opens and Form2 fills; `mediumFolder` is handed to
-    // Form2 (empty: the launcher's own folder).
-    explicit LauncherWindow(const QString& installFolder, const QString& mediumFolder = QString());
+    // Form2 (empty: the launcher's own folder). Both ask through `dialogs` and reach the
+    // desktop through `shell`.
+    LauncherWindow(const QString& installFolder, Dialogs& dialogs, Shell& shell,
+                   const QString& mediumFolder = QString());
 
-    AgreementDialog* form2() const { return form2_; }
-
-    QLabel* Image1;  // the background
-    QLabel* Label2;  // the welcome text
-    ClickLabel* Image2;
-    ClickLabel* Image3;
-    ClickLabel* Image4;
-    ClickLabel* Image5;
-    ClickLabel* Label1;
-    ClickLabel* Label3;
-    ClickLabel* Label4;
-    ClickLabel* Label5;
-    QLabel* P3;  // hidden; the source of the pressed look
-
-    void ImageMouseDown(QLabel* image, Qt::MouseButton button);
-    void Image2Click();
-    void Label1Click();
-    void Image3Click();
-    void Label3Click();
-    void Image4Click();
-    void Label4Click();
-    void Image5Click();
-    void Label5Click();
+    AgreementDialog* agreement() const { return agreement_; }
 
 signals:
     // "Изход" asks for the end of the run; the program's entry ends the event loop on it.
@@ -53,8 +35,32 @@ protected:
 private:
     void press(QLabel* image);
 
+    // The controls; each keeps its design name as its object name.
+    QLabel* background_;   // the background
+    QLabel* welcomeText_;  // the welcome text
+    ClickLabel* installPicture_;
+    ClickLabel* sitePicture_;
+    ClickLabel* productsPicture_;
+    ClickLabel* exitPicture_;
+    ClickLabel* installCaption_;
+    ClickLabel* siteCaption_;
+    ClickLabel* productsCaption_;
+    ClickLabel* exitCaption_;
+    QLabel* pressedLook_;  // hidden; the source of the pressed look
+
+    void pictureMouseDown(QLabel* image, Qt::MouseButton button);
+    void showAgreement();
+    void installCaptionClicked();
+    void openSite();
+    void siteCaptionClicked();
+    void openProducts();
+    void productsCaptionClicked();
+    void exitToFolder();
+    void exitCaptionClicked();
+
     QString installFolder_;
-    AgreementDialog* form2_;
+    Shell& shell_;
+    AgreementDialog* agreement_;
     bool shownBefore_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/MainGuard.h"
 #include "platform/QtBulgarian.h"
 #include "platform/QtDialogs.h"
+#include "platform/Shell.h"
 
 #include <QApplication>
 
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
         [&] {
             QApplication::setApplicationName(QStringLiteral("Install"));
             QApplication::setWindowIcon(LauncherArt::icon());
-            LauncherWindow form1(installFolder());
+            Shell desktop;
+            LauncherWindow form1(installFolder(), dialogs, desktop);
             QObject::connect(&form1, &LauncherWindow::exitRequested, &app, &QCoreApplication::quit);
             form1.show();
             QApplication::exec();

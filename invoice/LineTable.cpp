@@ -32,7 +32,6 @@ QString difference(const QString& a, const QString& b) {
 struct ArticleResult {
     InvoiceLine line;
     LineTable::Totals totals;
-    LineTable::LastArticle last;
 };
 
 // The unit price as the page shows it: to the cent, or as entered where it has more decimals,
@@ -86,7 +85,6 @@ ArticleResult computeArticle(const LineTable& table, double price, double quanti
     line[InvoiceLine::Value] = value;
     line[InvoiceLine::ValueForeign] = valueForeign;
     result.totals = t;
-    result.last = {value, valueForeign, vat, vatForeign};
     return result;
 }
 
@@ -295,7 +293,6 @@ QStringList AddArticle(LineTable& table, ArticleEntry& entry) {
                     for (int column = 0; column < InvoiceLine::ColumnCount; ++column)
                         table.setCell(row, column, result.line[column]);
                     table.totals = result.totals;
-                    table.lastArticle = result.last;
                 } catch (const AppError& e) {
                     messages << e.message();
                 }

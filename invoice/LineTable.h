@@ -27,11 +27,6 @@ public:
 
     using Totals = InvoiceTotals;
 
-    // The values of the last article whose computation succeeded.
-    struct LastArticle {
-        QString value, valueForeign, vat, vatForeign;
-    };
-
     explicit LineTable(QObject* parent = nullptr);
 
     // Rows, caption rows included.
@@ -57,7 +52,6 @@ public:
     QString vatCaptionBg;
     QString vatCaptionEn;
     Totals totals;
-    LastArticle lastArticle;
     bool editable = false;
     // The articles taken from the goods register; gone with the rows they name.
     QList<GoodsTaken> goodsTaken;

@@ -67,179 +67,169 @@ QComboBox* choiceList(QWidget* parent, int x, int y, const QStringList& items) {
 }  // namespace
 
 LineTableWindow::LineTableWindow(const QString& startDirectory, LineTable& table,
-                                 DocumentSettings& settings, QWidget* parent)
-    : LineTableWindow(startDirectory, table, settings, QDate::currentDate(), parent) {}
-
-LineTableWindow::LineTableWindow(const QString& startDirectory, LineTable& table,
-                                 DocumentSettings& settings, const QDate& today, QWidget* parent)
+                                 DocumentSettings& settings, Dialogs& dialogs, const QDate& today,
+                                 QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       startDirectory_(startDirectory),
       table_(table),
-      settings_(settings) {
+      settings_(settings),
+      dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Таблица"));
     setFixedSize(818, 473);
     move(124, 125);
     setBackground(this, kScreenGrey);
     setFont(arialPx(11));
-    createControls();
     startUp(today);
+    connect(&table_, &LineTable::stateChanged, this, &LineTableWindow::showTable);
+    connect(&table_, &QAbstractItemModel::rowsInserted, this, &LineTableWindow::showTable);
 }
 
-void LineTableWindow::createControls() {
+void LineTableWindow::build() {
+    if (built_)
+        return;
+    built_ = true;
     createGrid();
     createTotals();
     createChoiceLists();
     createEntryLine();
-    createHiddenValues();
-    setTabOrder(StringGrid1, ComboBox2);
-    setTabOrder(ComboBox2, ComboBox1);
-    setTabOrder(ComboBox1, ComboBox4);
-    setTabOrder(ComboBox4, ComboBox5);
-
-    connect(&table_, &LineTable::stateChanged, this, &LineTableWindow::showTable);
-    connect(&table_, &QAbstractItemModel::rowsInserted, this, &LineTableWindow::showTable);
+    setTabOrder(articleGrid_, documentTypeList_);
+    setTabOrder(documentTypeList_, noteTypeList_);
+    setTabOrder(noteTypeList_, groundList_);
+    setTabOrder(groundList_, currencyList_);
     nameControls();
+    showSettings();
+    setEntry(entry_);
+    showTable();
 }
 
 // The article grid and its right-click menu.
 void LineTableWindow::createGrid() {
-    StringGrid1 = new QTableView(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setGeometry(8, 8, 801, 361);
-    StringGrid1->setModel(&table_);
-    StringGrid1->setFont(arialPx(13));
-    StringGrid1->horizontalHeader()->hide();
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    StringGrid1->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    articleGrid_ = new QTableView(this);
+    articleGrid_->setObjectName(QStringLiteral("StringGrid1"));
+    articleGrid_->setGeometry(8, 8, 801, 361);
+    articleGrid_->setModel(&table_);
+    articleGrid_->setFont(arialPx(13));
+    articleGrid_->horizontalHeader()->hide();
+    articleGrid_->verticalHeader()->hide();
+    articleGrid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    articleGrid_->verticalHeader()->setMinimumSectionSize(kRowHeight);
     for (int c = 0; c < InvoiceLine::ColumnCount; ++c)
-        StringGrid1->setColumnWidth(c, kColumnWidths[c]);
-    StringGrid1->setFrameShape(QFrame::NoFrame);
-    StringGrid1->setShowGrid(true);
-    StringGrid1->setTextElideMode(Qt::ElideNone);  // a long text is cut at the cell edge
-    StringGrid1->setWordWrap(false);
-    StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    StringGrid1->setEnabled(false);
+        articleGrid_->setColumnWidth(c, kColumnWidths[c]);
+    articleGrid_->setFrameShape(QFrame::NoFrame);
+    articleGrid_->setShowGrid(true);
+    articleGrid_->setTextElideMode(Qt::ElideNone);  // a long text is cut at the cell edge
+    articleGrid_->setWordWrap(false);
+    articleGrid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    articleGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    articleGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    articleGrid_->setEnabled(false);
 
-    PopupMenu1 = new QMenu(this);
-    N1 = PopupMenu1->addAction(QStringLiteral("Добави празен ред"));
-    Clear1 = PopupMenu1->addAction(QStringLiteral("Изчисти всичко"));
-    connect(N1, &QAction::triggered, this, guarded([this] { N1Click(); }));
-    connect(Clear1, &QAction::triggered, this, guarded([this] { Clear1Click(); }));
-    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
+    tableMenu_ = new QMenu(this);
+    addEmptyRowAction_ = tableMenu_->addAction(QStringLiteral("Добави празен ред"));
+    clearAllAction_ = tableMenu_->addAction(QStringLiteral("Изчисти всичко"));
+    connect(addEmptyRowAction_, &QAction::triggered, this, guarded([this] { addEmptyRow(); }));
+    connect(clearAllAction_, &QAction::triggered, this, guarded([this] { clearAll(); }));
+    connect(articleGrid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        tableMenu_->popup(articleGrid_->viewport()->mapToGlobal(at));
     });
 }
 
 // The "Таблица" button and the totals under the grid.
 void LineTableWindow::createTotals() {
-    SpeedButton4 = new QToolButton(this);
-    SpeedButton4->setText(QStringLiteral("Таблица"));
-    SpeedButton4->setAutoRaise(true);
-    SpeedButton4->setFocusPolicy(Qt::NoFocus);  // flat buttons take no focus; Tab skips them
-    SpeedButton4->setGeometry(8, 372, 153, 22);
-    connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
+    tableMenuButton_ = new QToolButton(this);
+    tableMenuButton_->setText(QStringLiteral("Таблица"));
+    tableMenuButton_->setAutoRaise(true);
+    tableMenuButton_->setFocusPolicy(Qt::NoFocus);  // flat buttons take no focus; Tab skips them
+    tableMenuButton_->setGeometry(8, 372, 153, 22);
+    connect(tableMenuButton_, &QToolButton::clicked, this, guarded([this] { popUpTableMenu(); }));
 
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(8, 400, 144, 62);
-    setBackground(Panel1, QColor(211, 211, 211));
-    Label6 = label(Panel1, 1, 1, QStringLiteral("Всичко :"));
-    Label7 = label(Panel1, 137, 1);
-    Label2 = label(Panel1, 1, 15);
-    Label3 = label(Panel1, 137, 33);
-    Label4 = label(Panel1, 1, 47, QStringLiteral("Общо :"));
-    Label5 = label(Panel1, 137, 47);
-    for (QLabel* l : {Label2, Label3, Label4, Label5, Label6, Label7})
+    totalsPanel_ = new QFrame(this);
+    totalsPanel_->setGeometry(8, 400, 144, 62);
+    setBackground(totalsPanel_, QColor(211, 211, 211));
+    netCaption_ = label(totalsPanel_, 1, 1, QStringLiteral("Всичко :"));
+    netLabel_ = label(totalsPanel_, 137, 1);
+    vatCaptionLabel_ = label(totalsPanel_, 1, 15);
+    vatLabel_ = label(totalsPanel_, 137, 33);
+    grandCaption_ = label(totalsPanel_, 1, 47, QStringLiteral("Общо :"));
+    grandLabel_ = label(totalsPanel_, 137, 47);
+    for (QLabel* l :
+         {vatCaptionLabel_, vatLabel_, grandCaption_, grandLabel_, netCaption_, netLabel_})
         setTextColour(l, Qt::black);
 }
 
 // The document choices and the document's currency, with the grounds' "?".
 void LineTableWindow::createChoiceLists() {
-    Label15 = label(this, 480, 388, QStringLiteral("Документ"));
-    Label16 = label(this, 480, 414, QStringLiteral("Известие"));
-    Label17 = label(this, 480, 438, QStringLiteral("Основания"));
-    ComboBox2 = choiceList(this, 552, 384, DocumentChoices::documentTypes());
-    ComboBox1 = choiceList(this, 552, 410, DocumentChoices::noteTypes());
-    ComboBox4 = choiceList(this, 552, 436, DocumentChoices::grounds());
-    Label18 = label(this, 170, 388, QStringLiteral("Валута на документа"));
-    ComboBox5 = choiceList(this, 282, 384, {HomeCurrency::lev().code, HomeCurrency::euro().code});
-    ComboBox5->setEditable(false);
-    ComboBox5->resize(70, ComboBox2->height());
+    documentTypeCaption_ = label(this, 480, 388, QStringLiteral("Документ"));
+    noteTypeCaption_ = label(this, 480, 414, QStringLiteral("Известие"));
+    groundCaption_ = label(this, 480, 438, QStringLiteral("Основания"));
+    documentTypeList_ = choiceList(this, 552, 384, DocumentChoices::documentTypes());
+    noteTypeList_ = choiceList(this, 552, 410, DocumentChoices::noteTypes());
+    groundList_ = choiceList(this, 552, 436, DocumentChoices::grounds());
+    currencyCaption_ = label(this, 170, 388, QStringLiteral("Валута на документа"));
+    currencyList_ =
+        choiceList(this, 282, 384, {HomeCurrency::lev().code, HomeCurrency::euro().code});
+    currencyList_->setEditable(false);
+    currencyList_->resize(70, documentTypeList_->height());
 
-    SpeedButton2 = new QToolButton(this);
-    SpeedButton2->setText(QStringLiteral("?"));
-    SpeedButton2->setAutoRaise(true);
-    SpeedButton2->setFocusPolicy(Qt::NoFocus);
-    SpeedButton2->setGeometry(368, 428, 31, 30);
-    SpeedButton2->setFont(arialPx(13, true));
-    setTextColour(SpeedButton2, Qt::red);
-    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
+    groundsButton_ = new QToolButton(this);
+    groundsButton_->setText(QStringLiteral("?"));
+    groundsButton_->setAutoRaise(true);
+    groundsButton_->setFocusPolicy(Qt::NoFocus);
+    groundsButton_->setGeometry(368, 428, 31, 30);
+    groundsButton_->setFont(arialPx(13, true));
+    setTextColour(groundsButton_, Qt::red);
+    connect(groundsButton_, &QToolButton::clicked, this, guarded([this] { showGrounds(); }));
 }
 
 // The entry line: the hidden fields through which the goods take adds an article.
 void LineTableWindow::createEntryLine() {
     // The entry line lies over the top of the grid and is never shown.
-    partNumberEdit = entryEdit(this, {8, 6, 65, 19}, ArticleEntry::kPartNumberPlaceholder);
-    partNumberEdit->setMaxLength(6);
-    descriptionEdit = new QPlainTextEdit(ArticleEntry::kDescriptionPlaceholder, this);
-    descriptionEdit->setGeometry(80, 6, 537, 43);
-    descriptionEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    descriptionEdit->setFrameShape(QFrame::NoFrame);
-    entryLook(descriptionEdit);
-    descriptionEdit->hide();
-    Edit4 = entryEdit(this, {624, 6, 49, 19}, ArticleEntry::kMeasurePlaceholder);
-    Edit3 = entryEdit(this, {680, 6, 49, 19}, ArticleEntry::kQuantityPlaceholder);
-    Edit1 = entryEdit(this, {736, 6, 73, 19}, ArticleEntry::kUnitPricePlaceholder);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setText(QStringLiteral("Добави"));
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setGeometry(120, 28, 689, 22);
-    SpeedButton1->hide();
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    for (QLineEdit* edit : {partNumberEdit, Edit4, Edit3, Edit1}) {
+    partNumberEdit_ = entryEdit(this, {8, 6, 65, 19}, ArticleEntry::kPartNumberPlaceholder);
+    partNumberEdit_->setMaxLength(6);
+    descriptionEdit_ = new QPlainTextEdit(ArticleEntry::kDescriptionPlaceholder, this);
+    descriptionEdit_->setGeometry(80, 6, 537, 43);
+    descriptionEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    descriptionEdit_->setFrameShape(QFrame::NoFrame);
+    entryLook(descriptionEdit_);
+    descriptionEdit_->hide();
+    measureEdit_ = entryEdit(this, {624, 6, 49, 19}, ArticleEntry::kMeasurePlaceholder);
+    quantityEdit_ = entryEdit(this, {680, 6, 49, 19}, ArticleEntry::kQuantityPlaceholder);
+    unitPriceEdit_ = entryEdit(this, {736, 6, 73, 19}, ArticleEntry::kUnitPricePlaceholder);
+    addButton_ = new QToolButton(this);
+    addButton_->setText(QStringLiteral("Добави"));
+    addButton_->setAutoRaise(true);
+    addButton_->setGeometry(120, 28, 689, 22);
+    addButton_->hide();
+    connect(addButton_, &QToolButton::clicked, this, guarded([this] { addEntry(); }));
+    for (QLineEdit* edit : {partNumberEdit_, measureEdit_, quantityEdit_, unitPriceEdit_}) {
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::returnPressed, this, guarded([this] { SpeedButton1Click(); }));
+        connect(edit, &QLineEdit::returnPressed, this, guarded([this] { addEntry(); }));
     }
-    connect(Edit3, &QLineEdit::textChanged, this,
-            guarded([this] { entryTextChanged(Edit3, EntryRules::Field::Quantity); }));
-    connect(Edit1, &QLineEdit::textChanged, this,
-            guarded([this] { entryTextChanged(Edit1, EntryRules::Field::UnitPrice); }));
-}
-
-// Labels that hold the last article's values without showing them.
-void LineTableWindow::createHiddenValues() {
-    // Labels that hold values without showing them.
-    Label10 = new QLabel(this);
-    Label9 = new QLabel(this);
-    Label1 = new QLabel(this);
-    Label8 = new QLabel(this);
-    Label11 = new QLabel(this);
-    Label12 = new QLabel(this);
-    Label13 = new QLabel(this);
-    Label14 = new QLabel(this);
-    for (QLabel* l : {Label10, Label9, Label1, Label8, Label11, Label12, Label13, Label14})
-        l->hide();
+    connect(quantityEdit_, &QLineEdit::textChanged, this,
+            guarded([this] { entryTextChanged(quantityEdit_, EntryRules::Field::Quantity); }));
+    connect(unitPriceEdit_, &QLineEdit::textChanged, this,
+            guarded([this] { entryTextChanged(unitPriceEdit_, EntryRules::Field::UnitPrice); }));
 }
 
 // The design's names, by which the controls are found from outside the screen.
 void LineTableWindow::nameControls() {
-    // The design's names, by which the controls are found from outside the screen.
     // clang-format off
     const std::pair<QObject*, const char*> names[] = {
-        {SpeedButton4, "SpeedButton4"}, {SpeedButton2, "SpeedButton2"},
-        {SpeedButton1, "SpeedButton1"}, {Panel1, "Panel1"}, {Label1, "Label1"}, {Label2, "Label2"},
-        {Label3, "Label3"}, {Label4, "Label4"}, {Label5, "Label5"}, {Label6, "Label6"},
-        {Label7, "Label7"}, {Label8, "Label8"}, {Label9, "Label9"}, {Label10, "Label10"},
-        {Label11, "Label11"}, {Label12, "Label12"}, {Label13, "Label13"}, {Label14, "Label14"},
-        {Label15, "Label15"}, {Label16, "Label16"}, {Label17, "Label17"}, {Label18, "Label18"},
-        {ComboBox1, "ComboBox1"}, {ComboBox2, "ComboBox2"}, {partNumberEdit, "ComboBox3"},
-        {ComboBox4, "ComboBox4"}, {ComboBox5, "ComboBox5"}, {Edit1, "Edit1"}, {Edit3, "Edit3"},
-        {Edit4, "Edit4"}, {descriptionEdit, "Stock"}, {PopupMenu1, "PopupMenu1"}, {N1, "N1"},
-        {Clear1, "Clear1"}};
+        {tableMenuButton_, "SpeedButton4"}, {groundsButton_, "SpeedButton2"},
+        {addButton_, "SpeedButton1"}, {totalsPanel_, "Panel1"},
+        {vatCaptionLabel_, "Label2"}, {vatLabel_, "Label3"},
+        {grandCaption_, "Label4"}, {grandLabel_, "Label5"},
+        {netCaption_, "Label6"}, {netLabel_, "Label7"},
+        {documentTypeCaption_, "Label15"}, {noteTypeCaption_, "Label16"},
+        {groundCaption_, "Label17"}, {currencyCaption_, "Label18"},
+        {noteTypeList_, "ComboBox1"}, {documentTypeList_, "ComboBox2"},
+        {partNumberEdit_, "ComboBox3"}, {groundList_, "ComboBox4"},
+        {currencyList_, "ComboBox5"}, {unitPriceEdit_, "Edit1"},
+        {quantityEdit_, "Edit3"}, {measureEdit_, "Edit4"},
+        {descriptionEdit_, "Stock"}, {tableMenu_, "PopupMenu1"},
+        {addEmptyRowAction_, "N1"}, {clearAllAction_, "Clear1"}};
     // clang-format on
     for (const auto& [control, name] : names)
         control->setObjectName(QLatin1String(name));
@@ -252,34 +242,34 @@ void LineTableWindow::startUp(const QDate& today) {
         // An unreadable file must not stop the start: the defaults serve, and the file is
         // replaced when the run ends.
         settings_ = DocumentSettings::forNewStart(today);
-        Dialogs::current().message(
-            e.message() + QStringLiteral("\nПрограмата започва с настройките по подразбиране."));
+        dialogs_.message(e.message() +
+                         QStringLiteral("\nПрограмата започва с настройките по подразбиране."));
     }
     const QString pendingRate = settings_.line(DocumentSettings::VatRate);
-    {
-        // Setting the lists from the file is not a change the page hears of.
-        const QSignalBlocker b2(ComboBox2), b1(ComboBox1), b4(ComboBox4);
-        ComboBox2->setEditText(settings_.line(DocumentSettings::DocumentType));
-        ComboBox1->setEditText(settings_.line(DocumentSettings::NoteType));
-        ComboBox4->setEditText(settings_.line(DocumentSettings::Ground));
-        const HomeCurrency& home = HomeCurrency::fromCode(settings_.homeCurrencyCode());
-        ComboBox5->setCurrentText(home.code);
-        table_.setHomeCurrency(home);
-    }
+    table_.setHomeCurrency(HomeCurrency::fromCode(settings_.homeCurrencyCode()));
     BuildCaptionRows(table_, table_.currencyCode);
+    settings_.setLine(DocumentSettings::VatRate, AskVatRate(table_, pendingRate, dialogs_));
+}
 
-    settings_.setLine(DocumentSettings::VatRate,
-                      AskVatRate(table_, pendingRate, Dialogs::current()));
-
-    connect(ComboBox2, &QComboBox::editTextChanged, this,
+// The lists as the settings hold them, then following every change.
+void LineTableWindow::showSettings() {
+    {
+        // Setting the lists from the settings is not a change the page hears of.
+        const QSignalBlocker b2(documentTypeList_), b1(noteTypeList_), b4(groundList_),
+            b5(currencyList_);
+        documentTypeList_->setEditText(settings_.line(DocumentSettings::DocumentType));
+        noteTypeList_->setEditText(settings_.line(DocumentSettings::NoteType));
+        groundList_->setEditText(settings_.line(DocumentSettings::Ground));
+        currencyList_->setCurrentText(table_.homeCurrency.code);
+    }
+    connect(documentTypeList_, &QComboBox::editTextChanged, this,
             [this](const QString& t) { listChanged(DocumentSettings::DocumentType, t); });
-    connect(ComboBox1, &QComboBox::editTextChanged, this,
+    connect(noteTypeList_, &QComboBox::editTextChanged, this,
             [this](const QString& t) { listChanged(DocumentSettings::NoteType, t); });
-    connect(ComboBox4, &QComboBox::editTextChanged, this,
+    connect(groundList_, &QComboBox::editTextChanged, this,
             [this](const QString& t) { listChanged(DocumentSettings::Ground, t); });
-    connect(ComboBox5, &QComboBox::currentTextChanged, this,
+    connect(currencyList_, &QComboBox::currentTextChanged, this,
             guarded([this](const QString& code) { homeCurrencyChosen(code); }));
-    showTable();
 }
 
 void LineTableWindow::listChanged(DocumentSettings::Line line, const QString& text) {
@@ -300,65 +290,65 @@ void LineTableWindow::listChanged(DocumentSettings::Line line, const QString& te
 }
 
 void LineTableWindow::showTable() {
+    if (!built_)
+        return;
     const LineTable::Totals& t = table_.totals;
-    Label7->setText(t.text(t.netHome));
-    Label3->setText(t.text(t.vatHome));
-    Label5->setText(t.text(t.payableHome));
-    Label2->setText(table_.vatCaptionBg);
-    Label11->setText(t.text(t.netForeign));
-    Label12->setText(t.text(t.vatForeign));
-    Label13->setText(t.text(t.payableForeign));
-    Label14->setText(table_.vatCaptionEn);
-    Label10->setText(table_.lastArticle.value);
-    Label9->setText(table_.lastArticle.valueForeign);
-    Label1->setText(table_.lastArticle.vat);
-    Label8->setText(table_.lastArticle.vatForeign);
+    netLabel_->setText(t.text(t.netHome));
+    vatLabel_->setText(t.text(t.vatHome));
+    grandLabel_->setText(t.text(t.payableHome));
+    vatCaptionLabel_->setText(table_.vatCaptionBg);
 
     // The value labels grow to the right with their text, and the panel with them.
     int right = 144;
     int bottom = 62;
-    for (QLabel* l : {Label2, Label3, Label4, Label5, Label6, Label7}) {
+    for (QLabel* l :
+         {vatCaptionLabel_, vatLabel_, grandCaption_, grandLabel_, netCaption_, netLabel_}) {
         l->adjustSize();
         right = std::max(right, l->geometry().right() + 1);
         bottom = std::max(bottom, l->geometry().bottom() + 1);
     }
-    Panel1->resize(right, bottom);
+    totalsPanel_->resize(right, bottom);
 
     {
         // The box names the currency the document is to be made in, also while a switch of the
         // start folder waits for the table to be cleared.
-        const QSignalBlocker quiet(ComboBox5);
-        ComboBox5->setCurrentText(table_.nextHomeCurrencyCode());
+        const QSignalBlocker quiet(currencyList_);
+        currencyList_->setCurrentText(table_.nextHomeCurrencyCode());
     }
-    StringGrid1->setEnabled(table_.editable);
+    articleGrid_->setEnabled(table_.editable);
     for (int r = 0; r < table_.rows(); ++r)
-        StringGrid1->setRowHeight(r, kRowHeight);
+        articleGrid_->setRowHeight(r, kRowHeight);
 }
 
 ArticleEntry LineTableWindow::entry() const {
+    if (!built_)
+        return entry_;
     ArticleEntry e;
-    e.partNumber = partNumberEdit->text();
-    e.description = descriptionEdit->toPlainText();
-    e.measure = Edit4->text();
-    e.quantity = Edit3->text();
-    e.unitPrice = Edit1->text();
+    e.partNumber = partNumberEdit_->text();
+    e.description = descriptionEdit_->toPlainText();
+    e.measure = measureEdit_->text();
+    e.quantity = quantityEdit_->text();
+    e.unitPrice = unitPriceEdit_->text();
     return e;
 }
 
 void LineTableWindow::setEntry(const ArticleEntry& e) {
-    partNumberEdit->setText(e.partNumber);
-    descriptionEdit->setPlainText(e.description);
-    Edit4->setText(e.measure);
-    Edit3->setText(e.quantity);
-    Edit1->setText(e.unitPrice);
+    entry_ = e;
+    if (!built_)
+        return;
+    partNumberEdit_->setText(e.partNumber);
+    descriptionEdit_->setPlainText(e.description);
+    measureEdit_->setText(e.measure);
+    quantityEdit_->setText(e.quantity);
+    unitPriceEdit_->setText(e.unitPrice);
 }
 
 QString LineTableWindow::documentType() const {
-    return ComboBox2->currentText();
+    return settings_.line(DocumentSettings::DocumentType);
 }
 
 QString LineTableWindow::noteType() const {
-    return ComboBox1->currentText();
+    return settings_.line(DocumentSettings::NoteType);
 }
 
 QString LineTableWindow::homeCurrency() const {
@@ -370,9 +360,9 @@ void LineTableWindow::homeCurrencyChosen(const QString& code) {
         table_.setHomeCurrency(HomeCurrency::fromCode(code));
     } catch (const AppError& e) {
         // Amounts in the table are never converted: the old choice stays.
-        const QSignalBlocker quiet(ComboBox5);
-        ComboBox5->setCurrentText(table_.nextHomeCurrencyCode());
-        Dialogs::current().message(e.message());
+        const QSignalBlocker quiet(currencyList_);
+        currencyList_->setCurrentText(table_.nextHomeCurrencyCode());
+        dialogs_.message(e.message());
         return;
     }
     settings_.setHomeCurrencyCode(code);
@@ -380,30 +370,30 @@ void LineTableWindow::homeCurrencyChosen(const QString& code) {
 }
 
 QString LineTableWindow::ground() const {
-    return ComboBox4->currentText();
+    return settings_.line(DocumentSettings::Ground);
 }
 
-void LineTableWindow::SpeedButton1Click() {
+void LineTableWindow::addEntry() {
     ArticleEntry e = entry();
     const QStringList messages = AddArticle(table_, e);
     setEntry(e);
     for (const QString& m : messages)
-        Dialogs::current().message(m);
+        dialogs_.message(m);
 }
 
-void LineTableWindow::SpeedButton2Click() {
-    Dialogs::current().message(DocumentChoices::groundsMessage());
+void LineTableWindow::showGrounds() {
+    dialogs_.message(DocumentChoices::groundsMessage());
 }
 
-void LineTableWindow::SpeedButton4Click() {
-    PopupMenu1->popup(QCursor::pos());
+void LineTableWindow::popUpTableMenu() {
+    tableMenu_->popup(QCursor::pos());
 }
 
-void LineTableWindow::N1Click() {
+void LineTableWindow::addEmptyRow() {
     AddEmptyRow(table_);
 }
 
-void LineTableWindow::Clear1Click() {
+void LineTableWindow::clearAll() {
     ClearAll(table_);
 }
 
@@ -418,7 +408,14 @@ void LineTableWindow::entryTextChanged(QLineEdit* edit, EntryRules::Field field)
         applyingRule_ = false;
     }
     if (!after.message.isEmpty())
-        Dialogs::current().message(after.message);
+        dialogs_.message(after.message);
+}
+
+void LineTableWindow::setVisible(bool visible) {
+    // The controls are made before the first showing, so that they show with the window.
+    if (visible)
+        build();
+    QWidget::setVisible(visible);
 }
 
 bool LineTableWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -429,7 +426,7 @@ bool LineTableWindow::eventFilter(QObject* watched, QEvent* event) {
         edit->clear();
         return false;
     }
-    if (event->type() != QEvent::KeyPress || (edit != Edit3 && edit != Edit1))
+    if (event->type() != QEvent::KeyPress || (edit != quantityEdit_ && edit != unitPriceEdit_))
         return false;
 
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -437,7 +434,7 @@ bool LineTableWindow::eventFilter(QObject* watched, QEvent* event) {
     if (typed.size() != 1 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
         return false;  // navigation and editing keys, Enter
     const EntryRules::Field field =
-        edit == Edit3 ? EntryRules::Field::Quantity : EntryRules::Field::UnitPrice;
+        edit == quantityEdit_ ? EntryRules::Field::Quantity : EntryRules::Field::UnitPrice;
     if (!EntryRules::accepts(field, edit->text(), typed[0]))
         return true;
     const int limit = field == EntryRules::Field::Quantity ? quantityLimit_ : unitPriceLimit_;

@@ -36,7 +36,7 @@ void DocPrintablePage::restoreFillInLabels() {
 }
 
 void DocPrintablePage::New() {
-    doc_.NewExecute();
+    doc_.renderAndLayOut();
 }
 
 QWidget* DocPrintablePage::sheet() {

@@ -52,18 +52,15 @@ void IssuedDocumentViewer::open(qint64 id) {
     InvoiceRun& run = *run_;
     const Document& d = issued.document;
     run.settings().setLine(DocumentSettings::DocumentType, d.text(DocumentField::Title));
-    run.firmRecNo = issued.firmRecNo;
-    run.composed = true;
-    run.counterRead = issued.number;
-    run.numberIssued = true;
-    run.issuedNumber = issued.number;
     // Every picture of this number of the firm belongs to this document: the record says so.
+    QStringList pictures;
     for (const QString& marker : {PrintStep::kOriginal, PrintStep::kCopy}) {
         const QString bmp = QDir(imageFolder_)
                                 .filePath(PrintStep::fileName(run.documentType(), issued.firmRecNo,
                                                               issued.number, marker));
-        run.storedPictures << bmp << bmp.left(bmp.size() - 4) + QStringLiteral(".pdf");
+        pictures << bmp << bmp.left(bmp.size() - 4) + QStringLiteral(".pdf");
     }
+    run.openIssued(issued.number, issued.firmRecNo, pictures);
     pdfFile_ = StoredPdfPath(imageFolder_, issued.pdfFile).isEmpty() ? QString() : issued.pdfFile;
     number_ = issued.number;
 

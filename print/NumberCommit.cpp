@@ -11,30 +11,29 @@
 
 QString NumberToPrint(InvoiceRun& run) {
     const QString number = DocumentNumber::normalised(run.document().number);
-    if (run.numberIssued && number != run.issuedNumber)
-        run.startNewDocument(run.issuedNumber);
+    if (run.numberIssued() && number != run.issuedNumber())
+        run.startNewDocument(run.issuedNumber());
     return number;
 }
 
 void CommitNumber(InvoiceRun& run, const QString& pictureFile, const QString& pdfFile,
                   const std::function<void()>& storePictures) {
     const QString number = NumberToPrint(run);
-    if (run.numberIssued)
+    if (run.numberIssued())
         return;
     RefuseLevaAfterTheEuro(run);
     run.document().number = number;
     const IssuedDocument issued =
         IssuedDocumentFacts::of(run, pictureFile, pdfFile, QDateTime::currentDateTime());
     DocumentRecord record(run.registerFolder());
-    record.issue(issued, CounterField(run.documentType()), run.counterRead, storePictures);
-    run.numberIssued = true;
-    run.issuedNumber = number;
+    record.issue(issued, CounterField(run.documentType()), run.counterRead(), storePictures);
+    run.numberWasIssued(number);
 }
 
 std::optional<QString> CitationWarning(const InvoiceRun& run) {
     const Document& d = run.document();
     const IssuedDocument::Kind kind = IssuedDocumentFacts::kindOf(d);
-    if (run.numberIssued ||
+    if (run.numberIssued() ||
         (kind != IssuedDocument::Kind::CreditNote && kind != IssuedDocument::Kind::DebitNote))
         return std::nullopt;
     const QString cited = IssuedDocumentFacts::citedInvoice(d);

@@ -69,42 +69,43 @@ PrintDialog::PrintDialog(PrintablePage& page, InvoiceRun& run, const QString& im
     setFixedSize(225, 193);
     setBackground(this, kScreenGrey);
 
-    SpeedButton1 = printButton(this, 5, QStringLiteral("Отпечатай ОРИГИНАЛ на документа"), false);
-    SpeedButton2 = printButton(this, 85, QStringLiteral("Отпечатай КОПИЕ на документа"), true);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setEditable(true);
-    ComboBox1->addItems(PageImage::depthTexts());
-    ComboBox1->setEditText(PageImage::depthTexts().first());
-    ComboBox1->move(8, 168);
-    ComboBox1->resize(209, ComboBox1->sizeHint().height());
-    ComboBox1->setFont(arialPx(11));
+    originalButton_ =
+        printButton(this, 5, QStringLiteral("Отпечатай ОРИГИНАЛ на документа"), false);
+    copyButton_ = printButton(this, 85, QStringLiteral("Отпечатай КОПИЕ на документа"), true);
+    depthList_ = new QComboBox(this);
+    depthList_->setEditable(true);
+    depthList_->addItems(PageImage::depthTexts());
+    depthList_->setEditText(PageImage::depthTexts().first());
+    depthList_->move(8, 168);
+    depthList_->resize(209, depthList_->sizeHint().height());
+    depthList_->setFont(arialPx(11));
     // The design's names, by which the controls are found from outside the dialog.
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    originalButton_->setObjectName(QStringLiteral("SpeedButton1"));
+    copyButton_->setObjectName(QStringLiteral("SpeedButton2"));
+    depthList_->setObjectName(QStringLiteral("ComboBox1"));
 
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
+    connect(originalButton_, &QToolButton::clicked, this, guarded([this] { printOriginal(); }));
+    connect(copyButton_, &QToolButton::clicked, this, guarded([this] { printCopy(); }));
 }
 
 PrintDialog::~PrintDialog() = default;
 
 bool PrintDialog::printedOnce() const {
-    return run_.numberIssued;
+    return run_.numberIssued();
 }
 
-void PrintDialog::SpeedButton1Click() {
+void PrintDialog::printOriginal() {
     print(PrintStep::kOriginal);
 }
 
-void PrintDialog::SpeedButton2Click() {
+void PrintDialog::printCopy() {
     print(PrintStep::kCopy);
 }
 
 void PrintDialog::print(const QString& marker) {
     PrintStep::Context context;
     context.imageFolder = imageFolder_;
-    context.depth = PageImage::depthFromText(ComboBox1->currentText());
+    context.depth = PageImage::depthFromText(depthList_->currentText());
     printer();
     step_->run(marker, context);
     show();

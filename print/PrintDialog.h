@@ -20,13 +20,6 @@ public:
                 QWidget* pageWindow, QWidget* parent = nullptr);
     ~PrintDialog() override;
 
-    QToolButton* SpeedButton1;  // the original
-    QToolButton* SpeedButton2;  // a copy
-    QComboBox* ComboBox1;       // the colour depth
-
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-
     bool printedOnce() const;
     // Set up at the first print, not with the dialog: a printer reaches the print system, which
     // costs the program's start-up tens of milliseconds for a dialog most runs use once or never.
@@ -37,6 +30,13 @@ protected:
 
 private:
     void print(const QString& marker);
+    void printOriginal();
+    void printCopy();
+
+    // The controls; each keeps its design name as its object name.
+    QToolButton* originalButton_;  // "SpeedButton1"
+    QToolButton* copyButton_;      // "SpeedButton2"
+    QComboBox* depthList_;         // "ComboBox1", the colour depth
 
     PrintablePage& page_;
     InvoiceRun& run_;

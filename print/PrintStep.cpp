@@ -36,7 +36,7 @@ PrintStep::PrintStep(PrintablePage& page, InvoiceRun& run, QPrinter& printer)
     : page_(page), run_(run), printer_(printer) {}
 
 bool PrintStep::printedOnce() const {
-    return run_.numberIssued;
+    return run_.numberIssued();
 }
 
 QString PrintStep::fileName(const QString& documentType, int firmRecNo, const QString& number,
@@ -98,7 +98,7 @@ QByteArray PrintStep::pdfBytes(QWidget* sheet) {
 
 void PrintStep::run(const QString& marker, const Context& context) {
     // A document that is not one to issue stops here, before anything is marked or written.
-    if (!run_.numberIssued) {
+    if (!run_.numberIssued()) {
         IssueChecks::refuseEmptyDocument(run_.document());
         if (const std::optional<QString> question =
                 IssueChecks::rowsDisagreeQuestion(run_.document()))
@@ -122,7 +122,7 @@ void PrintStep::run(const QString& marker, const Context& context) {
     // An issued document's pictures keep its own type: a list changed after the issue is for
     // the next document.
     const QString type =
-        run_.numberIssued ? document.text(DocumentField::Title) : run_.documentType();
+        run_.numberIssued() ? document.text(DocumentField::Title) : run_.documentType();
     const QString path =
         QDir(context.imageFolder).filePath(fileName(type, run_.firmRecNo, number, marker));
     const QString pdfPath = path.left(path.size() - 4) + QStringLiteral(".pdf");
@@ -141,11 +141,11 @@ void PrintStep::run(const QString& marker, const Context& context) {
 
     const auto storePictures = [&] {
         replaceFile(path, bmp);
-        run_.storedPictures << path;
+        run_.pictureStored(path);
         replaceFile(pdfPath, pdf);
-        run_.storedPictures << pdfPath;
+        run_.pictureStored(pdfPath);
     };
-    if (!run_.numberIssued) {
+    if (!run_.numberIssued()) {
         if (const std::optional<QString> warning = CitationWarning(run_))
             if (!Dialogs::current().question(*warning))
                 return;
@@ -163,7 +163,7 @@ void PrintStep::run(const QString& marker, const Context& context) {
         }
         const auto takeBackPictures = [&] {
             for (const auto& [file, bytes] : before) {
-                if (!run_.storedPictures.removeOne(file))
+                if (!run_.pictureTakenBack(file))
                     continue;
                 if (bytes)
                     replaceFile(file, *bytes);
@@ -191,7 +191,7 @@ void PrintStep::run(const QString& marker, const Context& context) {
         // A stored picture is the record of a document that was issued: a later print may
         // replace this document's own, never another's.
         for (const QString& file : {path, pdfPath})
-            if (QFileInfo::exists(file) && !run_.storedPictures.contains(file))
+            if (QFileInfo::exists(file) && !run_.storedPictures().contains(file))
                 throw AppError(QStringLiteral("Документ с номер %1 вече е съхранен като \"%2\" и "
                                               "няма да бъде заменен. Документът не е отпечатан; "
                                               "съставете го отново или сменете номера му.")

@@ -4,14 +4,13 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Fonts.h"
 #include "registers/LogoFile.h"
-#include "registers/RecordTaker.h"
 #include "registers/RegisterGridDelegate.h"
 #include "registers/RegisterImage.h"
 #include "registers/RegisterNavigator.h"
 #include "registers/RegisterSearch.h"
 #include "registers/RegisterTableModel.h"
+#include "registers/TakeTarget.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -54,7 +53,6 @@ constexpr QPoint descriptionCaption(280, 80);
 constexpr QPoint descriptionHint(288, 80);
 constexpr QRect logo(448, 64, 233, 97);
 constexpr QPoint logoCaption(328, 96);
-constexpr QRect filter(8, 368, 97, 17);
 constexpr QRect take(506, 368, 87, 22);
 constexpr QRect exit(602, 368, 87, 22);
 }  // namespace Place
@@ -70,20 +68,10 @@ QLabel* label(QWidget* parent, const QString& text, int pixels, bool bold = fals
 
 }  // namespace
 
-RegisterBrowser::RegisterBrowser(const QString& startDirectory, RecordTaker& taker, QWidget* parent)
-    : QWidget(parent), startDirectory_(startDirectory), taker_(taker) {
+RegisterBrowser::RegisterBrowser(const QString& startDirectory, TakeTarget& taker, Dialogs& dialogs,
+                                 QWidget* parent)
+    : QWidget(parent), startDirectory_(startDirectory), taker_(taker), dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form4"));
-    createControls();
-}
-
-RegisterBrowser::~RegisterBrowser() {
-    // The grid and its model read the table; they go before it does.
-    Table1.blockSignals(true);
-    delete DBGrid1;
-    delete DataSource1;
-}
-
-void RegisterBrowser::createControls() {
     setWindowTitle(Registers::info(Registers::Id::Customers).caption);
     setFont(arialPx(11));
     setAutoFillBackground(true);
@@ -92,7 +80,18 @@ void RegisterBrowser::createControls() {
     setPalette(p);
     resize(kDesignWidth, kDesignHeight);
     move(Place::window);
+}
 
+RegisterBrowser::~RegisterBrowser() {
+    // The grid and its model read the table; they go before it does.
+    table_.blockSignals(true);
+    delete grid_;
+    delete model_;
+}
+
+void RegisterBrowser::build() {
+    if (grid_)
+        return;
     createSearchLine();
     createGrid();
     createRecordExtras();
@@ -102,125 +101,121 @@ void RegisterBrowser::createControls() {
 }
 
 void RegisterBrowser::createSearchLine() {
-    DBNavigator1 = new RegisterNavigator(this);
-    place(DBNavigator1, Place::navigator, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    navigator_ = new RegisterNavigator(this);
+    place(navigator_, Place::navigator, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
-    Label1 = label(this, QStringLiteral("Търси :"), 13);
-    place(Label1, {Place::searchCaption, Label1->sizeHint()});
+    searchCaption_ = label(this, QStringLiteral("Търси :"), 13);
+    place(searchCaption_, {Place::searchCaption, searchCaption_->sizeHint()});
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setFont(arialPx(13));
-    Edit1->setFrame(false);
-    Edit1->setStyleSheet(QStringLiteral("QLineEdit { border: none; %1 }").arg(desktopText()));
-    place(Edit1, Place::searchText, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    searchEdit_ = new QLineEdit(this);
+    searchEdit_->setFont(arialPx(13));
+    searchEdit_->setFrame(false);
+    searchEdit_->setStyleSheet(QStringLiteral("QLineEdit { border: none; %1 }").arg(desktopText()));
+    place(searchEdit_, Place::searchText, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
-    Label2 = label(this, QStringLiteral("Раздел :"), 13);
-    place(Label2, {Place::sectionCaption, Label2->sizeHint()}, Qt::TopEdge | Qt::RightEdge);
+    sectionCaption_ = label(this, QStringLiteral("Раздел :"), 13);
+    place(sectionCaption_, {Place::sectionCaption, sectionCaption_->sizeHint()},
+          Qt::TopEdge | Qt::RightEdge);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setEditable(false);
-    ComboBox1->setFont(arialPx(13));
+    sectionList_ = new QComboBox(this);
+    sectionList_->setEditable(false);
+    sectionList_->setFont(arialPx(13));
     // Flat, so that no lighter shading of the style comes under the white text, and the open
     // list in the same colours: its entries are drawn in the box's white text.
-    ComboBox1->setStyleSheet(
+    sectionList_->setStyleSheet(
         QStringLiteral("QComboBox { %1 border: 1px solid %2; padding-left: 3px; }"
                        "QComboBox QAbstractItemView { %1 selection-background-color: %2; "
                        "selection-color: white; }")
             .arg(desktopText(), kDesktopBlue.darker(150).name()));
-    place(ComboBox1, Place::section, Qt::TopEdge | Qt::RightEdge);
+    place(sectionList_, Place::section, Qt::TopEdge | Qt::RightEdge);
 }
 
 void RegisterBrowser::createGrid() {
-    DataSource1 = new RegisterTableModel(Table1, this);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setModel(DataSource1);
-    DBGrid1->setFrameShape(QFrame::NoFrame);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed);
-    DBGrid1->setStyleSheet(QStringLiteral("QHeaderView::section { %1 border: 1px solid %2; }"
-                                          "QHeaderView::section:horizontal { padding-left: 2px; }"
-                                          "QTableCornerButton::section { %1 }")
-                               .arg(desktopText(), kScreenGrey.name()));
-    DBGrid1->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
-    DBGrid1->verticalHeader()->setMinimumWidth(14);
+    model_ = new RegisterTableModel(table_, this);
+    grid_ = new QTableView(this);
+    grid_->setModel(model_);
+    grid_->setFrameShape(QFrame::NoFrame);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    grid_->setStyleSheet(QStringLiteral("QHeaderView::section { %1 border: 1px solid %2; }"
+                                        "QHeaderView::section:horizontal { padding-left: 2px; }"
+                                        "QTableCornerButton::section { %1 }")
+                             .arg(desktopText(), kScreenGrey.name()));
+    grid_->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
+    grid_->verticalHeader()->setMinimumWidth(14);
     // A field name wider than its column keeps its beginning: centred, it lost its first letters.
-    DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    delegate_ = new RegisterGridDelegate(Table1, this);
-    DBGrid1->setItemDelegate(delegate_);
-    DBGrid1->installEventFilter(this);
-    place(DBGrid1, {8, kGridTop, 681, kGridHeight},
+    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    delegate_ = new RegisterGridDelegate(table_, this);
+    grid_->setItemDelegate(delegate_);
+    grid_->installEventFilter(this);
+    place(grid_, {8, kGridTop, 681, kGridHeight},
           Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 }
 
 // The goods' description and the own firm's logo, shown only for their registers.
 void RegisterBrowser::createRecordExtras() {
-    DBMemo1 = new QPlainTextEdit(this);
-    DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DBMemo1->hide();
-    place(DBMemo1, Place::description);
+    descriptionEdit_ = new QPlainTextEdit(this);
+    descriptionEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    descriptionEdit_->hide();
+    place(descriptionEdit_, Place::description);
 
-    LabelOpisanie = label(this, QStringLiteral("Описание на стоката/услугата"), 13, true);
-    place(LabelOpisanie, {Place::descriptionCaption, LabelOpisanie->sizeHint()});
-    LabelOpisanie->hide();
+    descriptionCaption_ = label(this, QStringLiteral("Описание на стоката/услугата"), 13, true);
+    place(descriptionCaption_, {Place::descriptionCaption, descriptionCaption_->sizeHint()});
+    descriptionCaption_->hide();
 
-    Label3 = label(this, QStringLiteral("(Описание на стоката/услугата)"), 11);
-    place(Label3, {Place::descriptionHint, Label3->sizeHint()});
-    Label3->hide();
+    descriptionHint_ = label(this, QStringLiteral("(Описание на стоката/услугата)"), 11);
+    place(descriptionHint_, {Place::descriptionHint, descriptionHint_->sizeHint()});
+    descriptionHint_->hide();
 
-    DBImage1 = new RegisterImage(this);
-    place(DBImage1, Place::logo);
-    DBImage1->hide();
+    logoImage_ = new RegisterImage(this);
+    place(logoImage_, Place::logo);
+    logoImage_->hide();
 
-    LabelLogo = label(this, QStringLiteral("Лого\n(натиснете върху\nбялото поле)"), 13, true);
-    place(LabelLogo, {Place::logoCaption, LabelLogo->sizeHint()});
-    LabelLogo->hide();
+    logoCaption_ = label(this, QStringLiteral("Лого\n(натиснете върху\nбялото поле)"), 13, true);
+    place(logoCaption_, {Place::logoCaption, logoCaption_->sizeHint()});
+    logoCaption_->hide();
 }
 
 void RegisterBrowser::createButtons() {
-    cbUseFilter = new QCheckBox(QStringLiteral("Филтър"), this);
-    cbUseFilter->setChecked(true);
-    place(cbUseFilter, Place::filter);
-    cbUseFilter->hide();
+    takeButton_ = new QToolButton(this);
+    takeButton_->setText(QStringLiteral("Добави"));
+    takeButton_->setAutoRaise(true);
+    place(takeButton_, Place::take, Qt::RightEdge);
 
-    SpeedButton2 = new QToolButton(this);
-    SpeedButton2->setText(QStringLiteral("Добави"));
-    SpeedButton2->setAutoRaise(true);
-    place(SpeedButton2, Place::take, Qt::RightEdge);
-
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setText(QStringLiteral("Изход"));
-    SpeedButton1->setAutoRaise(true);
-    place(SpeedButton1, Place::exit, Qt::RightEdge);
+    exitButton_ = new QToolButton(this);
+    exitButton_->setText(QStringLiteral("Изход"));
+    exitButton_->setAutoRaise(true);
+    place(exitButton_, Place::exit, Qt::RightEdge);
 }
 
 void RegisterBrowser::connectControls() {
-    connect(DBNavigator1, &RegisterNavigator::firstClicked, this,
-            guarded([this] { Table1.first(); }));
-    connect(DBNavigator1, &RegisterNavigator::lastClicked, this,
-            guarded([this] { Table1.last(); }));
-    connect(DBNavigator1, &RegisterNavigator::insertClicked, this,
-            guarded([this] { Table1.insert(); }));
-    connect(DBNavigator1, &RegisterNavigator::deleteClicked, this,
-            guarded([this] { Table1.remove(); }));
-    connect(DBNavigator1, &RegisterNavigator::refreshClicked, this,
-            guarded([this] { Table1.refresh(); }));
-    connect(Edit1, &QLineEdit::textChanged, this, guarded([this] { Edit1Change(); }));
-    connect(ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
-    connect(DBImage1, &RegisterImage::clicked, this, guarded([this] { DBImage1Click(); }));
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
-    connect(DBMemo1, &QPlainTextEdit::textChanged, this, guarded([this] { memoEdited(); }));
+    connect(navigator_, &RegisterNavigator::firstClicked, this,
+            guarded([this] { table_.first(); }));
+    connect(navigator_, &RegisterNavigator::lastClicked, this, guarded([this] { table_.last(); }));
+    connect(navigator_, &RegisterNavigator::insertClicked, this,
+            guarded([this] { table_.insert(); }));
+    connect(navigator_, &RegisterNavigator::deleteClicked, this,
+            guarded([this] { table_.remove(); }));
+    connect(navigator_, &RegisterNavigator::refreshClicked, this,
+            guarded([this] { table_.refresh(); }));
+    connect(searchEdit_, &QLineEdit::textChanged, this, guarded([this] { searchTextChanged(); }));
+    connect(sectionList_, &QComboBox::activated, this, guarded([this] { sectionChosen(); }));
+    connect(logoImage_, &RegisterImage::clicked, this, guarded([this] { loadLogo(); }));
+    connect(exitButton_, &QToolButton::clicked, this, guarded([this] { leave(); }));
+    connect(takeButton_, &QToolButton::clicked, this, guarded([this] { takeCurrentRecord(); }));
+    connect(descriptionEdit_, &QPlainTextEdit::textChanged, this,
+            guarded([this] { memoEdited(); }));
 
-    connect(&Table1, &RegisterTable::afterClose, this, &RegisterBrowser::Table1AfterClose);
-    connect(&Table1, &RegisterTable::aboutToChangeRows, this, &RegisterBrowser::commitOpenEditor);
-    connect(&Table1, &RegisterTable::rowsReset, this, &RegisterBrowser::followTable);
-    connect(&Table1, &RegisterTable::currentMoved, this, &RegisterBrowser::followTable);
-    connect(&Table1, &RegisterTable::currentEdited, this, [this] {
+    connect(&table_, &RegisterTable::afterClose, this, &RegisterBrowser::tableClosed);
+    connect(&table_, &RegisterTable::aboutToChangeRows, this, &RegisterBrowser::commitOpenEditor);
+    connect(&table_, &RegisterTable::rowsReset, this, &RegisterBrowser::followTable);
+    connect(&table_, &RegisterTable::currentMoved, this, &RegisterBrowser::followTable);
+    connect(&table_, &RegisterTable::currentEdited, this, [this] {
         showMemo();
         showImage();
     });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (!following_ && current.isValid())
                     runGuarded([&] { gridRowChosen(current.row()); });
@@ -231,11 +226,11 @@ void RegisterBrowser::connectControls() {
 void RegisterBrowser::nameControls() {
     // clang-format off
     const std::pair<QObject*, const char*> names[] = {
-        {DBNavigator1, "DBNavigator1"}, {Label1, "Label1"}, {Edit1, "Edit1"}, {Label2, "Label2"},
-        {ComboBox1, "ComboBox1"}, {DBGrid1, "DBGrid1"}, {DBMemo1, "DBMemo1"},
-        {LabelOpisanie, "LabelOpisanie"}, {Label3, "Label3"}, {DBImage1, "DBImage1"},
-        {LabelLogo, "LabelLogo"}, {cbUseFilter, "cbUseFilter"}, {SpeedButton2, "SpeedButton2"},
-        {SpeedButton1, "SpeedButton1"}};
+        {navigator_, "DBNavigator1"}, {searchCaption_, "Label1"}, {searchEdit_, "Edit1"}, {sectionCaption_, "Label2"},
+        {sectionList_, "ComboBox1"}, {grid_, "DBGrid1"}, {descriptionEdit_, "DBMemo1"},
+        {descriptionCaption_, "LabelOpisanie"}, {descriptionHint_, "Label3"}, {logoImage_, "DBImage1"},
+        {logoCaption_, "LabelLogo"}, {takeButton_, "SpeedButton2"},
+        {exitButton_, "SpeedButton1"}};
     // clang-format on
     for (const auto& [control, name] : names)
         control->setObjectName(QLatin1String(name));
@@ -285,70 +280,70 @@ void RegisterBrowser::resizeEvent(QResizeEvent* event) {
 }
 
 void RegisterBrowser::setGridPlace(int top, int height) {
-    place(DBGrid1, {8, top, 681, height},
+    place(grid_, {8, top, 681, height},
           Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 }
 
-void RegisterBrowser::OpenCustomers() {
+void RegisterBrowser::openCustomers() {
     openRegister(Registers::Id::Customers);
 }
 
-void RegisterBrowser::OpenGoods() {
+void RegisterBrowser::openGoods() {
     openRegister(Registers::Id::Goods);
 }
 
-void RegisterBrowser::OpenBankDetails() {
+void RegisterBrowser::openBankDetails() {
     openRegister(Registers::Id::BankDetails);
 }
 
-void RegisterBrowser::OpenFirmProfile() {
+void RegisterBrowser::openFirmProfile() {
     openRegister(Registers::Id::FirmProfile);
 }
 
-void RegisterBrowser::OpenCurrencies() {
+void RegisterBrowser::openCurrencies() {
     openRegister(Registers::Id::Currencies);
 }
 
 void RegisterBrowser::openRegister(Registers::Id id) {
+    build();
     const Registers::Info& r = Registers::info(id);
-    Table1.close();
+    table_.close();
     openId_.reset();
     setWindowTitle(r.caption);
     if (id == Registers::Id::Goods) {
-        Label3->hide();
+        descriptionHint_->hide();
         setGridPlace(120, 241);
     } else if (id == Registers::Id::FirmProfile) {
         setGridPlace(168, 193);
     }
-    Table1.open(QDir(startDirectory_).filePath(QStringLiteral("DB")) + QLatin1Char('/'),
+    table_.open(QDir(startDirectory_).filePath(QStringLiteral("DB")) + QLatin1Char('/'),
                 r.fileName);
     openId_ = id;
 
     // One register's search never carries over into another's: the search text goes, the
     // filter went with the old register, and the sections are the new register's fields.
     {
-        const QSignalBlocker quiet(Edit1);
-        Edit1->clear();
+        const QSignalBlocker quiet(searchEdit_);
+        searchEdit_->clear();
     }
-    cbUseFilter->setEnabled(true);
     fillSections();
     // The section's values are read now, so that typing the first letter does not wait.
-    if (ComboBox1->count() > 0)
-        Table1.readForSearch(ComboBox1->currentText());
+    if (sectionList_->count() > 0)
+        table_.readForSearch(sectionList_->currentText());
 
     if (id == Registers::Id::FirmProfile) {
-        Table1.setRecNo(taker_.rememberedRecord(id));
-        LabelLogo->show();
-        imageField_ = Table1.field(kLogoField).name;
+        table_.setRecNo(taker_.rememberedRecord(id));
+        logoCaption_->show();
+        imageField_ = table_.field(kLogoField).name;
         showImage();
-        DBImage1->show();
+        logoImage_->show();
     } else if (id == Registers::Id::BankDetails) {
-        Table1.setRecNo(taker_.rememberedRecord(id));
+        table_.setRecNo(taker_.rememberedRecord(id));
     } else if (id == Registers::Id::Goods) {
-        memoField_ = Table1.field(kDescriptionField).name;
+        memoField_ = table_.field(kDescriptionField).name;
         showMemo();
-        DBMemo1->show();
-        LabelOpisanie->show();
+        descriptionEdit_->show();
+        descriptionCaption_->show();
     }
     showBrowser();
 }
@@ -361,119 +356,125 @@ void RegisterBrowser::showBrowser() {
 }
 
 void RegisterBrowser::fillSections() {
-    const QSignalBlocker quiet(ComboBox1);
-    ComboBox1->clear();
-    ComboBox1->addItems(Table1.fieldNames());
-    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    const QSignalBlocker quiet(sectionList_);
+    sectionList_->clear();
+    sectionList_->addItems(table_.fieldNames());
+    sectionList_->setCurrentIndex(sectionList_->count() > 0 ? 0 : -1);
+}
+
+void RegisterBrowser::setVisible(bool visible) {
+    // The controls are made before the first showing, so that they show with the window.
+    if (visible)
+        build();
+    QWidget::setVisible(visible);
 }
 
 void RegisterBrowser::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        runGuarded([this] { FormShow(); });
+        runGuarded([this] { fillSections(); });
 }
 
 void RegisterBrowser::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        runGuarded([this] { FormActivate(); });
+        runGuarded([this] { refreshOnActivation(); });
 }
 
-void RegisterBrowser::FormShow() {
-    fillSections();
+void RegisterBrowser::refreshOnActivation() {
+    table_.refresh();
 }
 
-void RegisterBrowser::FormActivate() {
-    Table1.refresh();
+void RegisterBrowser::sectionChosen() {
+    const QString section = sectionList_->currentText();
+    table_.moveFieldFirst(section);
+    table_.readForSearch(section);
+    // A section of names or numbers sends the focus to the search text; the others leave it on
+    // the list.
+    const bool toSearch =
+        (openId_ == Registers::Id::Customers &&
+         (section == QStringLiteral("КЛИЕНТ") || section == QStringLiteral("Идент №"))) ||
+        (openId_ == Registers::Id::Goods &&
+         (section == QStringLiteral("Пор. №") ||
+          section == QStringLiteral("Описание на стока/услуга")));
+    if (toSearch)
+        searchEdit_->setFocus();
+    searchEdit_->setText(QString());
 }
 
-void RegisterBrowser::ComboBox1Change() {
-    const QString section = ComboBox1->currentText();
-    Table1.moveFieldFirst(section);
-    Table1.readForSearch(section);
-    const QString caption = windowTitle();
-    if (caption == Registers::info(Registers::Id::Customers).caption)
-        cbUseFilter->setEnabled(section != QStringLiteral("КЛИЕНТ") &&
-                                section != QStringLiteral("Идент №"));
-    else if (caption == Registers::info(Registers::Id::Goods).caption)
-        cbUseFilter->setEnabled(section != QStringLiteral("Пор. №") &&
-                                section != QStringLiteral("Описание на стока/услуга"));
-    if (!cbUseFilter->isEnabled())
-        Edit1->setFocus();
-    Edit1->setText(QString());
+void RegisterBrowser::searchTextChanged() {
+    // A found record always narrows the view.
+    SearchRegister(table_, sectionList_->currentText(), searchEdit_->text(), true);
 }
 
-void RegisterBrowser::Edit1Change() {
-    SearchRegister(Table1, ComboBox1->currentText(), Edit1->text(), cbUseFilter->isChecked());
-}
-
-void RegisterBrowser::Table1AfterClose() {
+void RegisterBrowser::tableClosed() {
     setGridPlace(kGridTop, kGridHeight);
     memoField_.clear();
     {
-        const QSignalBlocker quiet(DBMemo1);
-        DBMemo1->clear();
+        const QSignalBlocker quiet(descriptionEdit_);
+        descriptionEdit_->clear();
     }
-    DBMemo1->hide();
+    descriptionEdit_->hide();
     imageField_.clear();
-    DBImage1->setPicture({});
-    DBImage1->hide();
-    Label3->hide();
-    LabelLogo->hide();
-    LabelOpisanie->hide();
+    logoImage_->setPicture({});
+    logoImage_->hide();
+    descriptionHint_->hide();
+    logoCaption_->hide();
+    descriptionCaption_->hide();
 }
 
-void RegisterBrowser::DBImage1Click() {
-    const std::optional<QString> file = Dialogs::current().openPicture(QString());
+void RegisterBrowser::loadLogo() {
+    const std::optional<QString> file = dialogs_.openPicture(QString());
     if (!file)
         return;
-    Table1.edit();
-    Table1.setPicture(imageField_, LogoFile::bitmapFromFile(*file));
-    Table1.post();
+    table_.edit();
+    table_.setPicture(imageField_, LogoFile::bitmapFromFile(*file));
+    table_.post();
 }
 
-void RegisterBrowser::SpeedButton1Click() {
+void RegisterBrowser::leave() {
     close();
 }
 
 void RegisterBrowser::closeEvent(QCloseEvent* event) {
-    const bool stored = runGuarded([this] {
-        commitOpenEditor();
-        if (!Table1.isOpen())
-            return;
-        // A new record nothing was typed into is dropped, not stored empty.
-        if (Table1.state() == RegisterTable::State::Insert && !Table1.isModified())
-            Table1.cancel();
-        else
-            Table1.post();
-    });
-    if (!stored) {
+    if (!runGuarded([this] { storeOpenRecord(); })) {
         event->ignore();
         return;
     }
     QWidget::closeEvent(event);
 }
 
-void RegisterBrowser::SpeedButton2Click() {
+void RegisterBrowser::storeOpenRecord() {
+    commitOpenEditor();
+    if (!table_.isOpen())
+        return;
+    if (table_.state() == RegisterTable::State::Insert && !table_.isModified())
+        table_.cancel();
+    else
+        table_.post();
+}
+
+void RegisterBrowser::takeCurrentRecord() {
     // "Добави" takes no focus, so a cell still being edited would not be stored before the take.
     commitOpenEditor();
     if (openId_)
-        taker_.take(*openId_, Table1, DBMemo1->toPlainText());
+        taker_.take(*openId_, table_, descriptionEdit_->toPlainText());
 }
 
 void RegisterBrowser::commitOpenEditor() {
-    delegate_->commitOpenEditor();
+    if (delegate_)
+        delegate_->commitOpenEditor();
 }
 
 // The grid shows the table's current record as its current row.
 void RegisterBrowser::followTable() {
     following_ = true;
-    const int row = Table1.currentRow();
-    if (row >= 0 && DataSource1->columnCount() > 0) {
-        const int column = std::max(DBGrid1->currentIndex().column(), 0);
-        DBGrid1->setCurrentIndex(DataSource1->index(row, column));
+    const int row = table_.currentRow();
+    if (row >= 0 && model_->columnCount() > 0) {
+        const int column = std::max(grid_->currentIndex().column(), 0);
+        grid_->setCurrentIndex(model_->index(row, column));
     } else {
-        DBGrid1->setCurrentIndex({});
+        grid_->setCurrentIndex({});
     }
     following_ = false;
     showMemo();
@@ -483,47 +484,47 @@ void RegisterBrowser::followTable() {
 // Moving the grid's cursor to another row saves the record it leaves.
 void RegisterBrowser::gridRowChosen(int row) {
     try {
-        Table1.moveToRow(row);
+        table_.moveToRow(row);
     } catch (...) {
         followTable();
         throw;
     }
-    if (Table1.currentRow() != row)
+    if (table_.currentRow() != row)
         followTable();
 }
 
 void RegisterBrowser::showMemo() {
-    if (memoField_.isEmpty() || !Table1.isOpen())
+    if (memoField_.isEmpty() || !table_.isOpen())
         return;
-    const QString text = Table1.text(memoField_);
-    if (DBMemo1->toPlainText() == text)
+    const QString text = table_.text(memoField_);
+    if (descriptionEdit_->toPlainText() == text)
         return;
     showingMemo_ = true;
-    DBMemo1->setPlainText(text);
+    descriptionEdit_->setPlainText(text);
     showingMemo_ = false;
 }
 
 void RegisterBrowser::memoEdited() {
-    if (showingMemo_ || memoField_.isEmpty() || !Table1.isOpen())
+    if (showingMemo_ || memoField_.isEmpty() || !table_.isOpen())
         return;
-    const QString text = DBMemo1->toPlainText();
-    if (Table1.text(memoField_) != text)
-        Table1.setText(memoField_, text);
+    const QString text = descriptionEdit_->toPlainText();
+    if (table_.text(memoField_) != text)
+        table_.setText(memoField_, text);
 }
 
 void RegisterBrowser::showImage() {
-    if (imageField_.isEmpty() || !Table1.isOpen())
+    if (imageField_.isEmpty() || !table_.isOpen())
         return;
-    DBImage1->setPicture(Table1.picture(imageField_));
+    logoImage_->setPicture(table_.picture(imageField_));
 }
 
 // Escape in the grid (outside a cell being edited, whose editor takes its own Escape) drops the
 // changes of the record being edited.
 bool RegisterBrowser::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress &&
+    if (watched == grid_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        Table1.state() != RegisterTable::State::Browse) {
-        Table1.cancel();
+        table_.state() != RegisterTable::State::Browse) {
+        table_.cancel();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <optional>
 
-class RecordTaker;
-class QCheckBox;
+class TakeTarget;
+class Dialogs;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -31,52 +31,34 @@ class RegisterBrowser : public QWidget {
 public:
     // The registers are looked for in `startDirectory`'s "DB" folder; "Добави" hands the
     // current record to `taker`.
-    RegisterBrowser(const QString& startDirectory, RecordTaker& taker, QWidget* parent = nullptr);
+    // Asks and tells through `dialogs`.
+    RegisterBrowser(const QString& startDirectory, TakeTarget& taker, Dialogs& dialogs,
+                    QWidget* parent = nullptr);
     ~RegisterBrowser() override;
 
-    // The register open in the browser, if any.
+    // Makes the controls, once; opening a register or showing the browser makes them too.
+    void build();
+    void setVisible(bool visible) override;
+
+    // The open register, and which of the five it is, if any.
+    RegisterTable& table() { return table_; }
+    const RegisterTable& table() const { return table_; }
     std::optional<Registers::Id> openRegisterId() const { return openId_; }
     // Stores what is typed into a grid cell whose editor is still open.
     void commitOpenEditor();
+    // Stores the record being edited, with what is typed into its open cell; a new record
+    // nothing was typed into is dropped, not stored empty. Throws AppError when it cannot be
+    // stored.
+    void storeOpenRecord();
 
     // The opening operations of the five register tiles, also run as steps of other operations.
     // Each closes the open register, sets the browser up for its own, opens it and shows the
     // browser; a register that cannot be opened throws AppError, leaving the browser hidden.
-    void OpenCustomers();
-    void OpenGoods();
-    void OpenBankDetails();
-    void OpenFirmProfile();
-    void OpenCurrencies();
-
-    // The open register.
-    RegisterTable Table1;
-    RegisterTableModel* DataSource1;
-
-    // Controls, by their names on the screen.
-    RegisterNavigator* DBNavigator1;
-    QLabel* Label1;
-    QLineEdit* Edit1;  // the search text
-    QLabel* Label2;
-    QComboBox* ComboBox1;  // the search section
-    QTableView* DBGrid1;
-    QPlainTextEdit* DBMemo1;  // the goods' description
-    QLabel* LabelOpisanie;
-    QLabel* Label3;
-    RegisterImage* DBImage1;  // the own firm's logo
-    QLabel* LabelLogo;
-    QCheckBox* cbUseFilter;
-    QToolButton* SpeedButton2;  // "Добави"
-    QToolButton* SpeedButton1;  // "Изход"
-
-    void FormShow();
-    void FormActivate();
-    void ComboBox1Change();
-    void Edit1Change();
-    void Table1AfterClose();
-    void DBImage1Click();
-    void SpeedButton1Click();
-    // The take: the current record into the document.
-    void SpeedButton2Click();
+    void openCustomers();
+    void openGoods();
+    void openBankDetails();
+    void openFirmProfile();
+    void openCurrencies();
 
     // The field the description box and the logo picture are bound to; empty while unbound.
     QString memoField() const { return memoField_; }
@@ -98,7 +80,6 @@ private:
         Qt::Edges edges;
     };
 
-    void createControls();
     void createSearchLine();
     void createGrid();
     void createRecordExtras();
@@ -116,11 +97,39 @@ private:
     void showMemo();
     void memoEdited();
     void showImage();
+    void refreshOnActivation();
+    void sectionChosen();
+    void searchTextChanged();
+    void tableClosed();
+    void loadLogo();
+    void leave();
+    // The take: the current record into the document.
+    void takeCurrentRecord();
+
+    // The controls; each keeps its design name as its object name.
+    RegisterNavigator* navigator_;
+    QLabel* searchCaption_;
+    QLineEdit* searchEdit_;  // the search text
+    QLabel* sectionCaption_;
+    QComboBox* sectionList_;  // the search section
+    QTableView* grid_ = nullptr;
+    QPlainTextEdit* descriptionEdit_;  // the goods' description
+    QLabel* descriptionCaption_;
+    QLabel* descriptionHint_;
+    RegisterImage* logoImage_;  // the own firm's logo
+    QLabel* logoCaption_;
+    QToolButton* takeButton_;  // "Добави"
+    QToolButton* exitButton_;  // "Изход"
 
     QString startDirectory_;
-    RecordTaker& taker_;
+    TakeTarget& taker_;
+    Dialogs& dialogs_;
+    // The open register.
+    RegisterTable table_;
+    RegisterTableModel* model_ = nullptr;
     std::optional<Registers::Id> openId_;
-    RegisterGridDelegate* delegate_;
+
+    RegisterGridDelegate* delegate_ = nullptr;
     QList<Anchored> anchored_;
     QString memoField_;
     QString imageField_;

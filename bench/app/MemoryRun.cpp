@@ -10,6 +10,8 @@
 #include "app/MainMenu.h"
 #include "app/Program.h"
 #include "bench/support/BenchSupport.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "registers/RegisterBrowser.h"
 
 #include <QApplication>
@@ -31,21 +33,21 @@ int usage() {
 }
 
 void browseGoods(Program& program) {
-    program.Main()->goodsTile->click();
-    RegisterBrowser* browser = program.Form4();
+    program.menu()->findChild<QToolButton*>("SpeedButton3")->click();
+    RegisterBrowser* browser = program.registerBrowser();
     bench::waitUntilIdle(browser);
     const QString typed = QStringLiteral("болт м8");
     for (qsizetype n = 1; n <= typed.size(); ++n) {
-        browser->Edit1->setText(typed.left(n));
+        browser->findChild<QLineEdit*>("Edit1")->setText(typed.left(n));
         bench::drainEvents();
     }
-    browser->Edit1->clear();
+    browser->findChild<QLineEdit*>("Edit1")->clear();
     bench::drainEvents();
-    browser->Table1.last();
+    browser->table().last();
     bench::drainEvents();
-    if (browser->Table1.recordCount() == 0)
+    if (browser->table().recordCount() == 0)
         throw std::runtime_error("the goods register is empty");
-    std::printf("goods records %d\n", browser->Table1.recordCount());
+    std::printf("goods records %d\n", browser->table().recordCount());
 }
 
 }  // namespace
@@ -69,9 +71,10 @@ int main(int argc, char** argv) {
             bench::waitUntilIdle(&window);
         } else if ((mode == "program" || mode == "goods") && argc == 3) {
             QTemporaryDir install;
-            Program program(QString::fromLocal8Bit(argv[2]), install.path());
-            program.Main()->show();
-            bench::waitUntilIdle(program.Main());
+            Program program(QString::fromLocal8Bit(argv[2]), install.path(), Dialogs::current(),
+                            Shell::current());
+            program.menu()->show();
+            bench::waitUntilIdle(program.menu());
             if (mode == "goods")
                 browseGoods(program);
             if (!dialogs.errors.isEmpty())

@@ -9,11 +9,13 @@
 #include "document/PageLabel.h"
 #include "invoice/LineTable.h"
 #include "invoice/LineTableWindow.h"
+#include "platform/Shell.h"
 #include "registers/RegisterBrowser.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -23,25 +25,26 @@ constexpr int kArticles = 25;
 // The program with 25 articles on the line table and a customer taken, not yet composed.
 class Document {
 public:
-    Document() : program_(folder_.path(), folder_.installPath()) {
-        bench::enterArticles(*program_.Form1(), kArticles);
-        RegisterBrowser* browser = program_.Form4();
-        browser->OpenCustomers();
-        browser->Table1.first();
-        browser->SpeedButton2Click();
+    Document() : program_(folder_.path(), folder_.installPath(), dialogs_, Shell::current()) {
+        bench::enterArticles(*program_.lineTableWindow(), kArticles);
+        RegisterBrowser* browser = program_.registerBrowser();
+        browser->openCustomers();
+        browser->table().first();
+        browser->findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();
         browser->close();
         bench::drainEvents();
     }
     Program& program() { return program_; }
-    DocumentPage& page() { return *program_.Doc(); }
+    DocumentPage& page() { return *program_.documentPage(); }
     void compose() {
         program_.compose();
         bench::waitUntilIdle(&page());
     }
     // Something a person would see went wrong: an error box, or a page without its articles.
     bool faulty() const {
-        const DocumentPage& doc = *program_.Doc();
-        return !dialogs_.errors.isEmpty() || program_.Form1()->table().lineCounter != kArticles ||
+        const DocumentPage& doc = *program_.documentPage();
+        return !dialogs_.errors.isEmpty() ||
+               program_.lineTableWindow()->table().lineCounter != kArticles ||
                doc.articleGrid->rowCount() != kArticles + LineTable::kCaptionRows ||
                doc.wordsLabel->text().isEmpty();
     }

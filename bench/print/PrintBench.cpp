@@ -11,6 +11,7 @@
 #include "document/InvoiceRun.h"
 #include "document/PageLabel.h"
 #include "invoice/LineTableWindow.h"
+#include "platform/Shell.h"
 #include "print/DocPrintablePage.h"
 #include "print/PageImage.h"
 #include "print/PrintStep.h"
@@ -26,6 +27,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -38,17 +40,17 @@ public:
     static inline ComposedPage* instance = nullptr;
 
     ComposedPage()
-        : program_(folder_.path(), folder_.installPath()),
-          printable_(*program_.Doc()),
+        : program_(folder_.path(), folder_.installPath(), dialogs_, Shell::current()),
+          printable_(*program_.documentPage()),
           step_(printable_, program_.run(), printer_) {
-        bench::enterArticles(*program_.Form1(), 25);
-        RegisterBrowser* browser = program_.Form4();
-        browser->OpenCustomers();
-        browser->Table1.first();
-        browser->SpeedButton2Click();
+        bench::enterArticles(*program_.lineTableWindow(), 25);
+        RegisterBrowser* browser = program_.registerBrowser();
+        browser->openCustomers();
+        browser->table().first();
+        browser->findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();
         browser->close();
         program_.compose();
-        bench::waitUntilIdle(program_.Doc());
+        bench::waitUntilIdle(program_.documentPage());
     }
     PrintStep::Context context() const {
         PrintStep::Context c;
@@ -56,7 +58,7 @@ public:
         c.depth = PageImage::Depth::Bits8;
         return c;
     }
-    DocumentPage& page() { return *program_.Doc(); }
+    DocumentPage& page() { return *program_.documentPage(); }
     QWidget* sheet() { return printable_.sheet(); }
     QImage capture() {
         QImage image(sheet()->size(), QImage::Format_RGB32);

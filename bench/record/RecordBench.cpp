@@ -9,6 +9,8 @@
 #include "document/InvoiceRun.h"
 #include "document/PageLabel.h"
 #include "platform/AppError.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "print/DocumentRecord.h"
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
@@ -40,8 +42,9 @@ class Record {
 public:
     Record() {
         {
-            Program program(folder_.path(), folder_.installPath());
-            bench::enterArticles(*program.Form1(), 5);
+            Program program(folder_.path(), folder_.installPath(), Dialogs::current(),
+                            Shell::current());
+            bench::enterArticles(*program.lineTableWindow(), 5);
             program.compose();
             CommitNumber(program.run(), "first.bmp", "first.pdf");
         }

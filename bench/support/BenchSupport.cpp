@@ -181,6 +181,7 @@ void addGoods(const QString& startDirectory, int count) {
 }
 
 void enterArticles(LineTableWindow& form1, int count) {
+    form1.build();
     for (int i = 0; i < count; ++i) {
         ArticleEntry entry;
         entry.unitPrice = QStringLiteral("%1.%2").arg(3 + i * 7 % 90).arg(i * 13 % 100);
@@ -188,7 +189,7 @@ void enterArticles(LineTableWindow& form1, int count) {
         entry.description = QStringLiteral("Болт М%1 поцинкован").arg(6 + i % 5);
         entry.measure = QStringLiteral("бр.");
         form1.setEntry(entry);
-        form1.SpeedButton1->click();
+        form1.findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
     }
 }
 

@@ -1,10 +1,12 @@
 #include "invoice/DocumentChoices.h"
 #include "invoice/LineTableWindow.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -30,8 +32,8 @@ protected:
     LineTableWindowTest() {
         dialogs.expectInput(std::nullopt);
         // Before the euro: a new start folder keeps the lev, in which these cases are written.
-        form =
-            std::make_unique<LineTableWindow>(start.path(), table, settings, QDate(2025, 12, 31));
+        form = std::make_unique<LineTableWindow>(start.path(), table, settings, dialogs,
+                                                 QDate(2025, 12, 31));
         form->show();
     }
 
@@ -41,11 +43,15 @@ protected:
         e.quantity = quantity;
         e.description = text;
         form->setEntry(e);
-        form->SpeedButton1->click();
+        child<QToolButton>(form, "SpeedButton1")->click();
     }
 
     QString cell(int row, int column) const {
-        return form->StringGrid1->model()->index(row, column).data().toString();
+        return child<QTableView>(form, "StringGrid1")
+            ->model()
+            ->index(row, column)
+            .data()
+            .toString();
     }
 
     TempFolder start;
@@ -58,42 +64,46 @@ protected:
 TEST_F(LineTableWindowTest, WindowAndControlsSitAtTheirPlaces) {
     EXPECT_EQ(form->windowTitle(), "Таблица");
     EXPECT_EQ(form->size(), QSize(818, 473));
-    EXPECT_EQ(form->StringGrid1->geometry(), QRect(8, 8, 801, 361));
-    EXPECT_EQ(form->StringGrid1->columnWidth(1), 269);
-    EXPECT_EQ(form->StringGrid1->rowHeight(0), 18);
-    EXPECT_EQ(form->SpeedButton4->geometry(), QRect(8, 372, 153, 22));
-    EXPECT_EQ(form->Panel1->geometry(), QRect(8, 400, 144, 62));
-    EXPECT_EQ(form->ComboBox2->geometry().topLeft(), QPoint(552, 384));
-    EXPECT_EQ(form->ComboBox2->width(), 257);
-    EXPECT_EQ(form->SpeedButton2->geometry(), QRect(368, 428, 31, 30));
+    EXPECT_EQ(child<QTableView>(form, "StringGrid1")->geometry(), QRect(8, 8, 801, 361));
+    EXPECT_EQ(child<QTableView>(form, "StringGrid1")->columnWidth(1), 269);
+    EXPECT_EQ(child<QTableView>(form, "StringGrid1")->rowHeight(0), 18);
+    EXPECT_EQ(child<QToolButton>(form, "SpeedButton4")->geometry(), QRect(8, 372, 153, 22));
+    EXPECT_EQ(child<QFrame>(form, "Panel1")->geometry(), QRect(8, 400, 144, 62));
+    EXPECT_EQ(child<QComboBox>(form, "ComboBox2")->geometry().topLeft(), QPoint(552, 384));
+    EXPECT_EQ(child<QComboBox>(form, "ComboBox2")->width(), 257);
+    EXPECT_EQ(child<QToolButton>(form, "SpeedButton2")->geometry(), QRect(368, 428, 31, 30));
     for (QWidget* hidden : std::initializer_list<QWidget*>{
-             form->Edit1, form->Edit3, form->Edit4, form->partNumberEdit, form->SpeedButton1})
+             child<QLineEdit>(form, "Edit1"), child<QLineEdit>(form, "Edit3"),
+             child<QLineEdit>(form, "Edit4"), child<QLineEdit>(form, "ComboBox3"),
+             child<QToolButton>(form, "SpeedButton1")})
         EXPECT_FALSE(hidden->isVisible());
-    EXPECT_EQ(form->ComboBox2->currentText(), "ФАКТУРА / INVOICE");
-    EXPECT_EQ(form->ComboBox1->currentText(), "");
-    EXPECT_EQ(form->ComboBox4->currentText(), QString(76, u'.'));
+    EXPECT_EQ(child<QComboBox>(form, "ComboBox2")->currentText(), "ФАКТУРА / INVOICE");
+    EXPECT_EQ(child<QComboBox>(form, "ComboBox1")->currentText(), "");
+    EXPECT_EQ(child<QComboBox>(form, "ComboBox4")->currentText(), QString(76, u'.'));
 }
 
 TEST_F(LineTableWindowTest, EmptyRowOnAFreshTableStaysDisabled) {
-    form->N1->trigger();
-    EXPECT_EQ(form->StringGrid1->model()->rowCount(), 3);
-    EXPECT_FALSE(form->StringGrid1->isEnabled());
+    child<QAction>(form, "N1")->trigger();
+    EXPECT_EQ(child<QTableView>(form, "StringGrid1")->model()->rowCount(), 3);
+    EXPECT_FALSE(child<QTableView>(form, "StringGrid1")->isEnabled());
 }
 
 TEST_F(LineTableWindowTest, AfterTheFirstArticleCellsEditWithoutRecomputing) {
     addArticle("12.5", "3");
-    ASSERT_TRUE(form->StringGrid1->isEnabled());
-    EXPECT_EQ(form->Label7->text(), "37.50");
-    EXPECT_EQ(form->Label3->text(), "7.50");
-    EXPECT_EQ(form->Label5->text(), "45.00");
-    EXPECT_EQ(form->Label13->text(), "23.00");
+    ASSERT_TRUE(child<QTableView>(form, "StringGrid1")->isEnabled());
+    EXPECT_EQ(child<QLabel>(form, "Label7")->text(), "37.50");
+    EXPECT_EQ(child<QLabel>(form, "Label3")->text(), "7.50");
+    EXPECT_EQ(child<QLabel>(form, "Label5")->text(), "45.00");
+    EXPECT_EQ(form->table().totals.grandForeign, "23.00");
 
     for (const auto& [row, column] : {std::pair(2, 6), std::pair(0, 2)}) {
-        const QModelIndex index = form->StringGrid1->model()->index(row, column);
+        const QModelIndex index =
+            child<QTableView>(form, "StringGrid1")->model()->index(row, column);
         // The editor opens as soon as the cell becomes current.
-        form->StringGrid1->setCurrentIndex(index);
+        child<QTableView>(form, "StringGrid1")->setCurrentIndex(index);
         QLineEdit* editor = nullptr;
-        for (QLineEdit* e : form->StringGrid1->viewport()->findChildren<QLineEdit*>())
+        for (QLineEdit* e :
+             child<QTableView>(form, "StringGrid1")->viewport()->findChildren<QLineEdit*>())
             editor = e->isVisible() ? e : editor;
         ASSERT_NE(editor, nullptr);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -102,54 +112,56 @@ TEST_F(LineTableWindowTest, AfterTheFirstArticleCellsEditWithoutRecomputing) {
         QCoreApplication::processEvents();  // the delegate commits on a queued call
         EXPECT_EQ(cell(row, column), "999.99");
     }
-    EXPECT_EQ(form->Label5->text(), "45.00");
+    EXPECT_EQ(child<QLabel>(form, "Label5")->text(), "45.00");
 }
 
 TEST_F(LineTableWindowTest, ClearAllKeepsTheGridEnabled) {
     addArticle("1", "1");
-    form->Clear1->trigger();
-    EXPECT_EQ(form->StringGrid1->model()->rowCount(), 2);
-    EXPECT_TRUE(form->StringGrid1->isEnabled());
-    EXPECT_EQ(form->Label5->text(), "0");
+    child<QAction>(form, "Clear1")->trigger();
+    EXPECT_EQ(child<QTableView>(form, "StringGrid1")->model()->rowCount(), 2);
+    EXPECT_TRUE(child<QTableView>(form, "StringGrid1")->isEnabled());
+    EXPECT_EQ(child<QLabel>(form, "Label5")->text(), "0");
 }
 
 TEST_F(LineTableWindowTest, TotalsPanelGrowsWithItsLabels) {
     addArticle("123456789.99", "1000");
-    EXPECT_GT(form->Panel1->width(), 144);
-    EXPECT_GE(form->Panel1->geometry().right(),
-              form->Panel1->mapTo(form.get(), QPoint(form->Label5->geometry().right(), 0)).x());
+    EXPECT_GT(child<QFrame>(form, "Panel1")->width(), 144);
+    EXPECT_GE(child<QFrame>(form, "Panel1")->geometry().right(),
+              child<QFrame>(form, "Panel1")
+                  ->mapTo(form.get(), QPoint(child<QLabel>(form, "Label5")->geometry().right(), 0))
+                  .x());
 }
 
 TEST_F(LineTableWindowTest, EntryLineTakesEnterClicksAndTypingRules) {
     // A click empties the field; the rules stop what may not be typed.
-    QTest::mouseClick(form->Edit3, Qt::LeftButton);
-    EXPECT_EQ(form->Edit3->text(), "");
+    QTest::mouseClick(child<QLineEdit>(form, "Edit3"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), "");
     dialogs.expectMessage();
-    QTest::keyClicks(form->Edit3, "0x.0");
-    EXPECT_EQ(form->Edit3->text(), "0.");
+    QTest::keyClicks(child<QLineEdit>(form, "Edit3"), "0x.0");
+    EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), "0.");
     EXPECT_EQ(dialogs.messages(), QStringList({"Не може да бъде въведено количество < 0.10"}));
-    QTest::keyClicks(form->Edit3, "5678");
-    EXPECT_EQ(form->Edit3->text(), "0.567");
+    QTest::keyClicks(child<QLineEdit>(form, "Edit3"), "5678");
+    EXPECT_EQ(child<QLineEdit>(form, "Edit3")->text(), "0.567");
 
-    QTest::mouseClick(form->Edit1, Qt::LeftButton);
-    QTest::keyClicks(form->Edit1, "10.505");
-    EXPECT_EQ(form->Edit1->text(), "10.50");
-    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    QTest::mouseClick(child<QLineEdit>(form, "Edit1"), Qt::LeftButton);
+    QTest::keyClicks(child<QLineEdit>(form, "Edit1"), "10.505");
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), "10.50");
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_Return);
     EXPECT_EQ(cell(2, 3), "0.567");
     EXPECT_EQ(cell(2, 6), "5.95");
-    EXPECT_EQ(form->Edit1->text(), "Стойност");
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), "Стойност");
 
     // A longer text set from outside stays whole.
     ArticleEntry e;
     e.unitPrice = "0.0567";
     form->setEntry(e);
-    EXPECT_EQ(form->Edit1->text(), "0.0567");
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), "0.0567");
 
     // Enter with the placeholders left: both messages, in order.
     dialogs.expectMessage();
     dialogs.expectMessage();
     form->setEntry(ArticleEntry{});
-    QTest::keyClick(form->Edit4, Qt::Key_Return);
+    QTest::keyClick(child<QLineEdit>(form, "Edit4"), Qt::Key_Return);
     EXPECT_EQ(dialogs.messages().mid(1), QStringList({"Попълнете коректно КОЛИЧЕСТВОТО на стоката",
                                                       "Попълнете коректно СТОЙНОСТТА на стоката"}));
 }
@@ -157,17 +169,17 @@ TEST_F(LineTableWindowTest, EntryLineTakesEnterClicksAndTypingRules) {
 TEST_F(LineTableWindowTest, ListChangesAreStoredAndAnnouncedAtEveryKeystroke) {
     QSignalSpy title(form.get(), &LineTableWindow::documentTypeChanged);
     QSignalSpy note(form.get(), &LineTableWindow::noteTypeChanged);
-    form->ComboBox2->lineEdit()->clear();
-    typeText(form->ComboBox2->lineEdit(), "ФАКТУРА");
+    child<QComboBox>(form, "ComboBox2")->lineEdit()->clear();
+    typeText(child<QComboBox>(form, "ComboBox2")->lineEdit(), "ФАКТУРА");
     ASSERT_GE(title.size(), 7);
     EXPECT_EQ(title[title.size() - 7][0].toString(), "Ф");
     EXPECT_EQ(title[title.size() - 6][0].toString(), "ФА");
     EXPECT_EQ(title.last()[0].toString(), "ФАКТУРА");
     EXPECT_EQ(form->settings().line(DocumentSettings::DocumentType), "ФАКТУРА");
 
-    form->ComboBox1->setCurrentIndex(1);
+    child<QComboBox>(form, "ComboBox1")->setCurrentIndex(1);
     EXPECT_EQ(note.last()[0].toString(), "Кредитно известие / Credit note");
-    form->ComboBox1->setCurrentIndex(0);
+    child<QComboBox>(form, "ComboBox1")->setCurrentIndex(0);
     EXPECT_EQ(note.last()[0].toString(), "");
     EXPECT_EQ(form->settings().line(DocumentSettings::NoteType), "");
 }
@@ -189,14 +201,15 @@ TEST_F(LineTableWindowTest, TypedListTextIsKeptAsTypedWithoutCompletion) {
         DocumentSettings::Line line;
         QString typed;
     } cases[] = {
-        {form->ComboBox2, &LineTableWindow::documentTypeChanged, DocumentSettings::DocumentType,
-         "ФАКТУРА"},
+        {child<QComboBox>(form, "ComboBox2"), &LineTableWindow::documentTypeChanged,
+         DocumentSettings::DocumentType, "ФАКТУРА"},
         // Differs from an item only in letter case: Enter must not swap in the item.
-        {form->ComboBox2, &LineTableWindow::documentTypeChanged, DocumentSettings::DocumentType,
-         "фактура / invoice"},
-        {form->ComboBox1, &LineTableWindow::noteTypeChanged, DocumentSettings::NoteType,
-         "Кредитно"},
-        {form->ComboBox4, &LineTableWindow::groundChanged, DocumentSettings::Ground, "чл. 2"},
+        {child<QComboBox>(form, "ComboBox2"), &LineTableWindow::documentTypeChanged,
+         DocumentSettings::DocumentType, "фактура / invoice"},
+        {child<QComboBox>(form, "ComboBox1"), &LineTableWindow::noteTypeChanged,
+         DocumentSettings::NoteType, "Кредитно"},
+        {child<QComboBox>(form, "ComboBox4"), &LineTableWindow::groundChanged,
+         DocumentSettings::Ground, "чл. 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -221,16 +234,16 @@ TEST_F(LineTableWindowTest, TypedListTextIsKeptAsTypedWithoutCompletion) {
 
 TEST_F(LineTableWindowTest, DocumentCurrencyChangesOnlyOnAnEmptyTable) {
     QSignalSpy announced(form.get(), &LineTableWindow::homeCurrencyChanged);
-    EXPECT_EQ(form->ComboBox5->currentText(), "BGL");
-    form->ComboBox5->setCurrentText("EUR");
+    EXPECT_EQ(child<QComboBox>(form, "ComboBox5")->currentText(), "BGL");
+    child<QComboBox>(form, "ComboBox5")->setCurrentText("EUR");
     EXPECT_EQ(cell(0, 5), "Ед. цена BGN");
     EXPECT_EQ(form->settings().homeCurrencyCode(), "EUR");
     EXPECT_EQ(announced.size(), 1);
 
     addArticle("10", "1");
     dialogs.expectMessage();
-    form->ComboBox5->setCurrentText("BGL");
-    EXPECT_EQ(form->ComboBox5->currentText(), "EUR");
+    child<QComboBox>(form, "ComboBox5")->setCurrentText("BGL");
+    EXPECT_EQ(child<QComboBox>(form, "ComboBox5")->currentText(), "EUR");
     EXPECT_EQ(form->settings().homeCurrencyCode(), "EUR");
     EXPECT_EQ(cell(2, 6), "10.00");
     ASSERT_EQ(dialogs.messages().size(), 1);
@@ -242,18 +255,21 @@ TEST_F(LineTableWindowTest, TabReachesOnlyTheGridAndTheLists) {
     addArticle("1", "1");  // the grid takes the focus once it is enabled
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->ComboBox2->setFocus();
+    child<QComboBox>(form, "ComboBox2")->setFocus();
     QList<QWidget*> reached;
     for (int i = 0; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
-        if (focus == form->StringGrid1 || form->StringGrid1->isAncestorOf(focus))
+        if (focus == child<QTableView>(form, "StringGrid1") ||
+            child<QTableView>(form, "StringGrid1")->isAncestorOf(focus))
             break;  // inside the grid Tab moves between cells
         reached << focus;
     }
-    EXPECT_EQ(reached, QList<QWidget*>({form->ComboBox1, form->ComboBox4, form->ComboBox5}));
-    for (QWidget* button :
-         {static_cast<QWidget*>(form->SpeedButton2), static_cast<QWidget*>(form->SpeedButton4)})
+    EXPECT_EQ(reached, QList<QWidget*>({child<QComboBox>(form, "ComboBox1"),
+                                        child<QComboBox>(form, "ComboBox4"),
+                                        child<QComboBox>(form, "ComboBox5")}));
+    for (QWidget* button : {static_cast<QWidget*>(child<QToolButton>(form, "SpeedButton2")),
+                            static_cast<QWidget*>(child<QToolButton>(form, "SpeedButton4"))})
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
 }
 
@@ -261,7 +277,9 @@ TEST_F(LineTableWindowTest, TabReachesOnlyTheGridAndTheLists) {
 TEST_F(LineTableWindowTest, EntryLineIsBoldWhiteOnTheDesktopColour) {
     const QColor desktop(58, 110, 165);
     for (QWidget* field : std::initializer_list<QWidget*>{
-             form->partNumberEdit, form->descriptionEdit, form->Edit4, form->Edit3, form->Edit1}) {
+             child<QLineEdit>(form, "ComboBox3"), child<QPlainTextEdit>(form, "Stock"),
+             child<QLineEdit>(form, "Edit4"), child<QLineEdit>(form, "Edit3"),
+             child<QLineEdit>(form, "Edit1")}) {
         SCOPED_TRACE(field->geometry().x());
         EXPECT_EQ(field->palette().color(QPalette::Base).name(), desktop.name());
         EXPECT_EQ(field->palette().color(QPalette::Text).name(), QColor(Qt::white).name());
@@ -284,21 +302,59 @@ TEST(LineTableWindowNewStart, DocumentCurrencyOfANewStartFolderFollowsTheDate) {
         dialogs.expectInput(std::nullopt);
         LineTable table;
         DocumentSettings settings;
-        LineTableWindow form(start.path(), table, settings, c.today);
-        EXPECT_EQ(form.ComboBox5->currentText(), c.home);
+        LineTableWindow form(start.path(), table, settings, dialogs, c.today);
+        form.build();
+        EXPECT_EQ(child<QComboBox>(&form, "ComboBox5")->currentText(), c.home);
         EXPECT_EQ(form.homeCurrency(), c.home);
-        const QAbstractItemModel& grid = *form.StringGrid1->model();
+        const QAbstractItemModel& grid = *child<QTableView>(&form, "StringGrid1")->model();
         EXPECT_EQ(grid.index(0, 4).data().toString(), "Ед. цена " + c.home);
         EXPECT_EQ(grid.index(0, 5).data().toString(), "Ед. цена " + c.foreign);
         EXPECT_EQ(form.settings().homeCurrencyCode(), c.home);
     }
 }
 
+// The window makes its controls when it is first shown; what the run set before then (the lists
+// from the settings file, the entry the goods take filled, the articles) shows once they exist.
+TEST(LineTableWindowMadeLate, ShowsWhatWasSetBeforeItsControlsExisted) {
+    TempFolder start;
+    DocumentSettings written;
+    written.setLine(DocumentSettings::DocumentType, DocumentChoices::kProforma);
+    written.setLine(DocumentSettings::NoteType, DocumentChoices::kCreditNote);
+    written.save(start.path());
+    ScriptedDialogs dialogs;
+    dialogs.expectInput(std::nullopt);
+    LineTable table;
+    DocumentSettings settings;
+    LineTableWindow form(start.path(), table, settings, dialogs, QDate(2025, 12, 31));
+    EXPECT_EQ(form.findChild<QComboBox*>("ComboBox2"), nullptr);
+    EXPECT_EQ(form.documentType(), DocumentChoices::kProforma);
+    ArticleEntry entry;
+    entry.partNumber = "A-7";
+    entry.unitPrice = "2.50";
+    form.setEntry(entry);
+    EXPECT_EQ(form.entry().partNumber, "A-7");
+    entry.quantity = "2";
+    AddArticle(table, entry);
+
+    form.show();
+    EXPECT_EQ(child<QComboBox>(&form, "ComboBox2")->currentText(), DocumentChoices::kProforma);
+    EXPECT_EQ(child<QComboBox>(&form, "ComboBox1")->currentText(), DocumentChoices::kCreditNote);
+    EXPECT_EQ(child<QLineEdit>(&form, "ComboBox3")->text(), "A-7");
+    EXPECT_EQ(child<QLineEdit>(&form, "Edit1")->text(), "2.50");
+    EXPECT_EQ(child<QLabel>(&form, "Label5")->text(), "6.00");
+    EXPECT_TRUE(child<QTableView>(&form, "StringGrid1")->isEnabled());
+    EXPECT_TRUE(child<QTableView>(&form, "StringGrid1")->isVisible());
+    // A list changed on the screen is the settings' text.
+    child<QComboBox>(&form, "ComboBox2")->setEditText(DocumentChoices::kInvoice);
+    EXPECT_EQ(settings.line(DocumentSettings::DocumentType), DocumentChoices::kInvoice);
+    EXPECT_EQ(form.documentType(), DocumentChoices::kInvoice);
+}
+
 TEST_F(LineTableWindowTest, QuestionMarkShowsTheSameGroundsWhateverIsChosen) {
     for (int item : {0, 5, 12}) {
-        form->ComboBox4->setCurrentIndex(item);
+        child<QComboBox>(form, "ComboBox4")->setCurrentIndex(item);
         dialogs.expectMessage();
-        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(form, "SpeedButton2"), Qt::LeftButton);
     }
     const QStringList shown = dialogs.messages();
     ASSERT_EQ(shown.size(), 3);

@@ -1,8 +1,11 @@
 #include "app/MainMenu.h"
 #include "app/Program.h"
 #include "invoice/LineTableWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "registers/RegisterBrowser.h"
 #include "registers/SeedRegisters.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScopedEnv.h"
@@ -27,20 +30,22 @@ TEST(Program, FirstRunAsksTheDefaultRateAndStoresTheAnswer) {
     {
         ScriptedDialogs dialogs;
         dialogs.expectInput("18");
-        Program program(start.path(), start.path(), QDate(2026, 3, 20));
+        Program program(start.path(), start.path(), Dialogs::current(), Shell::current(),
+                        QDate(2026, 3, 20));
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.shown()[0].title, "");
         EXPECT_EQ(dialogs.shown()[0].text, "ДДС");
         EXPECT_EQ(dialogs.shown()[0].preset, "20%");
-        EXPECT_EQ(program.Form1()->table().vatCaptionBg, "Данъчна ставка 18%\nразмер на данъка");
+        EXPECT_EQ(program.lineTableWindow()->table().vatCaptionBg,
+                  "Данъчна ставка 18%\nразмер на данъка");
 
         // Every screen exists, hidden, until the menu is shown.
-        for (QWidget* w :
-             {static_cast<QWidget*>(program.Main()), static_cast<QWidget*>(program.Form1()),
-              static_cast<QWidget*>(program.Form4())})
+        for (QWidget* w : {static_cast<QWidget*>(program.menu()),
+                           static_cast<QWidget*>(program.lineTableWindow()),
+                           static_cast<QWidget*>(program.registerBrowser())})
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-        program.Main()->show();
-        EXPECT_TRUE(program.Main()->close());
+        program.menu()->show();
+        EXPECT_TRUE(program.menu()->close());
     }
     // From 2026 on a new folder also stores the euro as the document's currency, in a fifth line.
     EXPECT_EQ(start.read("Emem.txt"),
@@ -49,34 +54,34 @@ TEST(Program, FirstRunAsksTheDefaultRateAndStoresTheAnswer) {
 
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);  // Cancel keeps the offered text
-    Program again(start.path());
+    Program again(start.path(), Dialogs::current(), Shell::current());
     EXPECT_EQ(dialogs.shown()[0].preset, "18");
-    EXPECT_EQ(again.Form1()->settings().line(DocumentSettings::VatRate), "18");
+    EXPECT_EQ(again.lineTableWindow()->settings().line(DocumentSettings::VatRate), "18");
 }
 
 TEST(Program, MenuHasItsTilesAtTheirPlaces) {
     TempFolder start;
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
-    Program program(start.path());
-    MainMenu* menu = program.Main();
+    Program program(start.path(), Dialogs::current(), Shell::current());
+    MainMenu* menu = program.menu();
     EXPECT_EQ(menu->windowTitle(), "Quillmar 2007 - Меню");
     EXPECT_EQ(menu->size(), QSize(360, 720));
     EXPECT_EQ(menu->pos(), QPoint(0, 0));
     const std::pair<QToolButton*, std::pair<QString, QPoint>> tiles[] = {
-        {menu->ownFirmsTile, {"Собствени фирми", {0, 0}}},
-        {menu->tableTile, {"Таблица", {180, 0}}},
-        {menu->bankAccountsTile, {"Банкови сметки", {0, 120}}},
-        {menu->toInvoiceTile, {"Към фактурата", {180, 120}}},
-        {menu->goodsTile, {"Стоки и Услуги", {0, 240}}},
-        {menu->printAndStoreTile, {"Отпечатай и съхрани", {180, 240}}},
-        {menu->customersTile, {"Клиенти", {0, 360}}},
-        {menu->currenciesTile, {"Валута", {180, 360}}},
+        {child<QToolButton>(menu, "SpeedButton5"), {"Собствени фирми", {0, 0}}},
+        {child<QToolButton>(menu, "SpeedButton2"), {"Таблица", {180, 0}}},
+        {child<QToolButton>(menu, "SpeedButton6"), {"Банкови сметки", {0, 120}}},
+        {child<QToolButton>(menu, "SpeedButton4"), {"Към фактурата", {180, 120}}},
+        {child<QToolButton>(menu, "SpeedButton3"), {"Стоки и Услуги", {0, 240}}},
+        {child<QToolButton>(menu, "SpeedButton1"), {"Отпечатай и съхрани", {180, 240}}},
+        {child<QToolButton>(menu, "SpeedButton7"), {"Клиенти", {0, 360}}},
+        {child<QToolButton>(menu, "SpeedButton9"), {"Валута", {180, 360}}},
         // The ninth, in the middle of a fifth row.
-        {menu->issuedDocumentsTile, {"Издадени документи", {90, 480}}},
+        {child<QToolButton>(menu, "IssuedDocumentsButton"), {"Издадени документи", {90, 480}}},
         // The backup's two, in a sixth.
-        {menu->backupTile, {"Резервно копие", {0, 600}}},
-        {menu->restoreTile, {"Възстанови", {180, 600}}},
+        {child<QToolButton>(menu, "BackupButton"), {"Резервно копие", {0, 600}}},
+        {child<QToolButton>(menu, "RestoreButton"), {"Възстанови", {180, 600}}},
     };
     for (const auto& [button, expected] : tiles) {
         EXPECT_EQ(button->text(), expected.first);
@@ -92,40 +97,41 @@ TEST(Program, TableTileShowsTheLineTableScreen) {
     TempFolder start;
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
-    Program program(start.path());
-    program.Main()->show();
-    QTest::mouseClick(program.Main()->tableTile, Qt::LeftButton);
-    LineTableWindow* form1 = program.Form1();
+    Program program(start.path(), Dialogs::current(), Shell::current());
+    program.menu()->show();
+    QTest::mouseClick(child<QToolButton>(program.menu(), "SpeedButton2"), Qt::LeftButton);
+    LineTableWindow* form1 = program.lineTableWindow();
     ASSERT_TRUE(form1->isVisible());
-    EXPECT_EQ(form1->StringGrid1->model()->rowCount(), 2);
-    EXPECT_EQ(form1->StringGrid1->model()->index(0, 4).data().toString(),
+    EXPECT_EQ(child<QTableView>(form1, "StringGrid1")->model()->rowCount(), 2);
+    EXPECT_EQ(child<QTableView>(form1, "StringGrid1")->model()->index(0, 4).data().toString(),
               "Ед. цена " + form1->homeCurrency());
-    EXPECT_FALSE(form1->StringGrid1->isEnabled());
-    EXPECT_EQ(form1->Label7->text(), "0");
-    EXPECT_EQ(form1->Label3->text(), "0");
-    EXPECT_EQ(form1->Label5->text(), "0");
-    EXPECT_EQ(form1->Label2->text(), "Данъчна ставка 20%\nразмер на данъка");
+    EXPECT_FALSE(child<QTableView>(form1, "StringGrid1")->isEnabled());
+    EXPECT_EQ(child<QLabel>(form1, "Label7")->text(), "0");
+    EXPECT_EQ(child<QLabel>(form1, "Label3")->text(), "0");
+    EXPECT_EQ(child<QLabel>(form1, "Label5")->text(), "0");
+    EXPECT_EQ(child<QLabel>(form1, "Label2")->text(), "Данъчна ставка 20%\nразмер на данъка");
 
     // Closing only hides it; the tile brings the same table back.
     ArticleEntry entry;
     entry.unitPrice = "2";
     entry.quantity = "3";
     form1->setEntry(entry);
-    QTest::mouseClick(form1->SpeedButton1, Qt::LeftButton);  // hidden buttons still click
+    QTest::mouseClick(child<QToolButton>(form1, "SpeedButton1"),
+                      Qt::LeftButton);  // hidden buttons still click
     form1->close();
     EXPECT_FALSE(form1->isVisible());
-    QTest::mouseClick(program.Main()->tableTile, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(program.menu(), "SpeedButton2"), Qt::LeftButton);
     EXPECT_TRUE(form1->isVisible());
-    EXPECT_EQ(form1->StringGrid1->model()->rowCount(), 3);
-    EXPECT_EQ(form1->Label5->text(), "7.20");
+    EXPECT_EQ(child<QTableView>(form1, "StringGrid1")->model()->rowCount(), 3);
+    EXPECT_EQ(child<QLabel>(form1, "Label5")->text(), "7.20");
 }
 
 TEST(Program, SettingsThatCannotBeWrittenStillLetTheMenuClose) {
     TempFolder start;
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
-    Program program(start.path());
-    program.Main()->show();
+    Program program(start.path(), Dialogs::current(), Shell::current());
+    program.menu()->show();
     // A folder in the place of the settings file cannot be replaced by a file.
     ASSERT_TRUE(QDir(start.path()).mkdir("Emem.txt"));
     const QString path = DocumentSettings::filePath(start.path());
@@ -133,8 +139,8 @@ TEST(Program, SettingsThatCannotBeWrittenStillLetTheMenuClose) {
     // The error once, with the path and the reason; "No" keeps the run going.
     dialogs.expectError();
     dialogs.expectQuestion(false);
-    EXPECT_FALSE(program.Main()->close());
-    EXPECT_TRUE(program.Main()->isVisible());
+    EXPECT_FALSE(program.menu()->close());
+    EXPECT_TRUE(program.menu()->isVisible());
     ASSERT_EQ(dialogs.errors().size(), 1);
     const QString error = dialogs.errors()[0];
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
@@ -147,8 +153,8 @@ TEST(Program, SettingsThatCannotBeWrittenStillLetTheMenuClose) {
     // "Yes" closes the menu without the settings.
     dialogs.expectError();
     dialogs.expectQuestion(true);
-    EXPECT_TRUE(program.Main()->close());
-    EXPECT_FALSE(program.Main()->isVisible());
+    EXPECT_TRUE(program.menu()->close());
+    EXPECT_FALSE(program.menu()->isVisible());
     EXPECT_EQ(dialogs.errors().size(), 2);
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
@@ -160,11 +166,11 @@ TEST(Program, AnInvalidStoredRateIsAskedAgainAndNeverKept) {
     dialogs.expectInput("abc");
     dialogs.expectMessage();
     dialogs.expectInput(std::nullopt);
-    Program program(start.path());
+    Program program(start.path(), Dialogs::current(), Shell::current());
     EXPECT_EQ(dialogs.shown()[0].preset, "abc");
     EXPECT_EQ(dialogs.shown()[2].preset, "abc");
-    EXPECT_DOUBLE_EQ(program.Form1()->table().vatFraction, 0.2);
-    EXPECT_EQ(program.Form1()->settings().line(DocumentSettings::VatRate), "20%");
+    EXPECT_DOUBLE_EQ(program.lineTableWindow()->table().vatFraction, 0.2);
+    EXPECT_EQ(program.lineTableWindow()->settings().line(DocumentSettings::VatRate), "20%");
 }
 
 // The start script and the desktop menu enter the user's data folder; the pictures of printed
@@ -181,7 +187,7 @@ TEST(Program, PicturesGoToTheDataFolderTheProgramStartsIn) {
     {
         ScriptedDialogs dialogs;
         dialogs.expectInput(std::nullopt);
-        Program program(QDir::currentPath());
+        Program program(QDir::currentPath(), Dialogs::current(), Shell::current());
         EXPECT_EQ(program.imageFolder(), root.file("books/DB"));
     }
     QDir::setCurrent(saved);
@@ -192,7 +198,7 @@ TEST(Program, PicturesGoToTheDataFolderTheProgramStartsIn) {
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
     TempFolder elsewhere;
-    Program program(elsewhere.path());
+    Program program(elsewhere.path(), Dialogs::current(), Shell::current());
     EXPECT_EQ(program.imageFolder(), root.file("other/DB"));
     EXPECT_TRUE(QFileInfo(root.file("other/DB")).isDir());
 }
@@ -202,34 +208,36 @@ TEST(Program, RegisterTilesOpenTheBrowserOnTheirRegister) {
     seedRegisters(start.path(), QM_MEDIUM_DB_DIR);
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
-    Program program(start.path());
-    program.Main()->show();
-    MainMenu* menu = program.Main();
+    Program program(start.path(), Dialogs::current(), Shell::current());
+    program.menu()->show();
+    MainMenu* menu = program.menu();
     const std::pair<QToolButton*, QString> tiles[] = {
-        {menu->ownFirmsTile, "Firm.db"},       {menu->bankAccountsTile, "Details.db"},
-        {menu->goodsTile, "stock.db"},         {menu->customersTile, "customer.db"},
-        {menu->currenciesTile, "currency.db"},
+        {child<QToolButton>(menu, "SpeedButton5"), "Firm.db"},
+        {child<QToolButton>(menu, "SpeedButton6"), "Details.db"},
+        {child<QToolButton>(menu, "SpeedButton3"), "stock.db"},
+        {child<QToolButton>(menu, "SpeedButton7"), "customer.db"},
+        {child<QToolButton>(menu, "SpeedButton9"), "currency.db"},
     };
     for (const auto& [tile, file] : tiles) {
         QTest::mouseClick(tile, Qt::LeftButton);
-        EXPECT_TRUE(program.Form4()->isVisible()) << file.toStdString();
-        EXPECT_EQ(program.Form4()->Table1.fileName(), file);
+        EXPECT_TRUE(program.registerBrowser()->isVisible()) << file.toStdString();
+        EXPECT_EQ(program.registerBrowser()->table().fileName(), file);
     }
-    ASSERT_EQ(program.Form4()->Table1.fileName(), "currency.db");
-    EXPECT_EQ(program.Form4()->Table1.recordCount(), 2);
+    ASSERT_EQ(program.registerBrowser()->table().fileName(), "currency.db");
+    EXPECT_EQ(program.registerBrowser()->table().recordCount(), 2);
 }
 
 TEST(Program, MissingRegisterIsReportedAndTheMenuGoesOn) {
     TempFolder start;  // no DB folder at all
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
-    Program program(start.path());
-    program.Main()->show();
+    Program program(start.path(), Dialogs::current(), Shell::current());
+    program.menu()->show();
     dialogs.expectError();
-    QTest::mouseClick(program.Main()->customersTile, Qt::LeftButton);
-    EXPECT_FALSE(program.Form4()->isVisible());
+    QTest::mouseClick(child<QToolButton>(program.menu(), "SpeedButton7"), Qt::LeftButton);
+    EXPECT_FALSE(program.registerBrowser()->isVisible());
     ASSERT_EQ(dialogs.errors().size(), 1);
-    EXPECT_TRUE(program.Main()->isVisible());
+    EXPECT_TRUE(program.menu()->isVisible());
 }
 
 }  // namespace
@@ -245,13 +253,13 @@ TEST(Program, BackupAndRestoreTilesAndTheBackupOnClose) {
     ScriptedDialogs dialogs;
     RecordingShell shell;
     dialogs.expectInput(std::nullopt);
-    Program program(start.path(), start.path());
-    program.Main()->show();
+    Program program(start.path(), start.path(), Dialogs::current(), Shell::current());
+    program.menu()->show();
     const QString archive = start.file("copy.zip");
 
     dialogs.expectSaveFile(archive);
     dialogs.expectMessage();
-    QTest::mouseClick(program.Main()->backupTile, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(program.menu(), "BackupButton"), Qt::LeftButton);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].contains(archive)) << dialogs.messages()[0].toStdString();
     EXPECT_TRUE(QFileInfo::exists(archive));
@@ -262,7 +270,7 @@ TEST(Program, BackupAndRestoreTilesAndTheBackupOnClose) {
     dialogs.expectOpenFile(start.file("bad.zip"));
     dialogs.expectQuestion(true);
     dialogs.expectError();
-    QTest::mouseClick(program.Main()->restoreTile, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(program.menu(), "RestoreButton"), Qt::LeftButton);
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(dialogs.errors()[0].contains("Нищо не е променено"))
         << dialogs.errors()[0].toStdString();
@@ -272,7 +280,7 @@ TEST(Program, BackupAndRestoreTilesAndTheBackupOnClose) {
     dialogs.expectOpenFile(archive);
     dialogs.expectQuestion(true);
     dialogs.expectMessage();
-    QTest::mouseClick(program.Main()->restoreTile, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(program.menu(), "RestoreButton"), Qt::LeftButton);
     EXPECT_FALSE(QFileInfo::exists(start.file("DB/EInvFirm1_0000000001_.bmp")));
     EXPECT_TRUE(QFileInfo::exists(start.file("DB/Firm.db")));
     EXPECT_EQ(shell.log, QStringList{"startProgram " + QCoreApplication::applicationFilePath() +
@@ -280,7 +288,7 @@ TEST(Program, BackupAndRestoreTilesAndTheBackupOnClose) {
                              .replaceInStrings(QRegularExpression(" $"), ""));
     EXPECT_TRUE(dialogs.allAnswered());
 
-    EXPECT_TRUE(program.Main()->close());
+    EXPECT_TRUE(program.menu()->close());
     EXPECT_EQ(QDir(start.file("Backups"))
                   .entryList({QDate::currentDate().toString(Qt::ISODate) + " *.zip"})
                   .size(),
@@ -292,12 +300,12 @@ TEST(Program, AFailedAutomaticBackupIsSaidOnceAndTheProgramClosesAllTheSame) {
     seedRegisters(start.path(), QM_MEDIUM_DB_DIR);
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
-    Program program(start.path(), start.path());
-    program.Main()->show();
+    Program program(start.path(), start.path(), Dialogs::current(), Shell::current());
+    program.menu()->show();
     start.write("Backups", "a file where the folder should be");
     dialogs.expectMessage();
-    EXPECT_TRUE(program.Main()->close());
-    EXPECT_FALSE(program.Main()->isVisible());
+    EXPECT_TRUE(program.menu()->close());
+    EXPECT_FALSE(program.menu()->isVisible());
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].contains("автоматично резервно копие не беше направено"))
         << dialogs.messages()[0].toStdString();

@@ -2,13 +2,14 @@
 // them: a clear message naming the file or the field, the file left exactly as it was, and the
 // program going on.
 
-#include "app/DocumentTaker.h"
+#include "document/DocumentTakeTarget.h"
 #include "document/InvoiceRun.h"
 #include "invoice/LineTableWindow.h"
 #include "platform/ErrorGuard.h"
 #include "print/NumberCommit.h"
 #include "registers/RegisterBrowser.h"
 #include "registers/RegisterImage.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -45,9 +46,11 @@ protected:
         }
         dialogs.expectInput(std::nullopt);  // the line table screen asks for the VAT rate
         run_ = std::make_unique<InvoiceRun>(start.path());
-        form1 = std::make_unique<LineTableWindow>(start.path(), run_->table(), run_->settings());
-        taker = std::make_unique<DocumentTaker>(*run_, *form1);
-        form4 = std::make_unique<RegisterBrowser>(start.path(), *taker);
+        form1 = std::make_unique<LineTableWindow>(start.path(), run_->table(), run_->settings(),
+                                                  dialogs);
+        taker = std::make_unique<DocumentTakeTarget>(*run_, dialogs);
+        form4 = std::make_unique<RegisterBrowser>(start.path(), *taker, dialogs);
+        form4->build();
     }
 
     ~BadRegisterFile() override {
@@ -104,7 +107,7 @@ protected:
     ScriptedDialogs dialogs;
     std::unique_ptr<InvoiceRun> run_;
     std::unique_ptr<LineTableWindow> form1;
-    std::unique_ptr<DocumentTaker> taker;
+    std::unique_ptr<DocumentTakeTarget> taker;
     std::unique_ptr<RegisterBrowser> form4;
 };
 
@@ -145,17 +148,17 @@ TEST_F(BadRegisterFile, ADamagedRegisterIsReportedByNameAndLeftAsItIs) {
         writeFile(QStringLiteral("customer.db"), c.bytes);
         const qsizetype errors = dialogs.errors().size();
         dialogs.expectError();
-        EXPECT_FALSE(run([&] { form4->OpenCustomers(); }));
+        EXPECT_FALSE(run([&] { form4->openCustomers(); }));
         ASSERT_EQ(dialogs.errors().size(), errors + 1);
         EXPECT_TRUE(dialogs.errors().last().contains(u"customer.db"))
             << dialogs.errors().last().toStdString();
-        EXPECT_FALSE(form4->Table1.isOpen());
+        EXPECT_FALSE(form4->table().isOpen());
         EXPECT_EQ(bytesOf(QStringLiteral("customer.db")), c.bytes) << "the file was changed";
         EXPECT_FALSE(QFile::exists(dbFile(QStringLiteral("customer.db-journal"))));
 
         // The program goes on: the other registers open as before.
-        EXPECT_TRUE(run([&] { form4->OpenGoods(); }));
-        EXPECT_TRUE(form4->Table1.isOpen());
+        EXPECT_TRUE(run([&] { form4->openGoods(); }));
+        EXPECT_TRUE(form4->table().isOpen());
     }
 }
 
@@ -172,12 +175,12 @@ TEST_F(BadRegisterFile, ARegisterOfANewerSchemaOpensAndKeepsWhatItDoesNotKnow) {
                         "('Вега', 'vega@example.com', 'ред 1\nред 2')"),
          QStringLiteral("INSERT INTO customer_history VALUES ('днес', 'нов клиент')")});
 
-    ASSERT_TRUE(run([&] { form4->OpenCustomers(); }));
-    EXPECT_TRUE(form4->Table1.fieldNames().contains(u"Имейл"));
-    EXPECT_EQ(form4->Table1.text(QStringLiteral("Имейл")), u"vega@example.com");
+    ASSERT_TRUE(run([&] { form4->openCustomers(); }));
+    EXPECT_TRUE(form4->table().fieldNames().contains(u"Имейл"));
+    EXPECT_EQ(form4->table().text(QStringLiteral("Имейл")), u"vega@example.com");
     ASSERT_TRUE(run([&] {
-        form4->Table1.setText(QStringLiteral("Адрес"), QStringLiteral("Русе"));
-        form4->Table1.post();
+        form4->table().setText(QStringLiteral("Адрес"), QStringLiteral("Русе"));
+        form4->table().post();
     }));
     EXPECT_EQ(
         sql(QStringLiteral("customer.db"),
@@ -198,9 +201,9 @@ TEST_F(BadRegisterFile, AMissingFieldStopsTheOperationWithItsNameAndChangesNothi
         {QStringLiteral("ALTER TABLE stock DROP COLUMN \"К-во\""),
          QStringLiteral("INSERT INTO stock VALUES ('1', 'Болт', 'бр', '0.35')")});
     const QByteArray stock = bytesOf(QStringLiteral("stock.db"));
-    ASSERT_TRUE(run([&] { form4->OpenGoods(); }));
+    ASSERT_TRUE(run([&] { form4->openGoods(); }));
     dialogs.expectError();
-    form4->SpeedButton2->click();  // "Добави": the take
+    child<QToolButton>(form4, "SpeedButton2")->click();  // "Добави": the take
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(dialogs.errors().first().contains(u"\"К-во\""))
         << dialogs.errors().first().toStdString();
@@ -216,7 +219,7 @@ TEST_F(BadRegisterFile, AMissingFieldStopsTheOperationWithItsNameAndChangesNothi
     ASSERT_EQ(dialogs.errors().size(), 2);
     EXPECT_TRUE(dialogs.errors().last().contains(u"\"Фактура №\""))
         << dialogs.errors().last().toStdString();
-    EXPECT_FALSE(run_->numberIssued);
+    EXPECT_FALSE(run_->numberIssued());
     EXPECT_EQ(bytesOf(QStringLiteral("Firm.db")), firm);
 }
 
@@ -251,9 +254,9 @@ protected:
 TEST_F(BadLogoPicture, IsRefusedByNameAndTheOldLogoStays) {
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
-    ASSERT_TRUE(run([&] { form4->OpenFirmProfile(); }));
+    ASSERT_TRUE(run([&] { form4->openFirmProfile(); }));
     dialogs.expectPicture(picture(QStringLiteral("logo.png"), encoded(logo, "PNG")));
-    emit form4->DBImage1->clicked();
+    emit child<RegisterImage>(form4, "DBImage1")->clicked();
     ASSERT_TRUE(dialogs.errors().isEmpty());
     const QByteArray old = storedLogo();
     ASSERT_TRUE(old.startsWith("BM"));
@@ -282,17 +285,17 @@ TEST_F(BadLogoPicture, IsRefusedByNameAndTheOldLogoStays) {
         const qsizetype errors = dialogs.errors().size();
         dialogs.expectPicture(picture(QString::fromLatin1(c.name), c.bytes));
         dialogs.expectError();
-        emit form4->DBImage1->clicked();
+        emit child<RegisterImage>(form4, "DBImage1")->clicked();
         ASSERT_EQ(dialogs.errors().size(), errors + 1);
         EXPECT_TRUE(dialogs.errors().last().contains(QString::fromLatin1(c.name)))
             << dialogs.errors().last().toStdString();
         // Moving off the record saves nothing, and the stored logo is the old one.
-        form4->Table1.refresh();
+        form4->table().refresh();
         EXPECT_EQ(storedLogo(), old);
         // Should the picture have been taken after all, the next case starts from the old
         // logo again.
         dialogs.expectPicture(picture(QStringLiteral("logo.png"), encoded(logo, "PNG")));
-        emit form4->DBImage1->clicked();
+        emit child<RegisterImage>(form4, "DBImage1")->clicked();
     }
 }
 

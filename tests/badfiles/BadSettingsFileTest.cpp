@@ -30,7 +30,7 @@ protected:
     void startWith(const QByteArray& bytes) {
         folder.write(DocumentSettings::kFileName, bytes);
         dialogs.expectInput(std::nullopt);
-        form1 = std::make_unique<LineTableWindow>(folder.path(), table, settings);
+        form1 = std::make_unique<LineTableWindow>(folder.path(), table, settings, dialogs);
         EXPECT_TRUE(dialogs.allAnswered());
     }
 
@@ -91,7 +91,7 @@ TEST_F(BadSettingsFile, AFileLargerThanASettingsFileStartsWithTheDefaultsAndSays
     folder.write(DocumentSettings::kFileName, "18\r\n" + QByteArray(8 * 1024 * 1024, 'x'));
     dialogs.expectMessage();
     dialogs.expectInput(std::nullopt);
-    form1 = std::make_unique<LineTableWindow>(folder.path(), table, settings);
+    form1 = std::make_unique<LineTableWindow>(folder.path(), table, settings, dialogs);
     EXPECT_EQ(offeredRate(), u"20%");
     ASSERT_EQ(dialogs.messages().size(), 1);
     const QString message = dialogs.messages()[0];
@@ -106,7 +106,7 @@ TEST_F(BadSettingsFile, AFileThatCannotBeReadStartsWithTheDefaultsAndSaysSo) {
     ASSERT_TRUE(QDir(folder.path()).mkdir(DocumentSettings::kFileName));
     dialogs.expectMessage();
     dialogs.expectInput(std::nullopt);
-    form1 = std::make_unique<LineTableWindow>(folder.path(), table, settings);
+    form1 = std::make_unique<LineTableWindow>(folder.path(), table, settings, dialogs);
     EXPECT_EQ(offeredRate(), u"20%");
     EXPECT_EQ(form1->documentType(), DocumentChoices::kInvoice);
     EXPECT_EQ(form1->ground(), DocumentChoices::kNoGround);

@@ -35,8 +35,7 @@ void reduceStock(RegisterTable& table, InvoiceRun& run, Dialogs& dialogs) {
     ClearAll(run.table());
     // Invoices are issued in euro as from 2026; the currency is set while the table is empty.
     run.table().setHomeCurrency(HomeCurrency::euro());
-    ArticleEntry entry;
-    RecordTakes::takeGoods(table, QString(), run, entry, dialogs);
+    TakeSteps::takeGoods(table, QString(), run, dialogs);
     // The take only checks: the invoice's number commit sells.
     ComposeDocument(run, QStringLiteral("14.12.2026"), dialogs);
     CommitNumber(run, {}, {});

@@ -43,9 +43,8 @@ int print(const QString& start, std::int64_t k) {
     {
         RegisterTable goods;
         goods.open(run.registerFolder(), Registers::info(Registers::Id::Goods).fileName);
-        ArticleEntry entry;
-        RecordTakes::takeGoods(goods, goods.text(QStringLiteral("Описание на стока/услуга")), run,
-                               entry, unattended);
+        TakeSteps::takeGoods(goods, goods.text(QStringLiteral("Описание на стока/услуга")), run,
+                             unattended);
     }
     DocumentPage page(run);
     DocPrintablePage printable(page);

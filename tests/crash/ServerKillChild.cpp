@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
             } catch (const AppError& e) {
                 if (!namesServer(e))
                     return 4;
-                if (run.numberIssued) {
+                if (run.numberIssued()) {
                     log.write(QStringLiteral("fault number %1 taken as issued: %2")
                                   .arg(number, e.message()));
                     return 4;

@@ -7,16 +7,25 @@
 #include "document/PagePicture.h"
 #include "document/PageRule.h"
 #include "invoice/LineTableWindow.h"
+#include "platform/Dialogs.h"
 #include "platform/ErrorGuard.h"
+#include "platform/Shell.h"
+#include "print/PrintDialog.h"
 #include "registers/RegisterBrowser.h"
 #include "registers/StartFolder.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TodaySpan.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLocale>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
 #include <clocale>
 #include <memory>
 #include <string>
@@ -33,10 +42,13 @@ protected:
         dialogs.expectInput(std::nullopt);  // the VAT rate: 20%
         // A settings file of four lines keeps the lev these cases are written in.
         DocumentSettings().save(folder.path());
-        program = std::make_unique<Program>(folder.path(), folder.path());
-        form1 = program->Form1();
-        form4 = program->Form4();
-        doc = program->Doc();
+        program = std::make_unique<Program>(folder.path(), folder.path(), Dialogs::current(),
+                                            Shell::current());
+        form1 = program->lineTableWindow();
+        form4 = program->registerBrowser();
+        form1->build();
+        form4->build();
+        doc = program->documentPage();
         doc->build();
         setFirm("0000000041", "0000000007");
         folder.exec("Details.db", "INSERT INTO Details VALUES (?, ?, ?)",
@@ -57,7 +69,7 @@ protected:
         e.description = "Стока";
         e.measure = "бр.";
         form1->setEntry(e);
-        form1->SpeedButton1Click();
+        child<QToolButton>(form1, "SpeedButton1")->click();
     }
 
     void compose() { program->compose(); }
@@ -89,7 +101,7 @@ TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
     compose();
 
     DocumentPage& d = *doc;
-    EXPECT_TRUE(program->run().composed);
+    EXPECT_TRUE(program->run().composed());
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(form4->isVisible());
     EXPECT_EQ(d.titleLabel->text(), "ФАКТУРА / INVOICE");
@@ -141,6 +153,51 @@ TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
     EXPECT_FALSE(d.noteGrid->isVisible());
 }
 
+// The run joins its screens through its own operations: an edit left open in the browser is
+// stored through the browser before the composition reads the registers; the goods take's entry
+// is the run's, which the table's hidden entry line shows; the menu's print asks the program for
+// the print dialog.
+TEST_F(Compose, TheScreensMeetThroughTheRunsOperations) {
+    folder.addCustomer("Клиент ЕООД");
+    form4->openCustomers();
+    auto* grid = form4->findChild<QTableView*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    const QModelIndex cell = grid->model()->index(0, 0);
+    ASSERT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "Фирма");
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : grid->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->setText("Нов Клиент АД");  // typed, not yet committed
+    compose();
+    EXPECT_EQ(folder.rows("customer.db", "SELECT \"Фирма\" FROM customer"),
+              QStringList{"Нов Клиент АД"});
+    EXPECT_FALSE(form4->isVisible());
+
+    // A quantity that is no number stops the take with the entry filled.
+    folder.addGoods("A-7", "Болт", "бр.", "10", "0.5");
+    form4->openGoods();
+    dialogs.expectInput("много");
+    dialogs.expectError();
+    QTest::mouseClick(form4->findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(program->run().entry().partNumber, "A-7");
+    EXPECT_EQ(form1->findChild<QLineEdit*>("ComboBox3")->text(), "A-7");
+    EXPECT_EQ(form1->findChild<QLineEdit*>("Edit1")->text(), "0.5");
+    EXPECT_EQ(form1->findChild<QLineEdit*>("Edit4")->text(), "бр.");
+
+    QWidget* printDialog = program->printDialog();
+    doc->close();
+    ASSERT_FALSE(printDialog->isVisible());
+    program->printAndStore();
+    EXPECT_TRUE(doc->isVisible());
+    EXPECT_TRUE(printDialog->isVisible());
+}
+
 TEST_F(Compose, ComposingAgainProposesTheSameNumberAndMarksOnce) {
     addArticle("37.50");
     compose();
@@ -160,7 +217,7 @@ TEST_F(Compose, DocumentTypeChoosesTheCounter) {
         {"ПРОФОРМА", "0000000042"},  // any other text is an invoice
     };
     for (const auto& [type, number] : cases) {
-        form1->ComboBox2->setEditText(type);
+        child<QComboBox>(form1, "ComboBox2")->setEditText(type);
         compose();
         EXPECT_EQ(doc->numberLabel->text(), number) << type.toStdString();
         EXPECT_EQ(doc->titleLabel->text(), type);
@@ -196,7 +253,7 @@ TEST_F(Compose, SevenRowsMakeTheTable136High) {
 }
 
 TEST_F(Compose, NoteKindShowsTheNoteBlockWithItsCaptions) {
-    form1->ComboBox1->setCurrentText(kCreditNote);
+    child<QComboBox>(form1, "ComboBox1")->setCurrentText(kCreditNote);
     compose();
     EXPECT_TRUE(doc->noteBlock->isVisible());
     EXPECT_TRUE(doc->noteGrid->isVisible());
@@ -209,19 +266,19 @@ TEST_F(Compose, NoteKindShowsTheNoteBlockWithItsCaptions) {
     // The shown note table is part of the lower block's extent.
     EXPECT_GE(doc->lowerBlock->width(), notes->x() + notes->width());
 
-    form1->ComboBox1->setCurrentText("Дебитно известие / Debit note");
+    child<QComboBox>(form1, "ComboBox1")->setCurrentText("Дебитно известие / Debit note");
     compose();
     EXPECT_EQ(notes->cell(1, 0), "Дебит с/ка");
     EXPECT_EQ(notes->cell(1, 1), "Debit account");
 
-    form1->ComboBox1->setCurrentText("");
+    child<QComboBox>(form1, "ComboBox1")->setCurrentText("");
     compose();
     EXPECT_FALSE(doc->noteBlock->isVisible());
     EXPECT_FALSE(doc->noteGrid->isVisible());
 }
 
 TEST_F(Compose, TypedNoteShowsTheNoteTableWithoutAnAccountCaption) {
-    form1->ComboBox1->setCurrentText("Известие за корекция");
+    child<QComboBox>(form1, "ComboBox1")->setCurrentText("Известие за корекция");
     compose();
     EXPECT_TRUE(doc->noteGrid->isVisible());
     EXPECT_EQ(doc->noteGrid->cell(0, 0), "№");
@@ -235,7 +292,7 @@ TEST_F(Compose, TotalBelowOneLevKeepsTheWordsItHad) {
     compose();
     const QString words = doc->wordsLabel->text();
     const QList<int> tops = lowerTops();
-    form1->Clear1Click();
+    child<QAction>(form1, "Clear1")->trigger();
     addArticle("0.40");
     ASSERT_EQ(form1->table().totals.payableHome.textCents(), "0.48");
     compose();
@@ -245,7 +302,7 @@ TEST_F(Compose, TotalBelowOneLevKeepsTheWordsItHad) {
 }
 
 TEST_F(Compose, CreditNoteWithNegativeAmountsIsSpelled) {
-    form1->ComboBox1->setCurrentText(kCreditNote);
+    child<QComboBox>(form1, "ComboBox1")->setCurrentText(kCreditNote);
     addArticle("-20");
     ASSERT_TRUE(form1->table().totals.payableHome.isNegative());
     compose();
@@ -264,7 +321,7 @@ TEST_F(Compose, CounterThatIsNoNumberStopsWithAClearMessage) {
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(dialogs.errors()[0].contains("\"Фактура №\"")) << dialogs.errors()[0].toStdString();
     // The steps before stay; the page is not shown and the browser is closed.
-    EXPECT_TRUE(program->run().composed);
+    EXPECT_TRUE(program->run().composed());
     EXPECT_EQ(doc->payableHomeLabel->text(), "45.00");
     EXPECT_EQ(doc->articleGrid->rowCount(), 3);
     EXPECT_FALSE(doc->isVisible());

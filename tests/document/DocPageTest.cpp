@@ -5,6 +5,7 @@
 #include "document/PageLabel.h"
 #include "document/PagePicture.h"
 #include "document/PageRule.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 
 #include <QBuffer>
@@ -65,10 +66,10 @@ TEST_F(DocPage, WindowSheetAndButtons) {
     EXPECT_EQ(doc->noteGrid->fixedRows(), 2);
     EXPECT_FALSE(doc->noteGrid->isVisible());
     EXPECT_FALSE(doc->noteBlock->isVisible());
-    for (const auto& [rule, place] :
-         std::initializer_list<std::pair<PageRule*, QRect>>{{doc->Bevel2, {16, 36, 401, 2}},
-                                                            {doc->Bevel6, {0, 212, 377, 2}},
-                                                            {doc->Bevel4, {0, 108, 241, 2}}})
+    for (const auto& [rule, place] : std::initializer_list<std::pair<PageRule*, QRect>>{
+             {doc->ruleUnderWords, {16, 36, 401, 2}},
+             {doc->ruleAbovePayment, {0, 212, 377, 2}},
+             {doc->ruleAbovePayable, {0, 108, 241, 2}}})
         EXPECT_EQ(rule->geometry(), place);
     EXPECT_EQ(doc->ruleUnderArticles->geometry().left(), 48);
     EXPECT_EQ(doc->ruleUnderArticles->size(), QSize(777, 2));
@@ -132,9 +133,9 @@ TEST_F(DocPage, FreshPageArrangesItsBlocks) {
 }
 
 TEST_F(DocPage, SupplierBlockLowerThanTheNoteBlockDecidesTheTableTop) {
-    doc->Label12->setText("Местоиздаване\nPlace of publishment\n\n\n");
+    doc->placeOfIssueCaption->setText("Местоиздаване\nPlace of publishment\n\n\n");
     ASSERT_GT(bottomOf(doc->supplierBlock), bottomOf(doc->noteBlock));
-    doc->ResizedExecute();
+    doc->arrange();
     EXPECT_EQ(doc->articleGrid->y(), bottomOf(doc->supplierBlock) + 5);
 }
 
@@ -145,18 +146,18 @@ TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
             EXPECT_EQ(leva->text(), "0 BGL");
         for (PageLabel* foreign : {d.netForeignLabel, d.vatForeignLabel, d.payableForeignLabel})
             EXPECT_EQ(foreign->text(), "0 EUR");
-        EXPECT_EQ(d.netHomeLabel->x(), d.Label6->x() + d.Label6->width() + 35);
+        EXPECT_EQ(d.netHomeLabel->x(), d.netCaption->x() + d.netCaption->width() + 35);
         const int right = d.netHomeLabel->x() + d.netHomeLabel->width();
         for (PageLabel* amount : {d.vatHomeLabel, d.payableHomeLabel, d.netForeignLabel,
                                   d.vatForeignLabel, d.payableForeignLabel})
             EXPECT_EQ(amount->x() + amount->width(), right) << amount->text().toStdString();
-        EXPECT_EQ(d.vatCaptionLabel->x(), d.Label6->x());
-        EXPECT_EQ(d.Label4->x(), d.Label6->x());
+        EXPECT_EQ(d.vatCaptionLabel->x(), d.netCaption->x());
+        EXPECT_EQ(d.payableCaption->x(), d.netCaption->x());
     };
     check();
     // Drawing shows the marks without writing them into the document.
     const QByteArray before = DocumentJson::write(run->document());
-    d.NewExecute();
+    d.renderAndLayOut();
     check();
     EXPECT_EQ(DocumentJson::write(run->document()), before);
     EXPECT_FALSE(run->document().amountsMarked);
@@ -164,7 +165,7 @@ TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
     // Wider amounts still end at one edge; the marks are not added again.
     run->document().setText(DocumentField::NetHome, "1234567.89 BGL");
     run->document().setText(DocumentField::PayableForeign, "5.00");
-    d.NewExecute();
+    d.renderAndLayOut();
     EXPECT_EQ(d.payableForeignLabel->text(), "5.00 EUR");
     const int right = d.netHomeLabel->x() + d.netHomeLabel->width();
     EXPECT_EQ(d.payableForeignLabel->x() + d.payableForeignLabel->width(), right);
@@ -176,7 +177,7 @@ TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
     run->composed = true;
     run->document().markAmounts("EUR", "BGN");
     const QByteArray composed = DocumentJson::write(run->document());
-    d.NewExecute();
+    d.renderAndLayOut();
     EXPECT_EQ(DocumentJson::write(run->document()), composed);
     EXPECT_EQ(d.payableForeignLabel->text(), "5.00 BGN");
 }
@@ -186,7 +187,7 @@ TEST_F(DocPage, NewCentresTheMarkAndTheNumberLineUnderTheTitle) {
     run->document().setText(DocumentField::Title, "ПРОФОРМА ФАКТУРА / PROFORMA INVOICE");
     d.titleLabel->move(100, 16);
     run->document().setText(DocumentField::NumberLine, "№ 0000000042 / Дата(Date): 14.03.2007");
-    d.NewExecute();
+    d.renderAndLayOut();
     for (PageLabel* l : {d.printMarkLabel, d.numberLineLabel})
         EXPECT_EQ(l->x(), 100 + (d.titleLabel->width() - l->width()) / 2);
     EXPECT_EQ(d.titleLabel->x(), 100);
@@ -214,18 +215,18 @@ TEST_F(DocPage, OnlyTheNameAndAddressLinesShowTheAmpersand) {
 }
 
 TEST_F(DocPage, TheLineTableListsShowOnThePageAtEveryChange) {
-    QComboBox* type = form1->ComboBox2;
+    QComboBox* type = child<QComboBox>(form1, "ComboBox2");
     type->clearEditText();
     typeText(type->lineEdit(), "ФА");
     EXPECT_EQ(doc->titleLabel->text(), "ФА");
     typeText(type->lineEdit(), "К");
     EXPECT_EQ(doc->titleLabel->text(), "ФАК");
 
-    form1->ComboBox1->setCurrentIndex(1);
+    child<QComboBox>(form1, "ComboBox1")->setCurrentIndex(1);
     EXPECT_EQ(doc->noteKindLabel->text(), "Кредитно известие / Credit note");
-    form1->ComboBox1->setCurrentIndex(0);
+    child<QComboBox>(form1, "ComboBox1")->setCurrentIndex(0);
     EXPECT_EQ(doc->noteKindLabel->text(), "");
-    form1->ComboBox4->setCurrentIndex(2);
+    child<QComboBox>(form1, "ComboBox4")->setCurrentIndex(2);
     EXPECT_EQ(doc->groundLabel->text(), "чл. 113, ал. 9");
 }
 
@@ -242,8 +243,9 @@ TEST(DocPageStart, ListsReadFromTheSettingsAreNoChange) {
     ScriptedDialogs dialogs;
     dialogs.expectInput(std::nullopt);
     InvoiceRun run(start.path());
-    LineTableWindow form1(start.path(), run.table(), run.settings());
+    LineTableWindow form1(start.path(), run.table(), run.settings(), dialogs);
     Program::followLists(form1, run);
+    form1.build();
     DocumentPage doc(run);
     doc.build();
     // The lists took the file's lines...

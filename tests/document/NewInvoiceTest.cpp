@@ -2,6 +2,8 @@
 #include "app/MainMenu.h"
 #include "app/Program.h"
 #include "document/DocumentPage.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -24,16 +26,16 @@ TEST(NewInvoice, StartsThisProgramAgainAndEndsTheRunWithoutStoringSettings) {
     ScriptedDialogs dialogs;
     dialogs.expectInput("18");  // a rate the closing menu would have written
     {
-        Program program(start.path());
-        program.Main()->show();
-        program.Doc()->show();
+        Program program(start.path(), Dialogs::current(), Shell::current());
+        program.menu()->show();
+        program.documentPage()->show();
         QTimer::singleShot(0, [&] {
-            QTest::mouseClick(program.Doc()->newInvoiceButton, Qt::LeftButton);
+            QTest::mouseClick(program.documentPage()->newInvoiceButton, Qt::LeftButton);
             shell.log << "clicked";
         });
         QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // never reached
         EXPECT_EQ(QApplication::exec(), 0);
-        EXPECT_TRUE(program.Main()->isVisible());  // ended, not closed
+        EXPECT_TRUE(program.menu()->isVisible());  // ended, not closed
     }
     const QString self = QCoreApplication::applicationFilePath();
     ASSERT_TRUE(QFileInfo(self).isAbsolute());

@@ -18,8 +18,9 @@ protected:
         run = std::make_unique<InvoiceRun>(start.path());
         // Before the euro, so that a new start folder keeps the lev these cases are written in.
         form1 = std::make_unique<LineTableWindow>(start.path(), run->table(), run->settings(),
-                                                  QDate(2025, 12, 31));
+                                                  dialogs, QDate(2025, 12, 31));
         Program::followLists(*form1, *run);
+        form1->build();
         doc = std::make_unique<DocumentPage>(*run);
         doc->show();
     }

@@ -68,7 +68,7 @@ IssuedDocument ExampleDocuments::make(const Request& request) {
     RegisterTable customers;
     customers.open(run.registerFolder(), QStringLiteral("customer.db"));
     customers.setRecNo(request.customer);
-    RecordTakes::takeCustomer(customers, run);
+    TakeSteps::takeCustomer(customers, run);
 
     ComposeDocument(run, request.date, dialogs_);
     if (!request.noteReference.isEmpty())

@@ -13,10 +13,10 @@
 #include "registers/Registers.h"
 #include "registers/ServerSetting.h"
 #include "registers/StartFolder.h"
+#include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "support/TestServer.h"
-#include "support/Printers.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -101,9 +101,8 @@ QString workAtDesk(const QString& startFolder) {
     {
         RegisterTable goods;
         goods.open(run.registerFolder(), "stock.db");
-        ArticleEntry entry;
         dialogs.expectInput("1");
-        TakeRecord(Registers::Id::Goods, goods, {}, run, entry, dialogs);
+        TakeRecord(Registers::Id::Goods, goods, {}, run, dialogs);
     }
     {
         RegisterTable customers;
@@ -116,9 +115,9 @@ QString workAtDesk(const QString& startFolder) {
     const ExportCommand::Result listed =
         ExportCommand::run({"list", "--folder", startFolder}, &RecordedDocuments, startFolder);
     EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(listed.out).contains(run.issuedNumber))
+    EXPECT_TRUE(QString::fromUtf8(listed.out).contains(run.issuedNumber()))
         << listed.out.toStdString();
-    return run.issuedNumber;
+    return run.issuedNumber();
 }
 
 TEST(SeveralDesksRecipe, TwoLoginsSetUpAsTheReadmeSaysShareTheFirm) {

@@ -1,6 +1,7 @@
 #include "install/AgreementDialog.h"
 #include "install/ClickLabel.h"
 #include "install/LauncherWindow.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScopedCurrentFolder.h"
@@ -47,17 +48,17 @@ protected:
 };
 
 TEST_F(Agreement, ShowsTheAgreementAndItsTwoButtons) {
-    AgreementDialog form(folder(), medium.path(), nullptr);
+    AgreementDialog form(folder(), medium.path(), dialogs, shell, nullptr);
     EXPECT_EQ(form.windowTitle(), "Лицензно споразумение");
     EXPECT_EQ(form.size(), QSize(539, 444));
-    EXPECT_EQ(form.RichEdit1->geometry(), QRect(8, 8, 521, 393));
-    EXPECT_FALSE(form.RichEdit1->isReadOnly());
-    EXPECT_EQ(form.SpeedButton1->geometry(), QRect(8, 408, 201, 33));
-    EXPECT_EQ(form.SpeedButton1->text(), "Съгласен съм");
-    EXPECT_EQ(form.SpeedButton2->geometry(), QRect(328, 407, 201, 33));
-    EXPECT_EQ(form.SpeedButton2->text(), "Не съм съгласен");
+    EXPECT_EQ(child<QTextEdit>(&form, "RichEdit1")->geometry(), QRect(8, 8, 521, 393));
+    EXPECT_FALSE(child<QTextEdit>(&form, "RichEdit1")->isReadOnly());
+    EXPECT_EQ(child<QToolButton>(&form, "SpeedButton1")->geometry(), QRect(8, 408, 201, 33));
+    EXPECT_EQ(child<QToolButton>(&form, "SpeedButton1")->text(), "Съгласен съм");
+    EXPECT_EQ(child<QToolButton>(&form, "SpeedButton2")->geometry(), QRect(328, 407, 201, 33));
+    EXPECT_EQ(child<QToolButton>(&form, "SpeedButton2")->text(), "Не съм съгласен");
 
-    const QString text = form.RichEdit1->toPlainText();
+    const QString text = child<QTextEdit>(&form, "RichEdit1")->toPlainText();
     EXPECT_TRUE(text.contains("TobrellSoft"));
     // Nine numbered points, in order, and no tenth.
     const QRegularExpression point(QStringLiteral("^(\\d+)\\. "),
@@ -77,15 +78,15 @@ TEST_F(Agreement, AgreeingInstallsFromTheMediumHidesAndStartsTheSetup) {
                  "Quillmar2007\\Quillmar2007.bin\r\n");
     put(medium.file("Quillmar2007/DB/customer.db"), "table");
     put(medium.file("Quillmar2007/Quillmar2007.bin"), "program v1");
-    LauncherWindow launcher(folder(), medium.path());
+    LauncherWindow launcher(folder(), dialogs, shell, medium.path());
     launcher.show();
-    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
-    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(launcher.agreement(), "SpeedButton1"), Qt::LeftButton);
 
     EXPECT_EQ(contents(folder() + "/DB/customer.db"), "table");
     EXPECT_EQ(contents(folder() + "/Quillmar2007.bin"), "program v1");
     EXPECT_TRUE(QFileInfo(folder() + "/Фактури").isDir());
-    EXPECT_FALSE(launcher.form2()->isVisible());
+    EXPECT_FALSE(launcher.agreement()->isVisible());
     EXPECT_TRUE(launcher.isVisible());
     EXPECT_EQ(shell.log, QStringList{setupStart()});
 
@@ -93,8 +94,8 @@ TEST_F(Agreement, AgreeingInstallsFromTheMediumHidesAndStartsTheSetup) {
     // program starts again.
     put(folder() + "/DB/customer.db", "the user's records");
     put(medium.file("Quillmar2007/Quillmar2007.bin"), "program v2");
-    QTest::mouseClick(launcher.Image2, Qt::LeftButton);
-    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&launcher, "Image2"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(launcher.agreement(), "SpeedButton1"), Qt::LeftButton);
 
     EXPECT_EQ(contents(folder() + "/DB/customer.db"), "the user's records");
     EXPECT_EQ(contents(folder() + "/Quillmar2007.bin"), "program v2");
@@ -106,11 +107,11 @@ TEST_F(Agreement, WithoutAMediumFolderTheLaunchersOwnFolderIsTheMediumNotTheCurr
     medium.write("install.txt", "Quillmar2007\\DB\r\n");
     const ScopedCurrentFolder onAnotherMedium(medium.path());
     ASSERT_TRUE(onAnotherMedium.entered());
-    LauncherWindow launcher(folder());
+    LauncherWindow launcher(folder(), dialogs, shell);
     launcher.show();
-    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
     dialogs.expectError();  // the test program's folder holds no install list
-    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(launcher.agreement(), "SpeedButton1"), Qt::LeftButton);
 
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(dialogs.errors().front().contains(
@@ -127,11 +128,11 @@ TEST_F(Agreement, AnEntryRefusedForALinkAtItsTargetIsSaidAndTheRestIsInstalled) 
     put(root.file("victim.txt"), "the victim");
     QDir().mkpath(folder());
     ASSERT_TRUE(QFile::link(root.file("victim.txt"), folder() + "/Quillmar2007.bin"));
-    LauncherWindow launcher(folder(), medium.path());
+    LauncherWindow launcher(folder(), dialogs, shell, medium.path());
     launcher.show();
-    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
     dialogs.expectError();
-    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(launcher.agreement(), "SpeedButton1"), Qt::LeftButton);
 
     EXPECT_EQ(contents(root.file("victim.txt")), "the victim");
     EXPECT_EQ(contents(folder() + "/help.txt"), "help");
@@ -141,27 +142,27 @@ TEST_F(Agreement, AnEntryRefusedForALinkAtItsTargetIsSaidAndTheRestIsInstalled) 
 }
 
 TEST_F(Agreement, AnUnreadableListStopsBeforeAnythingIsCreated) {
-    LauncherWindow launcher(folder(), medium.path());
+    LauncherWindow launcher(folder(), dialogs, shell, medium.path());
     launcher.show();
-    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
     dialogs.expectError();
-    QTest::mouseClick(launcher.form2()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(launcher.agreement(), "SpeedButton1"), Qt::LeftButton);
 
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(dialogs.errors().front().contains("install.txt"));
     EXPECT_FALSE(QFileInfo::exists(folder()));
-    EXPECT_TRUE(launcher.form2()->isVisible());
+    EXPECT_TRUE(launcher.agreement()->isVisible());
     EXPECT_TRUE(shell.log.isEmpty());
 }
 
 TEST_F(Agreement, DecliningInstallsNothing) {
     medium.write("install.txt", "Quillmar2007\\DB\r\n");
-    LauncherWindow launcher(folder(), medium.path());
+    LauncherWindow launcher(folder(), dialogs, shell, medium.path());
     launcher.show();
-    QTest::mouseClick(launcher.Label1, Qt::LeftButton);
-    QTest::mouseClick(launcher.form2()->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&launcher, "Label1"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(launcher.agreement(), "SpeedButton2"), Qt::LeftButton);
 
-    EXPECT_FALSE(launcher.form2()->isVisible());
+    EXPECT_FALSE(launcher.agreement()->isVisible());
     EXPECT_TRUE(launcher.isVisible());
     EXPECT_FALSE(QFileInfo::exists(folder()));
     EXPECT_TRUE(shell.log.isEmpty());

@@ -2,6 +2,7 @@
 #include "install/ClickLabel.h"
 #include "install/LauncherArt.h"
 #include "install/LauncherWindow.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -18,13 +19,13 @@ namespace {
 
 class Launcher : public ::testing::Test {
 protected:
-    Launcher() : form(install.path(), medium.path()) {
+    Launcher() : form(install.path(), dialogs, shell, medium.path()) {
         QObject::connect(&form, &LauncherWindow::exitRequested, [this] { shell.log << "exit"; });
         form.show();
     }
 
     bool pressed(const QLabel* image) const {
-        return image->pixmap().toImage() == form.P3->pixmap().toImage();
+        return image->pixmap().toImage() == child<QLabel>(&form, "P3")->pixmap().toImage();
     }
     bool atRest(const QLabel* image) const {
         return image->pixmap().toImage() == LauncherArt::button().toImage();
@@ -40,17 +41,19 @@ protected:
 TEST_F(Launcher, ShowsItsPicturesAndTextsWhereTheyBelong) {
     EXPECT_EQ(form.size(), QSize(735, 551));
     EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(form.Image1->geometry(), QRect(0, 0, 735, 551));
+    EXPECT_EQ(child<QLabel>(&form, "Image1")->geometry(), QRect(0, 0, 735, 551));
     const struct {
         QLabel* label;
         QPoint at;
         const char16_t* text;
     } texts[] = {
-        {form.Label2, {16, 8}, u"Добре дошли в инсталацията на Quillmar 2007 TobrellSoft"},
-        {form.Label1, {86, 122}, u"Инсталация"},
-        {form.Label3, {94, 194}, u"Нашият уеб сайт"},
-        {form.Label4, {118, 261}, u"Нашите Продукти"},
-        {form.Label5, {174, 333}, u"Изход"},
+        {child<QLabel>(&form, "Label2"),
+         {16, 8},
+         u"Добре дошли в инсталацията на Quillmar 2007 TobrellSoft"},
+        {child<ClickLabel>(&form, "Label1"), {86, 122}, u"Инсталация"},
+        {child<ClickLabel>(&form, "Label3"), {94, 194}, u"Нашият уеб сайт"},
+        {child<ClickLabel>(&form, "Label4"), {118, 261}, u"Нашите Продукти"},
+        {child<ClickLabel>(&form, "Label5"), {174, 333}, u"Изход"},
     };
     for (const auto& t : texts) {
         EXPECT_EQ(t.label->pos(), t.at) << t.label->objectName().toStdString();
@@ -62,19 +65,19 @@ TEST_F(Launcher, ShowsItsPicturesAndTextsWhereTheyBelong) {
     const struct {
         QLabel* image;
         QPoint at;
-    } images[] = {{form.Image2, {24, 112}},
-                  {form.Image3, {48, 184}},
-                  {form.Image4, {72, 252}},
-                  {form.Image5, {96, 324}}};
+    } images[] = {{child<ClickLabel>(&form, "Image2"), {24, 112}},
+                  {child<ClickLabel>(&form, "Image3"), {48, 184}},
+                  {child<ClickLabel>(&form, "Image4"), {72, 252}},
+                  {child<ClickLabel>(&form, "Image5"), {96, 324}}};
     for (const auto& i : images) {
         EXPECT_EQ(i.image->geometry(), QRect(i.at, QSize(191, 34)))
             << i.image->objectName().toStdString();
         EXPECT_TRUE(atRest(i.image));
     }
-    EXPECT_FALSE(form.P3->isVisible());
-    EXPECT_EQ(form.P3->pixmap().size(), QSize(191, 34));
-    EXPECT_FALSE(atRest(form.P3)) << "the pressed picture must look different";
-    EXPECT_FALSE(form.form2()->isVisible());
+    EXPECT_FALSE(child<QLabel>(&form, "P3")->isVisible());
+    EXPECT_EQ(child<QLabel>(&form, "P3")->pixmap().size(), QSize(191, 34));
+    EXPECT_FALSE(atRest(child<QLabel>(&form, "P3"))) << "the pressed picture must look different";
+    EXPECT_FALSE(form.agreement()->isVisible());
 }
 
 TEST_F(Launcher, EventsPressTheirPicturesAndAskTheShell) {
@@ -106,7 +109,7 @@ TEST_F(Launcher, EventsPressTheirPicturesAndAskTheShell) {
         SCOPED_TRACE(std::string(c.control) + (c.action == LeftClick    ? " left click"
                                                : c.action == RightClick ? " right click"
                                                                         : " left press"));
-        LauncherWindow fresh(install.path(), medium.path());
+        LauncherWindow fresh(install.path(), dialogs, shell, medium.path());
         QObject::connect(&fresh, &LauncherWindow::exitRequested, [this] { shell.log << "exit"; });
         fresh.show();
         shell.log.clear();
@@ -117,33 +120,36 @@ TEST_F(Launcher, EventsPressTheirPicturesAndAskTheShell) {
         else
             QTest::mouseClick(control, c.action == LeftClick ? Qt::LeftButton : Qt::RightButton);
 
-        for (const QLabel* image : {fresh.Image2, fresh.Image3, fresh.Image4, fresh.Image5}) {
+        for (const QLabel* image :
+             {child<QLabel>(&fresh, "Image2"), child<QLabel>(&fresh, "Image3"),
+              child<QLabel>(&fresh, "Image4"), child<QLabel>(&fresh, "Image5")}) {
             const bool expected = c.pressedImage && image->objectName() == c.pressedImage;
-            EXPECT_EQ(image->pixmap().toImage() == fresh.P3->pixmap().toImage(), expected)
+            EXPECT_EQ(image->pixmap().toImage() == child<QLabel>(&fresh, "P3")->pixmap().toImage(),
+                      expected)
                 << image->objectName().toStdString();
         }
-        EXPECT_EQ(fresh.form2()->isVisible(), c.agreement);
+        EXPECT_EQ(fresh.agreement()->isVisible(), c.agreement);
         EXPECT_EQ(shell.log, c.log);
     }
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(Launcher, APressedPictureKeepsItsLook) {
-    QTest::mouseClick(form.Label3, Qt::LeftButton);
-    QTest::mouseClick(form.Image3, Qt::RightButton);
-    QTest::mouseClick(form.Label1, Qt::LeftButton);
-    EXPECT_TRUE(pressed(form.Image3));
-    EXPECT_TRUE(atRest(form.Image2));
+    QTest::mouseClick(child<ClickLabel>(&form, "Label3"), Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&form, "Image3"), Qt::RightButton);
+    QTest::mouseClick(child<ClickLabel>(&form, "Label1"), Qt::LeftButton);
+    EXPECT_TRUE(pressed(child<ClickLabel>(&form, "Image3")));
+    EXPECT_TRUE(atRest(child<ClickLabel>(&form, "Image2")));
 }
 
 TEST_F(Launcher, TheAgreementComesBackAfterItWasClosed) {
-    QTest::mouseClick(form.Label1, Qt::LeftButton);
-    ASSERT_TRUE(form.form2()->isVisible());
-    QTest::mouseClick(form.form2()->SpeedButton2, Qt::LeftButton);
-    EXPECT_FALSE(form.form2()->isVisible());
+    QTest::mouseClick(child<ClickLabel>(&form, "Label1"), Qt::LeftButton);
+    ASSERT_TRUE(form.agreement()->isVisible());
+    QTest::mouseClick(child<QToolButton>(form.agreement(), "SpeedButton2"), Qt::LeftButton);
+    EXPECT_FALSE(form.agreement()->isVisible());
     EXPECT_TRUE(form.isVisible());
-    QTest::mouseClick(form.Image2, Qt::LeftButton);
-    EXPECT_TRUE(form.form2()->isVisible());
+    QTest::mouseClick(child<ClickLabel>(&form, "Image2"), Qt::LeftButton);
+    EXPECT_TRUE(form.agreement()->isVisible());
     EXPECT_TRUE(shell.log.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(install.path() + "/DB"));
 }

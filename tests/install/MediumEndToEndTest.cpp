@@ -6,7 +6,10 @@
 #include "install/AgreementDialog.h"
 #include "install/ClickLabel.h"
 #include "install/LauncherWindow.h"
+#include "platform/Dialogs.h"
 #include "platform/InstallFolder.h"
+#include "platform/Shell.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
@@ -58,12 +61,12 @@ QString assembleMedium(const TempFolder& into) {
 // "Инсталация" on the launcher, then "Съгласен съм" on the agreement, with the desktop's own
 // shell: the medium's setup program is started as on a real desktop.
 void installFrom(const QString& medium) {
-    LauncherWindow form(installFolder(), medium);
+    LauncherWindow form(installFolder(), Dialogs::current(), Shell::current(), medium);
     form.show();
-    QTest::mouseClick(form.Label1, Qt::LeftButton);
+    QTest::mouseClick(child<ClickLabel>(&form, "Label1"), Qt::LeftButton);
     AgreementDialog* agreement = form.findChild<AgreementDialog*>("Form2");
     ASSERT_TRUE(agreement && agreement->isVisible());
-    agreement->SpeedButton1->click();
+    child<QToolButton>(agreement, "SpeedButton1")->click();
     EXPECT_FALSE(agreement->isVisible());
 }
 

@@ -1,3 +1,4 @@
+#include "invoice/Amount.h"
 #include "invoice/ArticleEntry.h"
 #include "invoice/LineTable.h"
 #include "invoice/VatRateQuestion.h"
@@ -72,11 +73,10 @@ TEST_F(LineTableTest, TwoArticlesGiveTheWorkedRowsAndTotals) {
     EXPECT_EQ(totals(table), QStringList({"37.50", "7.50", "45.00", "19.17", "3.83", "23.00"}));
     EXPECT_TRUE(table.editable);
 
+    // The second article's VAT is 0.33 leva and 0.17 in the foreign currency.
     EXPECT_TRUE(add("1.11", "1.5").isEmpty());
     EXPECT_EQ(row(table, 3),
               QStringList({"2", "Стока", "бр", "1.5", "1.11", "0.57", "1.67", "0.85"}));
-    EXPECT_EQ(table.lastArticle.vat, "0.33");
-    EXPECT_EQ(table.lastArticle.vatForeign, "0.17");
     EXPECT_EQ(totals(table), QStringList({"39.17", "7.83", "47.00", "20.02", "4.00", "24.02"}));
 }
 
@@ -84,7 +84,6 @@ TEST_F(LineTableTest, NegativePriceLowersTheTotals) {
     add("12.5", "3");
     add("-10", "2");
     EXPECT_EQ(table.cell(3, InvoiceLine::Value), "-20.00");
-    EXPECT_EQ(table.lastArticle.vat, "-4.00");
     EXPECT_EQ(table.totals.payableHome.textCents(), "21.00");
     EXPECT_EQ(table.totals.vatHome.textCents(), "3.50");
     EXPECT_EQ(table.totals.netHome.textCents(), "17.50");
@@ -260,11 +259,14 @@ TEST_F(LineTableTest, EuroHomeShowsLevaAtTheFixedRateExactly) {
     EXPECT_EQ(table.cell(3, InvoiceLine::ValueForeign), "1.25");
     // The leva are those of the euro amount shown: 43.975 EUR shows as 43.98, which is 86.02
     // leva (86.01 from the unrounded amount); its VAT of 8.80 EUR is 17.21 leva.
+    const LineTable::Totals before = table.totals;
     add("17.59", "2.5");
     EXPECT_EQ(table.cell(4, InvoiceLine::Value), "43.98");
     EXPECT_EQ(table.cell(4, InvoiceLine::ValueForeign), "86.02");
-    EXPECT_EQ(table.lastArticle.vat, "8.80");
-    EXPECT_EQ(table.lastArticle.vatForeign, "17.21");
+    EXPECT_EQ(Amount::read(table.totals.vatLeva) - Amount::read(before.vatLeva),
+              Amount::read("8.80"));
+    EXPECT_EQ(Amount::read(table.totals.vatForeign) - Amount::read(before.vatForeign),
+              Amount::read("17.21"));
 }
 
 TEST_F(LineTableTest, HomeCurrencyChangesOnlyWhileTheTableHoldsNoArticles) {

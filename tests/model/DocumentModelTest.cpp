@@ -73,10 +73,10 @@ TEST_F(DocumentModel, ComposesTheWorkedExampleWithoutAScreen) {
     ComposeDocument(run, "14.03.2007", dialogs);
 
     const Document& d = run.document();
-    EXPECT_TRUE(run.composed);
+    EXPECT_TRUE(run.composed());
     EXPECT_EQ(d.number, "0000000042");
-    EXPECT_EQ(run.counterRead, "0000000041");
-    EXPECT_FALSE(run.numberIssued);
+    EXPECT_EQ(run.counterRead(), "0000000041");
+    EXPECT_FALSE(run.numberIssued());
     EXPECT_EQ(d.text(F::NumberLine), "№ 0000000042 / Дата(Date): 14.03.2007");
     EXPECT_EQ(d.text(F::TaxEventDate), "14.03.2007");
     EXPECT_EQ(d.text(F::PaymentDate), "14.03.2007");
@@ -183,14 +183,14 @@ TEST_F(DocumentModel, NumberIsIssuedOncePerCompositionAndNeverTwice) {
     ComposeDocument(run, "14.03.2007", dialogs);
     CommitNumber(run, {}, {});
     EXPECT_EQ(counter(), "0000000042");
-    EXPECT_TRUE(run.numberIssued);
+    EXPECT_TRUE(run.numberIssued());
     CommitNumber(run, {}, {});  // a second print of the same document
     EXPECT_EQ(counter(), "0000000042");
 
     // A typo mended after the print: the new composition is a new document with the next number.
     ComposeDocument(run, "14.03.2007", dialogs);
     EXPECT_EQ(run.document().number, "0000000043");
-    EXPECT_FALSE(run.numberIssued);
+    EXPECT_FALSE(run.numberIssued());
     CommitNumber(run, {}, {});
     EXPECT_EQ(counter(), "0000000043");
 
@@ -205,11 +205,11 @@ TEST_F(DocumentModel, NumberIsIssuedOncePerCompositionAndNeverTwice) {
         EXPECT_TRUE(e.message().contains("междувременно")) << e.message().toStdString();
     }
     EXPECT_EQ(counter(), "0000000045");
-    EXPECT_FALSE(run.numberIssued);
+    EXPECT_FALSE(run.numberIssued());
 
     // A number typed below the counter was issued before: refused, and the counter stays.
     run.document().number = "0000000040";
-    run.counterRead = "0000000045";
+    run.startNewDocument("0000000045");
     EXPECT_THROW(CommitNumber(run, {}, {}), AppError);
     EXPECT_EQ(counter(), "0000000045");
 }
@@ -244,7 +244,7 @@ TEST(TwoRuns, TheSecondDeskToPrintANumberIsToldAnotherDeskTookIt) {
                     << told << "\n"
                     << e.message().toStdString();
         }
-        EXPECT_FALSE(second.numberIssued);
+        EXPECT_FALSE(second.numberIssued());
         ComposeDocument(second, "14.03.2007", dialogs);
         EXPECT_EQ(second.document().number, "0000000043");
         CommitNumber(second, {}, {});
@@ -263,12 +263,11 @@ TEST_F(DocumentModel, AnIssuedDocumentStaysAsRecordedAndANewOneStartsUnmarked) {
     // Every way the page could change after the number is issued is refused, naming the way
     // to mend it; nothing of the document changes.
     const auto customers = openRegister(Registers::Id::Customers);
-    ArticleEntry entry;
     const std::function<void()> edits[] = {
         [&] { run.documentToEdit(); },
         [&] { run.setField(F::PaymentWay, "В брой"); },
         [&] { run.setLogo("picture"); },
-        [&] { TakeRecord(Registers::Id::Customers, *customers, {}, run, entry, dialogs); },
+        [&] { TakeRecord(Registers::Id::Customers, *customers, {}, run, dialogs); },
     };
     for (const auto& edit : edits) {
         try {
@@ -299,8 +298,7 @@ TEST_F(DocumentModel, AnIssuedDocumentStaysAsRecordedAndANewOneStartsUnmarked) {
 TEST_F(DocumentModel, TakesWriteTheDocumentAndTheLineTable) {
     folder.addCustomer("Клиент ЕООД", "123456789", "Пловдив");
     const auto customers = openRegister(Registers::Id::Customers);
-    ArticleEntry entry;
-    TakeRecord(Registers::Id::Customers, *customers, {}, run, entry, dialogs);
+    TakeRecord(Registers::Id::Customers, *customers, {}, run, dialogs);
     EXPECT_EQ(run.document().text(F::CustomerName), "Клиент ЕООД");
     EXPECT_EQ(run.document().text(F::CustomerId), "123456789");
     EXPECT_EQ(run.document().text(F::CustomerAddress), "Пловдив");
@@ -325,7 +323,7 @@ TEST_F(DocumentModel, TakesWriteTheDocumentAndTheLineTable) {
         dialogs.expectInput(QString::fromUtf8(c.typed));
         if (!c.message.isEmpty())
             dialogs.expectMessage();
-        TakeRecord(Registers::Id::Goods, *goods, "Болт M8", run, entry, dialogs);
+        TakeRecord(Registers::Id::Goods, *goods, "Болт M8", run, dialogs);
         EXPECT_EQ(stock(), "10") << c.typed;
         EXPECT_EQ(run.table().rows(), c.rows) << c.typed;
         EXPECT_EQ(dialogs.messages().mid(before.size()).value(0), c.message) << c.typed;
@@ -347,12 +345,11 @@ TEST_F(DocumentModel, OnlyTheFirstPrintOfAnInvoiceSellsItsGoods) {
     const auto stocks = [&] {
         return folder.rows("stock.db", "SELECT \"К-во\" FROM stock ORDER BY rowid");
     };
-    ArticleEntry entry;
     for (const auto& [recNo, typed] : {std::pair{1, "3"}, std::pair{2, "2"}, std::pair{1, "4"}}) {
         goods->setRecNo(recNo);
         dialogs.expectInput(typed);
         TakeRecord(Registers::Id::Goods, *goods, goods->text("Описание на стока/услуга"), run,
-                   entry, dialogs);
+                   dialogs);
     }
     ASSERT_EQ(run.table().goodsTaken.size(), 3);
 
@@ -391,7 +388,7 @@ TEST_F(DocumentModel, OnlyTheFirstPrintOfAnInvoiceSellsItsGoods) {
     }
     EXPECT_EQ(stocks(), QStringList({"10", "1"}));
     EXPECT_EQ(counter(), "0000000044");
-    EXPECT_FALSE(run.numberIssued);
+    EXPECT_FALSE(run.numberIssued());
     EXPECT_EQ(folder.rows("documents.db", "SELECT count(*) FROM documents"), QStringList{"4"});
 
     // A record moved in the register is found by its number and description; "Изчисти всичко"

@@ -49,9 +49,8 @@ int take(const QString& start, const QString& quantity, const QString& goFile) {
     goods.open(run.registerFolder(), QStringLiteral("stock.db"));
     goods.first();
     waitForGo(goFile);
-    ArticleEntry entry;
-    RecordTakes::takeGoods(goods, goods.text(QStringLiteral("Описание на стока/услуга")), run,
-                           entry, dialogs);
+    TakeSteps::takeGoods(goods, goods.text(QStringLiteral("Описание на стока/услуга")), run,
+                         dialogs);
     const QString notEnough = QStringLiteral("Няма толкова количество в наличност!");
     // The take only checks: the invoice's first print sells. A number the other desk issued
     // meanwhile is composed again.

@@ -96,7 +96,7 @@ TEST_P(DocumentRecordTest, AnIssueKeepsTheWholeDocumentAndAdvancesTheCounter) {
     const Document before = d;
     CommitNumber(run, "EInvFirm1_0000000042_.bmp", "EInvFirm1_0000000042_.pdf");
     EXPECT_EQ(counter(), "0000000042");
-    EXPECT_TRUE(run.numberIssued);
+    EXPECT_TRUE(run.numberIssued());
 
     const DocumentRecord record(start.dbFolder());
     const auto found = record.find(1, IssuedDocument::Series::Invoice, "0000000042");
@@ -147,7 +147,7 @@ TEST_P(DocumentRecordTest, ARecordedOrPassedNumberIsRefusedAndNothingIsWritten) 
         try {
             CommitNumber(run, "x.bmp", "x.pdf");
         } catch (const AppError& e) {
-            EXPECT_FALSE(run.numberIssued);
+            EXPECT_FALSE(run.numberIssued());
             EXPECT_EQ(snapshot("documents.db"), record);
             EXPECT_EQ(snapshot("Firm.db"), firms);
             return e.message();
@@ -175,7 +175,7 @@ TEST_P(DocumentRecordTest, ARecordedOrPassedNumberIsRefusedAndNothingIsWritten) 
                  AppError);
     EXPECT_EQ(snapshot("documents.db"), record);
     EXPECT_EQ(snapshot("Firm.db"), firms50);
-    EXPECT_FALSE(run.numberIssued);
+    EXPECT_FALSE(run.numberIssued());
 }
 
 TEST_P(DocumentRecordTest, ANumberTypedAfterThePrintIsANewDocument) {

@@ -9,6 +9,7 @@
 #include "print/PrintStep.h"
 #include "print/PrintablePage.h"
 #include "registers/StartFolder.h"
+#include "support/Child.h"
 #include "support/FileMode.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
@@ -442,17 +443,17 @@ TEST_F(PrintStepTest, DialogPrintsAtTheChosenDepthAndPlacesItself) {
     PrintDialog dialog(page, run, context.imageFolder, &pageWindow);
     EXPECT_EQ(dialog.windowTitle(), "Принтер");
     EXPECT_EQ(dialog.size(), QSize(225, 193));
-    EXPECT_EQ(dialog.SpeedButton1->geometry(), QRect(7, 5, 210, 76));
-    EXPECT_EQ(dialog.SpeedButton2->text(), "Отпечатай КОПИЕ на документа");
-    EXPECT_EQ(dialog.ComboBox1->currentText(), "8 бита цвят");
+    EXPECT_EQ(child<QToolButton>(&dialog, "SpeedButton1")->geometry(), QRect(7, 5, 210, 76));
+    EXPECT_EQ(child<QToolButton>(&dialog, "SpeedButton2")->text(), "Отпечатай КОПИЕ на документа");
+    EXPECT_EQ(child<QComboBox>(&dialog, "ComboBox1")->currentText(), "8 бита цвят");
     dialog.show();
     EXPECT_EQ(dialog.frameGeometry().topLeft(),
               QPoint(pageWindow.frameGeometry().left() + pageWindow.frameGeometry().width() - 400,
                      pageWindow.frameGeometry().top() + 40));
 
-    dialog.ComboBox1->setCurrentIndex(2);
+    child<QComboBox>(&dialog, "ComboBox1")->setCurrentIndex(2);
     dialogs.expectPrint(std::nullopt);
-    dialog.SpeedButton2->click();
+    child<QToolButton>(&dialog, "SpeedButton2")->click();
     const QByteArray bmp = install.read("DB/EInvFirm1_0000000042_copy.bmp");
     EXPECT_EQ(qFromLittleEndian<quint16>(bmp.constData() + 28), 32);
     EXPECT_TRUE(dialog.printedOnce());
@@ -461,7 +462,7 @@ TEST_F(PrintStepTest, DialogPrintsAtTheChosenDepthAndPlacesItself) {
     setCounters("0000000050", "0000000007");
     compose("0000000043", "0000000042");
     dialogs.expectError();
-    dialog.SpeedButton1->click();
+    child<QToolButton>(&dialog, "SpeedButton1")->click();
     EXPECT_EQ(dialogs.errors().size(), 1);
 }
 

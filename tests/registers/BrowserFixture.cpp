@@ -3,6 +3,7 @@
 #include "document/PageLabel.h"
 #include "registers/RegisterTableModel.h"
 
+#include <QTableView>
 #include <QTest>
 
 void RecordedPage::follow(InvoiceRun& run) {
@@ -22,13 +23,16 @@ BrowserFixture::BrowserFixture() {
     dialogs.expectInput(std::nullopt);  // the line table screen asks for the VAT rate
     run = std::make_unique<InvoiceRun>(folder.path());
     // Before the euro, so that a new start folder keeps the lev these cases are written in.
-    form1 = std::make_unique<LineTableWindow>(folder.path(), run->table(), run->settings(),
+    form1 = std::make_unique<LineTableWindow>(folder.path(), run->table(), run->settings(), dialogs,
                                               QDate(2025, 12, 31));
-    taker = std::make_unique<DocumentTaker>(*run, *form1);
-    form4 = std::make_unique<RegisterBrowser>(folder.path(), *taker);
+    form1->build();
+    taker = std::make_unique<DocumentTakeTarget>(*run, dialogs);
+    form4 = std::make_unique<RegisterBrowser>(folder.path(), *taker, dialogs);
+    form4->build();
     page.follow(*run);
     tester = std::make_unique<QAbstractItemModelTester>(
-        form4->DataSource1, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        child<QTableView>(form4, "DBGrid1")->model(),
+        QAbstractItemModelTester::FailureReportingMode::Fatal);
 }
 
 BrowserFixture::~BrowserFixture() {
@@ -40,12 +44,13 @@ BrowserFixture::~BrowserFixture() {
 
 QStringList BrowserFixture::shownValues(const QString& field) {
     QStringList values;
-    RegisterTable& t = form4->Table1;
+    RegisterTable& t = form4->table();
     int column = 0;
     while (column < t.fieldCount() && t.fieldAt(column).name != field)
         ++column;
     for (int row = 0; row < t.rowCount(); ++row)
-        values << form4->DataSource1->index(row, column).data().toString();
+        values
+            << child<QTableView>(form4, "DBGrid1")->model()->index(row, column).data().toString();
     return values;
 }
 

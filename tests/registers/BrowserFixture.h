@@ -1,11 +1,12 @@
 #pragma once
 
 #include "StartFolder.h"
-#include "app/DocumentTaker.h"
 #include "document/DocumentPage.h"
+#include "document/DocumentTakeTarget.h"
 #include "document/InvoiceRun.h"
 #include "invoice/LineTableWindow.h"
 #include "registers/RegisterBrowser.h"
+#include "support/Child.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ protected:
     ScriptedDialogs dialogs;
     std::unique_ptr<InvoiceRun> run;
     std::unique_ptr<LineTableWindow> form1;
-    std::unique_ptr<DocumentTaker> taker;
+    std::unique_ptr<DocumentTakeTarget> taker;
     std::unique_ptr<RegisterBrowser> form4;
     std::unique_ptr<QAbstractItemModelTester> tester;
     RecordedPage page;

@@ -1,8 +1,10 @@
 #include "BrowserFixture.h"
 #include "invoice/ArticleEntry.h"
 #include "invoice/LineTable.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -52,32 +54,34 @@ TEST_F(TakeRecordTest, GoodsCheckTheStockAndLeaveIt) {
         folder.addGoods(QStringLiteral("A-7"), QStringLiteral("Болт M6\nпоцинкован"),
                         QStringLiteral("бр."), stock, QStringLiteral("0.5"));
         ClearAll(form1->table());
-        form1->setEntry(ArticleEntry{});
-        form4->OpenGoods();
+        run->setEntry(ArticleEntry{});
+        form4->openGoods();
 
-        ScriptedDialogs take;
+        // The take asks and tells through the dialogs the program gave it.
+        const std::size_t seen = dialogs.shown().size();
+        const qsizetype told = dialogs.messages().size();
         if (c.asked)
-            take.expectInput(c.answer);
+            dialogs.expectInput(c.answer);
         if (c.error)
-            take.expectError();
+            dialogs.expectError();
         for (qsizetype i = 0; i < c.messages.size(); ++i)
-            take.expectMessage();
-        form4->SpeedButton2->click();
+            dialogs.expectMessage();
+        child<QToolButton>(form4, "SpeedButton2")->click();
 
         QStringList firstLines;
-        for (const QString& message : take.messages())
+        for (const QString& message : dialogs.messages().mid(told))
             firstLines << message.section(u'\n', 0, 0);
         EXPECT_EQ(firstLines, c.messages);
-        EXPECT_TRUE(take.allAnswered());
+        EXPECT_TRUE(dialogs.allAnswered());
         if (c.asked) {
-            ASSERT_FALSE(take.shown().empty());
-            const ScriptedDialogs::Shown& asked = take.shown().front();
+            ASSERT_GT(dialogs.shown().size(), seen);
+            const ScriptedDialogs::Shown& asked = dialogs.shown()[seen];
             EXPECT_EQ(asked.kind, ScriptedDialogs::Kind::Input);
             EXPECT_EQ(asked.title, QString());
             EXPECT_EQ(asked.text, u"Въведете количество за избраната стока:");
             EXPECT_EQ(asked.preset, u"1");
         }
-        EXPECT_EQ(form4->Table1.text(QStringLiteral("К-во")), QString::fromUtf16(c.stockAfter));
+        EXPECT_EQ(form4->table().text(QStringLiteral("К-во")), QString::fromUtf16(c.stockAfter));
         EXPECT_EQ(folder.rows(kStock, QStringLiteral("SELECT \"К-во\" FROM stock")),
                   QStringList{QString::fromUtf16(c.stockAfter)});
 
@@ -94,7 +98,7 @@ TEST_F(TakeRecordTest, GoodsCheckTheStockAndLeaveIt) {
         }
         // A typed quantity that is not a number stops the take with the entry still filled;
         // a zero stock leaves the entry untouched.
-        const ArticleEntry entry = form1->entry();
+        const ArticleEntry entry = run->entry();
         if (c.error) {
             EXPECT_EQ(entry.partNumber, u"A-7");
             EXPECT_EQ(entry.measure, u"бр.");
@@ -115,14 +119,13 @@ TEST_F(TakeRecordTest, GoodsAreRefusedBeforeTheStockChangesWhenTheTableIsFull) {
     }
     folder.addGoods(QStringLiteral("A-7"), QStringLiteral("Болт"), QStringLiteral("бр."),
                     QStringLiteral("10"), QStringLiteral("0.5"));
-    form4->OpenGoods();
-    ScriptedDialogs take;
-    take.expectMessage();
-    form4->SpeedButton2->click();
-    EXPECT_EQ(take.messages(), QStringList{kFullTable});
-    EXPECT_EQ(form4->Table1.text(QStringLiteral("К-во")), u"10");
+    form4->openGoods();
+    dialogs.expectMessage();
+    child<QToolButton>(form4, "SpeedButton2")->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{kFullTable});
+    EXPECT_EQ(form4->table().text(QStringLiteral("К-во")), u"10");
     EXPECT_EQ(form1->table().dataRows(), 25);
-    EXPECT_EQ(form1->entry().partNumber, ArticleEntry::kPartNumberPlaceholder);
+    EXPECT_EQ(run->entry().partNumber, ArticleEntry::kPartNumberPlaceholder);
 }
 
 TEST_F(TakeRecordTest, ACustomerFillsTheCustomerBlockAndTheRecipientLine) {
@@ -131,8 +134,8 @@ TEST_F(TakeRecordTest, ACustomerFillsTheCustomerBlockAndTheRecipientLine) {
         QStringLiteral("INSERT INTO customer VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         {u"Вега ООД"_qs, u"Vega Ltd"_qs, u"123456789"_qs, u"BG123456789"_qs,
          u"София, ул. Роза 1"_qs, u"Sofia, 1 Roza St"_qs, u"Иван Петров"_qs, u"Ivan Petrov"_qs});
-    form4->OpenCustomers();
-    form4->SpeedButton2->click();
+    form4->openCustomers();
+    child<QToolButton>(form4, "SpeedButton2")->click();
     const QList<QPair<QString, QString>> expected{
         {u"Label33"_qs, u"Вега ООД"_qs},    {u"Label65"_qs, u"123456789"_qs},
         {u"Label34"_qs, u"BG123456789"_qs}, {u"Label29"_qs, u"София, ул. Роза 1"_qs},
@@ -151,10 +154,11 @@ TEST_F(TakeRecordTest, AMissingFieldStopsTheTakeAfterTheLabelsBeforeIt) {
                                "\"Телефон\" TEXT)"));
     folder.exec(QStringLiteral("customer.db"),
                 QStringLiteral("INSERT INTO customer VALUES ('Вега', '42', '555')"));
-    form4->OpenCustomers();
-    EXPECT_EQ(form4->Table1.fieldNames(), (QStringList{u"Фирма"_qs, u"Идент №"_qs, u"Телефон"_qs}));
+    form4->openCustomers();
+    EXPECT_EQ(form4->table().fieldNames(),
+              (QStringList{u"Фирма"_qs, u"Идент №"_qs, u"Телефон"_qs}));
     dialogs.expectError();
-    form4->SpeedButton2->click();
+    child<QToolButton>(form4, "SpeedButton2")->click();
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(dialogs.errors().first().contains(u"\"ИН по ЗДДС\""))
         << dialogs.errors().first().toStdString();
@@ -174,9 +178,9 @@ TEST_F(TakeRecordTest, AFirmFillsTheSupplierBlockAndBecomesTheRememberedFirm) {
                 {u"Квилмар"_qs, u"ЕООД"_qs, u"Пловдив"_qs, u"ул. Лале 3"_qs, u"Мария Иванова"_qs,
                  u"Maria Ivanova"_qs, u"BG200300400"_qs, u"200300400"_qs, u"Пловдив"_qs,
                  u"Plovdiv"_qs, bitmap, u"0000000012"_qs, u"0000000003"_qs});
-    form4->OpenFirmProfile();
-    form4->Table1.setRecNo(2);
-    form4->SpeedButton2->click();
+    form4->openFirmProfile();
+    form4->table().setRecNo(2);
+    child<QToolButton>(form4, "SpeedButton2")->click();
 
     EXPECT_EQ(run->firmRecNo, 2);
     ASSERT_EQ(page.logoWrites, 1);
@@ -193,8 +197,8 @@ TEST_F(TakeRecordTest, AFirmFillsTheSupplierBlockAndBecomesTheRememberedFirm) {
     EXPECT_EQ(page.labels, expected);
 
     // The first firm has no logo: taking it empties the page's logo.
-    form4->Table1.setRecNo(1);
-    form4->SpeedButton2->click();
+    form4->table().setRecNo(1);
+    child<QToolButton>(form4, "SpeedButton2")->click();
     EXPECT_EQ(run->firmRecNo, 1);
     EXPECT_EQ(page.logoWrites, 2);
     EXPECT_TRUE(page.logo.isNull());
@@ -205,23 +209,23 @@ TEST_F(TakeRecordTest, BankDetailsFillThePaymentBlockAndAreRememberedForTheNextO
         folder.exec(QStringLiteral("Details.db"),
                     QStringLiteral("INSERT INTO Details VALUES (?, ?, ?)"),
                     {QString::fromUtf16(bank), u"BG80BNBG96611020345678"_qs, u"BNBGBGSD"_qs});
-    form4->OpenBankDetails();
-    form4->Table1.last();
-    form4->SpeedButton2->click();
+    form4->openBankDetails();
+    form4->table().last();
+    child<QToolButton>(form4, "SpeedButton2")->click();
     EXPECT_EQ(run->bankRecNo, 2);
     EXPECT_EQ(page.labels,
               (QList<QPair<QString, QString>>{{u"Label38"_qs, u"Втора банка"_qs},
                                               {u"Label39"_qs, u"BG80BNBG96611020345678"_qs},
                                               {u"Label53"_qs, u"BNBGBGSD"_qs}}));
-    form4->OpenCustomers();
-    form4->OpenBankDetails();
-    EXPECT_EQ(form4->Table1.recNo(), 2);
+    form4->openCustomers();
+    form4->openBankDetails();
+    EXPECT_EQ(form4->table().recNo(), 2);
 }
 
 TEST_F(TakeRecordTest, TakingFromAnEmptyRegisterStoresAnEmptyRecordFirst) {
-    form4->OpenBankDetails();
-    ASSERT_TRUE(form4->Table1.isEmpty());
-    form4->SpeedButton2->click();
+    form4->openBankDetails();
+    ASSERT_TRUE(form4->table().isEmpty());
+    child<QToolButton>(form4, "SpeedButton2")->click();
     EXPECT_EQ(
         folder.rows(QStringLiteral("Details.db"), QStringLiteral("SELECT count(*) FROM Details")),
         QStringList{u"1"_qs});
@@ -239,13 +243,13 @@ TEST_F(TakeRecordTest, ACurrencyIsRefusedWhileArticlesAreListedAndRenamesTheColu
                 QStringLiteral("INSERT INTO currency VALUES ('USD', '1.8'), ('', '2'), "
                                "('XXX', '0'), ('YYY', 'abc')"));
     // The medium's register holds the euro and the lev; the rows added follow them.
-    form4->OpenCurrencies();
-    form4->Table1.setRecNo(3);
+    form4->openCurrencies();
+    form4->table().setRecNo(3);
 
     // Euro figures must never stand under a new code: the table and its totals stay whole.
     LineTable& lines = form1->table();
     dialogs.expectError();
-    form4->SpeedButton2->click();
+    child<QToolButton>(form4, "SpeedButton2")->click();
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_TRUE(dialogs.errors()[0].contains("\"Изчисти всичко\""));
     EXPECT_EQ(lines.currencyCode, u"EUR");
@@ -254,8 +258,8 @@ TEST_F(TakeRecordTest, ACurrencyIsRefusedWhileArticlesAreListedAndRenamesTheColu
     EXPECT_EQ(lines.cell(0, InvoiceLine::UnitPriceForeign), u"Ед. цена EUR");
     EXPECT_EQ(lines.totals, totals);
 
-    form1->Clear1Click();
-    form4->SpeedButton2->click();
+    child<QAction>(form1, "Clear1")->trigger();
+    child<QToolButton>(form4, "SpeedButton2")->click();
     EXPECT_EQ(lines.currencyCode, u"USD");
     EXPECT_DOUBLE_EQ(lines.exchangeRate, 1.8);
     EXPECT_EQ(lines.rows(), 2);
@@ -265,8 +269,8 @@ TEST_F(TakeRecordTest, ACurrencyIsRefusedWhileArticlesAreListedAndRenamesTheColu
     EXPECT_EQ(lines.totals.text(lines.totals.payableHome), u"0");
 
     // An empty code keeps the blank after the captions' words.
-    form4->Table1.setRecNo(4);
-    form4->SpeedButton2->click();
+    form4->table().setRecNo(4);
+    child<QToolButton>(form4, "SpeedButton2")->click();
     EXPECT_EQ(lines.cell(0, InvoiceLine::UnitPriceForeign), u"Ед. цена ");
     EXPECT_EQ(lines.cell(0, InvoiceLine::ValueForeign), u"Стойност ");
     EXPECT_EQ(lines.cell(1, InvoiceLine::UnitPriceForeign), u"Unit Price ");
@@ -274,9 +278,9 @@ TEST_F(TakeRecordTest, ACurrencyIsRefusedWhileArticlesAreListedAndRenamesTheColu
 
     // A zero rate or one that is no number is refused before anything changes.
     for (int recNo : {5, 6}) {
-        form4->Table1.setRecNo(recNo);
+        form4->table().setRecNo(recNo);
         dialogs.expectError();
-        form4->SpeedButton2->click();
+        child<QToolButton>(form4, "SpeedButton2")->click();
         EXPECT_EQ(lines.currencyCode, u"");
         EXPECT_DOUBLE_EQ(lines.exchangeRate, 2);
         EXPECT_EQ(lines.cell(0, InvoiceLine::UnitPriceForeign), u"Ед. цена ");

@@ -8,6 +8,8 @@
 #include "document/DocumentPage.h"
 #include "document/PageLabel.h"
 #include "invoice/LineTableWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
 #include "print/IssuedDocumentsWindow.h"
@@ -16,6 +18,7 @@
 #include "registers/RegisterBrowser.h"
 #include "registers/RegisterTable.h"
 #include "registers/SeedRegisters.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -137,31 +140,35 @@ protected:
                    {"Фактура №", "0000000041"},
                    {"Проформа №", "0000000007"}});
         dialogs.expectInput("20");
-        program = std::make_unique<Program>(start.path(), install.path());
-        program->Main()->show();
+        program = std::make_unique<Program>(start.path(), install.path(), Dialogs::current(),
+                                            Shell::current());
+        program->lineTableWindow()->build();
+        program->menu()->show();
     }
     QString db() const { return QDir(start.path()).filePath("DB"); }
     QString stored(const QString& name) const {
         return QDir(install.path()).filePath("DB/" + name);
     }
-    DocumentPage* doc() const { return program->Doc(); }
+    DocumentPage* doc() const { return program->documentPage(); }
 
     void take(QToolButton* tile, int row) {
         QTest::mouseClick(tile, Qt::LeftButton);
-        QTableView* grid = program->Form4()->DBGrid1;
+        QTableView* grid = child<QTableView>(program->registerBrowser(), "DBGrid1");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(grid->model()->index(row, 0)).center());
-        QTest::mouseClick(program->Form4()->SpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(program->registerBrowser(), "SpeedButton2"),
+                          Qt::LeftButton);
     }
     void compose() {
-        QTest::mouseClick(program->Main()->toInvoiceTile, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(program->menu(), "SpeedButton4"), Qt::LeftButton);
         ASSERT_TRUE(doc()->isVisible());
     }
     void print(bool copy) {
         QTest::mouseClick(doc()->printButton, Qt::LeftButton);
-        PrintDialog* dialog = program->PrintDlgNik();
+        PrintDialog* dialog = program->printDialog();
         dialogs.expectPrint(std::nullopt);
-        QTest::mouseClick(copy ? dialog->SpeedButton2 : dialog->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(dialog, copy ? "SpeedButton2" : "SpeedButton1"),
+                          Qt::LeftButton);
         ASSERT_TRUE(dialogs.allAnswered());
         ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(" | ").toStdString();
     }
@@ -186,9 +193,9 @@ protected:
 };
 
 TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
-    take(program->Main()->customersTile, 0);
+    take(child<QToolButton>(program->menu(), "SpeedButton7"), 0);
     dialogs.expectInput("3");
-    take(program->Main()->goodsTile, 0);
+    take(child<QToolButton>(program->menu(), "SpeedButton3"), 0);
     compose();
     print(false);  // 42
     const QString firstCustomer = doc()->customerNameLabel->text();
@@ -203,8 +210,8 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
     print(true);   // its copy: nothing new in the record
 
     // A credit note citing the first invoice, whose reference is typed on the page.
-    QTest::mouseClick(program->Main()->tableTile, Qt::LeftButton);
-    program->Form1()->ComboBox1->setCurrentIndex(1);
+    QTest::mouseClick(child<QToolButton>(program->menu(), "SpeedButton2"), Qt::LeftButton);
+    child<QComboBox>(program->lineTableWindow(), "ComboBox1")->setCurrentIndex(1);
     compose();
     dialogs.expectInput("02.03.2026");
     dialogs.expectInput("42");
@@ -226,8 +233,8 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
             EXPECT_TRUE(QFile::exists(stored(QString(name) + ext))) << name << ext;
 
     // The list, from the ninth tile: newest first, the note and its invoice linked.
-    QTest::mouseClick(program->Main()->issuedDocumentsTile, Qt::LeftButton);
-    IssuedDocumentsWindow* window = program->IssuedDocuments();
+    QTest::mouseClick(child<QToolButton>(program->menu(), "IssuedDocumentsButton"), Qt::LeftButton);
+    IssuedDocumentsWindow* window = program->issuedDocumentsWindow();
     ASSERT_TRUE(window && window->isVisible());
     const IssuedDocumentList& list = window->list();
     ASSERT_EQ(list.rowCount(), 3);
@@ -314,11 +321,11 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
 
 // A note that cites an invoice the firm never issued is printed only when the person says so.
 TEST_F(RecordRoad, NoteCitingAnUnknownInvoiceAsksBeforePrinting) {
-    take(program->Main()->customersTile, 0);
+    take(child<QToolButton>(program->menu(), "SpeedButton7"), 0);
     dialogs.expectInput("1");
-    take(program->Main()->goodsTile, 0);
-    QTest::mouseClick(program->Main()->tableTile, Qt::LeftButton);
-    program->Form1()->ComboBox1->setCurrentIndex(2);  // a debit note
+    take(child<QToolButton>(program->menu(), "SpeedButton3"), 0);
+    QTest::mouseClick(child<QToolButton>(program->menu(), "SpeedButton2"), Qt::LeftButton);
+    child<QComboBox>(program->lineTableWindow(), "ComboBox1")->setCurrentIndex(2);  // a debit note
     compose();
     dialogs.expectInput("02.03.2026");
     dialogs.expectInput("17");
@@ -326,14 +333,14 @@ TEST_F(RecordRoad, NoteCitingAnUnknownInvoiceAsksBeforePrinting) {
 
     QTest::mouseClick(doc()->printButton, Qt::LeftButton);
     dialogs.expectQuestion(false);
-    QTest::mouseClick(program->PrintDlgNik()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(program->printDialog(), "SpeedButton1"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.questions().value(0).contains("0000000017"));
     EXPECT_FALSE(QFile::exists(stored("EInvFirm1_0000000042_.bmp")));
     EXPECT_EQ(query("documents.db", "SELECT count(*) FROM documents"), QStringList{"0"});
 
     dialogs.expectQuestion(true);
     dialogs.expectPrint(std::nullopt);
-    QTest::mouseClick(program->PrintDlgNik()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(program->printDialog(), "SpeedButton1"), Qt::LeftButton);
     EXPECT_EQ(query("documents.db", "SELECT number || ' ' || kind || ' ' || cites FROM documents"),
               QStringList{"0000000042 debit 0000000017"});
     ASSERT_TRUE(dialogs.allAnswered());
@@ -352,24 +359,23 @@ TEST_F(RecordRoad, OriginalAndCopyReachAPrintQueueAsTextWithTheirFonts) {
     if (printer.isEmpty() || pdfs.isEmpty() || jobs.isEmpty())
         GTEST_SKIP() << "no test print server (scripts/cups-server.sh; it needs root): "
                         "QM_TEST_PRINTER, QM_TEST_PRINTER_OUT and QM_TEST_PRINTER_JOBS are not set";
-    take(program->Main()->customersTile, 0);
+    take(child<QToolButton>(program->menu(), "SpeedButton7"), 0);
     dialogs.expectInput("3");
-    take(program->Main()->goodsTile, 0);
+    take(child<QToolButton>(program->menu(), "SpeedButton3"), 0);
     compose();
     const QString number = doc()->numberLabel->text();
 
     const struct {
-        QToolButton* PrintDialog::*button;
+        const char* button;
         const char* mark;
-    } prints[] = {{&PrintDialog::SpeedButton1, "Оригинал / Original"},
-                  {&PrintDialog::SpeedButton2, "Копие / Copy"}};
+    } prints[] = {{"SpeedButton1", "Оригинал / Original"}, {"SpeedButton2", "Копие / Copy"}};
     for (const auto& print : prints) {
         SCOPED_TRACE(print.mark);
         const QStringList jobsBefore = QDir(jobs).entryList({"d*"}, QDir::Files);
         const QStringList outBefore = QDir(pdfs).entryList({"*.pdf"}, QDir::Files);
         QTest::mouseClick(doc()->printButton, Qt::LeftButton);
         dialogs.expectPrintOn(printer);
-        QTest::mouseClick(program->PrintDlgNik()->*print.button, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(program->printDialog(), print.button), Qt::LeftButton);
         ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(" | ").toStdString();
         // The document as the queue got it, and the printer's PDF of it.
         const QString received = newFile(jobs, {"d*"}, jobsBefore);

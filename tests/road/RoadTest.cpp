@@ -10,11 +10,14 @@
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
 #include "invoice/LineTableWindow.h"
+#include "platform/Dialogs.h"
 #include "platform/LineFile.h"
+#include "platform/Shell.h"
 #include "print/PrintDialog.h"
 #include "registers/RegisterBrowser.h"
 #include "registers/RegisterTable.h"
 #include "registers/SeedRegisters.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -271,7 +274,7 @@ protected:
     QString stored(const QString& name) const {
         return QDir(install.path()).filePath("DB/" + name);
     }
-    DocumentPage* doc() const { return program->Doc(); }
+    DocumentPage* doc() const { return program->documentPage(); }
     QString page(const char* label) const {
         doc()->build();  // a field may be read before the page was first shown
         return doc()->findChild<PageLabel*>(QLatin1String(label))->text();
@@ -280,21 +283,23 @@ protected:
     // Starts the program in the start folder, answering the VAT question, and shows the menu.
     void startRun(const std::optional<QString>& vat) {
         dialogs.expectInput(vat);
-        program = std::make_unique<Program>(start.path(), install.path());
+        program = std::make_unique<Program>(start.path(), install.path(), Dialogs::current(),
+                                            Shell::current());
+        program->lineTableWindow()->build();
         ASSERT_EQ(dialogs.shown().back().text, "ДДС");
-        program->Main()->show();
+        program->menu()->show();
     }
 
     // A register tile, a click on a row of the register it opened, then "Добави".
     void take(QToolButton* tile, int row) {
         QTest::mouseClick(tile, Qt::LeftButton);
-        RegisterBrowser* browser = program->Form4();
+        RegisterBrowser* browser = program->registerBrowser();
         ASSERT_TRUE(browser->isVisible());
-        QTableView* grid = browser->DBGrid1;
+        QTableView* grid = child<QTableView>(browser, "DBGrid1");
         const QRect cell = grid->visualRect(grid->model()->index(row, 0));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        ASSERT_EQ(browser->Table1.recNo(), row + 1);
-        QTest::mouseClick(browser->SpeedButton2, Qt::LeftButton);
+        ASSERT_EQ(browser->table().recNo(), row + 1);
+        QTest::mouseClick(child<QToolButton>(browser, "SpeedButton2"), Qt::LeftButton);
     }
 
     // From the start of a run to the composed page: the document's currency (a taken dollar, or
@@ -305,26 +310,27 @@ protected:
         if (!euro)
             start.write("Emem.txt", LineFile::encode({"20%", kInvoice, "", kNoGround}));
         startRun("20");
-        MainMenu* menu = program->Main();
-        LineTableWindow* form1 = program->Form1();
+        MainMenu* menu = program->menu();
+        LineTableWindow* form1 = program->lineTableWindow();
+        form1->build();
         if (euro) {
-            QTest::mouseClick(menu->tableTile, Qt::LeftButton);
-            form1->ComboBox5->setCurrentText("EUR");
-            ASSERT_EQ(form1->ComboBox5->currentText(), "EUR");
+            QTest::mouseClick(child<QToolButton>(menu, "SpeedButton2"), Qt::LeftButton);
+            child<QComboBox>(form1, "ComboBox5")->setCurrentText("EUR");
+            ASSERT_EQ(child<QComboBox>(form1, "ComboBox5")->currentText(), "EUR");
         } else {
-            take(menu->currenciesTile, 1);
+            take(child<QToolButton>(menu, "SpeedButton9"), 1);
         }
         if (firmRow >= 0)
-            take(menu->ownFirmsTile, firmRow);
-        take(menu->customersTile, 1);
+            take(child<QToolButton>(menu, "SpeedButton5"), firmRow);
+        take(child<QToolButton>(menu, "SpeedButton7"), 1);
 
         dialogs.expectInput("4");
-        take(menu->goodsTile, 1);
+        take(child<QToolButton>(menu, "SpeedButton3"), 1);
         dialogs.expectInput("3");  // the last 3
         dialogs.expectMessage();
-        take(menu->goodsTile, 2);
+        take(child<QToolButton>(menu, "SpeedButton3"), 2);
         dialogs.expectInput("2.5");
-        take(menu->goodsTile, 3);
+        take(child<QToolButton>(menu, "SpeedButton3"), 3);
         ASSERT_TRUE(dialogs.allAnswered());
         EXPECT_EQ(dialogs.messages(), QStringList({kExhausted}));
         int prompts = 0;
@@ -333,17 +339,17 @@ protected:
                 ++prompts;
         EXPECT_EQ(prompts, 3);
 
-        QTest::mouseClick(menu->tableTile, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(menu, "SpeedButton2"), Qt::LeftButton);
         ASSERT_TRUE(form1->isVisible());
-        form1->ComboBox2->setCurrentIndex(documentType);
-        form1->ComboBox1->setCurrentIndex(1);
-        form1->ComboBox4->setCurrentIndex(2);
+        child<QComboBox>(form1, "ComboBox2")->setCurrentIndex(documentType);
+        child<QComboBox>(form1, "ComboBox1")->setCurrentIndex(1);
+        child<QComboBox>(form1, "ComboBox4")->setCurrentIndex(2);
         // The page follows the lists at once.
         EXPECT_EQ(page("Label1"), documentType == 1 ? kProforma : kInvoice);
         EXPECT_EQ(page("Label21"), kCreditNote);
         EXPECT_EQ(page("Label19"), kGround);
 
-        QTest::mouseClick(menu->toInvoiceTile, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(menu, "SpeedButton4"), Qt::LeftButton);
         ASSERT_TRUE(doc()->isVisible());
         ASSERT_TRUE(dialogs.allAnswered());
     }
@@ -450,18 +456,18 @@ protected:
     // and a copy whose print dialog is cancelled.
     void printOriginalAndCopy(int colourDepth) {
         QTest::mouseClick(doc()->printButton, Qt::LeftButton);
-        PrintDialog* printDialog = program->PrintDlgNik();
+        PrintDialog* printDialog = program->printDialog();
         ASSERT_TRUE(printDialog->isVisible());
-        printDialog->ComboBox1->setCurrentIndex(colourDepth);
+        child<QComboBox>(printDialog, "ComboBox1")->setCurrentIndex(colourDepth);
         // An invoice of these roads carries a credit note block that cites no invoice: the
         // first print asks whether to go on.
         if (page("Label1") != kProforma)
             dialogs.expectQuestion(true);
         dialogs.expectPrint(printed.file("printed.pdf"));
-        QTest::mouseClick(printDialog->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(printDialog, "SpeedButton1"), Qt::LeftButton);
         EXPECT_EQ(page("Label8"), "Оригинал / Original");
         dialogs.expectPrint(std::nullopt);
-        QTest::mouseClick(printDialog->SpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(printDialog, "SpeedButton2"), Qt::LeftButton);
         EXPECT_EQ(page("Label8"), "Копие / Copy");
         EXPECT_TRUE(printDialog->printedOnce());
         ASSERT_TRUE(dialogs.allAnswered());
@@ -469,7 +475,7 @@ protected:
     }
 
     void closeMenu() {
-        EXPECT_TRUE(program->Main()->close());
+        EXPECT_TRUE(program->menu()->close());
         program.reset();
     }
 
@@ -513,8 +519,8 @@ protected:
         startRun(std::nullopt);
         EXPECT_EQ(dialogs.shown().back().preset, "20");
         if (firmRow >= 0)
-            take(program->Main()->ownFirmsTile, firmRow);
-        QTest::mouseClick(program->Main()->toInvoiceTile, Qt::LeftButton);
+            take(child<QToolButton>(program->menu(), "SpeedButton5"), firmRow);
+        QTest::mouseClick(child<QToolButton>(program->menu(), "SpeedButton4"), Qt::LeftButton);
         ASSERT_TRUE(doc()->isVisible());
         EXPECT_EQ(page("NO"), number);
         EXPECT_TRUE(page("Label15").startsWith("№ " + number + " / Дата(Date): "));
@@ -604,7 +610,7 @@ TEST_F(Road, EuroDocumentWithLevaAtTheFixedRate) {
 
     // The next run reads the euro back from the settings file.
     secondRun(-1, "0000000043");
-    EXPECT_EQ(program->Form1()->ComboBox5->currentText(), "EUR");
+    EXPECT_EQ(child<QComboBox>(program->lineTableWindow(), "ComboBox5")->currentText(), "EUR");
     EXPECT_EQ(page("Label5"), "0 EUR");
     EXPECT_EQ(page("Label59"), "0 BGN");
     EXPECT_EQ(doc()->articleGrid->cell(4, 0), "Ед. цена EUR");
@@ -651,10 +657,11 @@ TEST_F(Road, SettingsFileDecidesTheHomeCurrency) {
         SCOPED_TRACE(c.name);
         start.write("Emem.txt", LineFile::encode(c.settings));
         startRun(std::nullopt);
-        EXPECT_EQ(program->Form1()->ComboBox5->currentText(), c.listText);
+        EXPECT_EQ(child<QComboBox>(program->lineTableWindow(), "ComboBox5")->currentText(),
+                  c.listText);
         dialogs.expectInput("4");
-        take(program->Main()->goodsTile, 1);
-        QTest::mouseClick(program->Main()->toInvoiceTile, Qt::LeftButton);
+        take(child<QToolButton>(program->menu(), "SpeedButton3"), 1);
+        QTest::mouseClick(child<QToolButton>(program->menu(), "SpeedButton4"), Qt::LeftButton);
         ASSERT_TRUE(doc()->isVisible());
 
         PageGrid* grid = doc()->articleGrid;

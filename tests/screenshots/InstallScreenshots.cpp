@@ -2,11 +2,15 @@
 // saved as PNG files in the folder given as the first argument.
 #include "Camera.h"
 #include "install/AgreementDialog.h"
+#include "install/ClickLabel.h"
 #include "install/LauncherWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "support/RecordingShell.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <cstdio>
 
 using Installer::AgreementDialog;
@@ -23,12 +27,12 @@ int main(int argc, char** argv) {
     Person person(camera);
     RecordingShell shell;  // starts nothing: no viewer, no browser, no second program
     QTemporaryDir installFolder, medium;
-    LauncherWindow launcher(installFolder.path(), medium.path());
+    LauncherWindow launcher(installFolder.path(), Dialogs::current(), shell, medium.path());
     launcher.show();
     camera.window(&launcher, QStringLiteral("22-launcher.png"));
-    launcher.Label1Click();
-    camera.window(launcher.form2(), QStringLiteral("23-agreement.png"));
+    emit launcher.findChild<ClickLabel*>("Label1")->clicked();
+    camera.window(launcher.agreement(), QStringLiteral("23-agreement.png"));
     camera.screen(QStringLiteral("24-agreement-over-launcher.png"));
-    launcher.form2()->SpeedButton2Click();
+    launcher.agreement()->findChild<QToolButton*>("SpeedButton2")->click();
     return camera.allSaved() && person.errors() == 0 ? 0 : 1;
 }

@@ -12,6 +12,8 @@
 #include "document/PageGrid.h"
 #include "document/PageLabel.h"
 #include "invoice/LineTableWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include "platform/QtBulgarian.h"
 #include "print/IssuedDocumentList.h"
 #include "print/IssuedDocumentViewer.h"
@@ -81,9 +83,9 @@ void addRecords(RegisterTable& table, const QList<Fields>& records) {
 }
 
 void fillRegisters(RegisterBrowser& form4) {
-    RegisterTable& t = form4.Table1;
+    RegisterTable& t = form4.table();
     // The medium's one empty own firm becomes the second; the first, with its logo, goes before.
-    form4.OpenFirmProfile();
+    form4.openFirmProfile();
     t.first();
     const Fields second = {{"ДОСТАВЧИК", "Квилмар Сервиз ЕООД"},
                            {"ДОСТАВЧИК (втори ред)", "Quillmar Service Ltd"},
@@ -113,14 +115,14 @@ void fillRegisters(RegisterBrowser& form4) {
     t.setPicture(QStringLiteral("Лого"), logoBitmap());
     t.post();
 
-    form4.OpenBankDetails();
+    form4.openBankDetails();
     addRecords(
         t, {{{"Bank", "Банка ДСК ЕАД"}, {"IBAN", "BG80STSA93000012345678"}, {"SWIFT", "STSABGSF"}},
             {{"Bank", "УниКредит Булбанк АД"},
              {"IBAN", "BG18UNCR70001512345678"},
              {"SWIFT", "UNCRBGSF"}}});
 
-    form4.OpenCustomers();
+    form4.openCustomers();
     addRecords(t, {{{"Фирма", "Строителна къща Орел ООД"},
                     {"Customer", "Orel Building House Ltd"},
                     {"Идент №", "987654321"},
@@ -145,7 +147,7 @@ void fillRegisters(RegisterBrowser& form4) {
                     {"МОЛ", "Бистра Иванова"},
                     {"Resp.Person", "Bistra Ivanova"}}});
 
-    form4.OpenGoods();
+    form4.openGoods();
     addRecords(t, {{{"Пор. №", "1001"},
                     {"Описание на стока/услуга", "Цимент сив, торба 25 кг"},
                     {"Мярка", "бр."},
@@ -167,7 +169,7 @@ void fillRegisters(RegisterBrowser& form4) {
                     {"К-во", "3"},
                     {"Продажна цена", "6.90"}}});
 
-    form4.OpenCurrencies();
+    form4.openCurrencies();
     t.last();
     addRecords(
         t, {{{"Валута", "USD"}, {"Курс", "1.80219"}}, {{"Валута", "GBP"}, {"Курс", "2.31154"}}});
@@ -176,10 +178,10 @@ void fillRegisters(RegisterBrowser& form4) {
 
 // Takes the register's record `row` (0 the first) with the browser's "Добави".
 void take(RegisterBrowser& form4, int row) {
-    form4.Table1.first();
+    form4.table().first();
     for (int i = 0; i < row; ++i)
-        form4.Table1.setRecNo(form4.Table1.recNo() + 1);
-    form4.SpeedButton2Click();
+        form4.table().setRecNo(form4.table().recNo() + 1);
+    form4.findChild<QToolButton*>("SpeedButton2")->click();
 }
 
 }  // namespace
@@ -201,21 +203,21 @@ int main(int argc, char** argv) {
         seedRegisters(start.path(), QStringLiteral(QM_MEDIUM_DB_DIR));
 
         person.next(QStringLiteral("01-vat-question.png"));
-        Program program(start.path(), install.path());
-        MainMenu* menu = program.Main();
-        LineTableWindow* form1 = program.Form1();
-        RegisterBrowser* form4 = program.Form4();
-        DocumentPage* doc = program.Doc();
+        Program program(start.path(), install.path(), Dialogs::current(), Shell::current());
+        MainMenu* menu = program.menu();
+        LineTableWindow* form1 = program.lineTableWindow();
+        RegisterBrowser* form4 = program.registerBrowser();
+        DocumentPage* doc = program.documentPage();
         menu->show();
         camera.window(menu, QStringLiteral("02-menu.png"));
 
         fillRegisters(*form4);
         const std::pair<QToolButton*, const char*> tiles[] = {
-            {menu->ownFirmsTile, "03-register-own-firms.png"},
-            {menu->bankAccountsTile, "04-register-bank-accounts.png"},
-            {menu->goodsTile, "05-register-goods.png"},
-            {menu->customersTile, "06-register-customers.png"},
-            {menu->currenciesTile, "07-register-currencies.png"},
+            {menu->findChild<QToolButton*>("SpeedButton5"), "03-register-own-firms.png"},
+            {menu->findChild<QToolButton*>("SpeedButton6"), "04-register-bank-accounts.png"},
+            {menu->findChild<QToolButton*>("SpeedButton3"), "05-register-goods.png"},
+            {menu->findChild<QToolButton*>("SpeedButton7"), "06-register-customers.png"},
+            {menu->findChild<QToolButton*>("SpeedButton9"), "07-register-currencies.png"},
         };
         for (const auto& [tile, name] : tiles) {
             tile->click();
@@ -223,18 +225,18 @@ int main(int argc, char** argv) {
         }
 
         // A search typed into the goods register.
-        form4->OpenGoods();
-        form4->ComboBox1->setCurrentIndex(1);
-        form4->ComboBox1Change();
-        form4->Edit1->setText(QStringLiteral("мон"));
+        form4->openGoods();
+        form4->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(1);
+        emit form4->findChild<QComboBox*>("ComboBox1")->activated(0);
+        form4->findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("мон"));
         camera.window(form4, QStringLiteral("08-register-goods-search.png"));
-        form4->Edit1->clear();
+        form4->findChild<QLineEdit*>("Edit1")->clear();
 
         // A customer, then four goods, the first asked for as a person sees it; the pipes take
         // the last of their stock.
-        form4->OpenCustomers();
+        form4->openCustomers();
         take(*form4, 0);
-        form4->OpenGoods();
+        form4->openGoods();
         person.next(QStringLiteral("09-quantity-question.png"), QStringLiteral("20"));
         take(*form4, 0);
         person.next(QString(), QStringLiteral("6.5"));
@@ -246,15 +248,16 @@ int main(int argc, char** argv) {
         camera.window(form4, QStringLiteral("10-register-goods-taken.png"));
         form4->close();
 
-        menu->tableTile->click();
-        form1->ComboBox1->setCurrentText(QStringLiteral("Кредитно известие / Credit note"));
+        menu->findChild<QToolButton*>("SpeedButton2")->click();
+        form1->findChild<QComboBox*>("ComboBox1")
+            ->setCurrentText(QStringLiteral("Кредитно известие / Credit note"));
         camera.window(form1, QStringLiteral("11-line-table.png"));
         person.next(QStringLiteral("12-grounds-message.png"));
-        form1->SpeedButton2->click();
+        form1->findChild<QToolButton*>("SpeedButton2")->click();
         form1->close();
 
         // "Към фактурата". Without a window manager nothing maximizes: the page takes the screen.
-        menu->toInvoiceTile->click();
+        menu->findChild<QToolButton*>("SpeedButton4")->click();
         doc->showNormal();
         doc->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         doc->noteGrid->setCell(0, 2, QStringLiteral("1"));
@@ -285,10 +288,10 @@ int main(int argc, char** argv) {
 
         // "Отпечатай": the print dialog at the top right of the page; an original printed.
         doc->printButton->click();
-        PrintDialog* printDialog = program.PrintDlgNik();
+        PrintDialog* printDialog = program.printDialog();
         camera.window(printDialog, QStringLiteral("18-print-dialog.png"));
         camera.screen(QStringLiteral("19-print-dialog-over-page.png"));
-        printDialog->SpeedButton1->click();
+        printDialog->findChild<QToolButton*>("SpeedButton1")->click();
         camera.part(sheet, QRect(0, 0, sheet->width(), half),
                     QStringLiteral("20-sheet-printed.png"));
         const QStringList stored =
@@ -305,14 +308,14 @@ int main(int argc, char** argv) {
         // A second document, an invoice, composed and printed; the record of issued
         // documents from the ninth tile, then the first document reopened from it as it was
         // printed.
-        form1->ComboBox1->setCurrentIndex(0);
-        menu->toInvoiceTile->click();
+        form1->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(0);
+        menu->findChild<QToolButton*>("SpeedButton4")->click();
         doc->printButton->click();
-        printDialog->SpeedButton1->click();
+        printDialog->findChild<QToolButton*>("SpeedButton1")->click();
         printDialog->close();
         doc->hide();
-        menu->issuedDocumentsTile->click();
-        IssuedDocumentsWindow* issued = program.IssuedDocuments();
+        menu->findChild<QToolButton*>("IssuedDocumentsButton")->click();
+        IssuedDocumentsWindow* issued = program.issuedDocumentsWindow();
         camera.window(issued, QStringLiteral("22-issued-documents.png"));
         issued->findChild<QLineEdit*>(QStringLiteral("Search"))->setText(QStringLiteral("орел"));
         camera.window(issued, QStringLiteral("23-issued-documents-search.png"));

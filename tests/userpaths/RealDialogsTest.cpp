@@ -3,7 +3,9 @@
 
 #include "UserPath.h"
 #include "app/Program.h"
+#include "platform/Dialogs.h"
 #include "platform/QtDialogs.h"
+#include "platform/Shell.h"
 #include "support/Printers.h"
 
 #include <QApplication>
@@ -88,7 +90,8 @@ TEST_F(UserPath, RealDialogsAreAnsweredFromTheKeyboard) {
             typed = input->textValue();
             pressKey(Qt::Key_Return);
         });
-        program = std::make_unique<Program>(start.path(), install.path());
+        program = std::make_unique<Program>(start.path(), install.path(), Dialogs::current(),
+                                            Shell::current());
         EXPECT_TRUE(vat.answered());
     }
     EXPECT_EQ(prompt, "ДДС");

@@ -4,6 +4,8 @@
 #include "document/DocumentPage.h"
 #include "document/PageLabel.h"
 #include "invoice/DocumentSettings.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -36,7 +38,8 @@ UserPath::~UserPath() {
 
 void UserPath::startProgram() {
     dialogs.expectInput(std::nullopt);  // the VAT rate: the offered one
-    program = std::make_unique<Program>(start.path(), install.path());
+    program = std::make_unique<Program>(start.path(), install.path(), Dialogs::current(),
+                                        Shell::current());
     QWidget* menu = window(QStringLiteral("Main"));
     ASSERT_NE(menu, nullptr);
     menu->show();

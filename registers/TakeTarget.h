@@ -8,9 +8,9 @@ class RegisterTable;
 
 // Where the browser's "Добави" sends the current record, and which record a register opens on.
 // The program gives the browser one that takes records into the document being made.
-class RecordTaker {
+class TakeTarget {
 public:
-    virtual ~RecordTaker();
+    virtual ~TakeTarget();
 
     // Takes the current record of `table`, the open register `id`. `description` is the goods'
     // description as the browser shows it.

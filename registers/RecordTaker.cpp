@@ -1,3 +1,0 @@
-#include "registers/RecordTaker.h"
-
-RecordTaker::~RecordTaker() = default;

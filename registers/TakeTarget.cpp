@@ -1,0 +1,3 @@
+#include "registers/TakeTarget.h"
+
+TakeTarget::~TakeTarget() = default;
