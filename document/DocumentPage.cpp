@@ -137,7 +137,7 @@ void DocumentPage::render() {
     // Until the first composition the totals show the line table's currencies; drawing never
     // writes them into the document.
     const LineTable& table = run_.table();
-    const bool fresh = !readOnly_ && !run_.composed;
+    const bool fresh = !readOnly_ && !run_.composed();
     for (int i = 0; i < int(F::Count); ++i) {
         const QString shown = fresh ? d.shownText(F(i), table.homeCurrency.code, table.currencyCode)
                                     : d.shownText(F(i));

@@ -272,9 +272,11 @@ private:
         const double rate = table_.exchangeRate;
         const Wide value = unitsOf(line[InvoiceLine::Value], table_);
         const Wide valueForeign = unitsOf(line[InvoiceLine::ValueForeign], table_);
-        const Wide vat = unitsOf(table_.totals.vatLeva, table_) - unitsOf(before.vatLeva, table_);
-        const Wide vatForeign =
-            unitsOf(table_.totals.vatForeign, table_) - unitsOf(before.vatForeign, table_);
+        const LineTable::Totals& after = table_.totals;
+        const Wide vat = unitsOf(after.text(after.vatHome), table_) -
+                         unitsOf(before.text(before.vatHome), table_);
+        const Wide vatForeign = unitsOf(after.text(after.vatForeign), table_) -
+                                unitsOf(before.text(before.vatForeign), table_);
         FUZZ_REQUIRE(
             value % 100 == 0 && valueForeign % 100 == 0 && vat % 100 == 0 && vatForeign % 100 == 0,
             detail());

@@ -31,7 +31,8 @@ TEST(EuroSwitchScreen, CurrencyBoxFollowsTheAnswerAtOnce) {
         ScriptedDialogs dialogs;
         dialogs.expectInput(std::nullopt);  // the VAT rate as offered
         InvoiceRun run(start.path());
-        LineTableWindow window(start.path(), run.table(), run.settings(), QDate(2025, 12, 31));
+        LineTableWindow window(start.path(), run.table(), run.settings(), dialogs,
+                               QDate(2025, 12, 31));
         window.show();
         auto* box = window.findChild<QComboBox*>("ComboBox5");
         auto* grid = window.findChild<QAbstractItemView*>("StringGrid1");

@@ -94,7 +94,7 @@ TEST_F(LineTableWindowTest, AfterTheFirstArticleCellsEditWithoutRecomputing) {
     EXPECT_EQ(child<QLabel>(form, "Label7")->text(), "37.50");
     EXPECT_EQ(child<QLabel>(form, "Label3")->text(), "7.50");
     EXPECT_EQ(child<QLabel>(form, "Label5")->text(), "45.00");
-    EXPECT_EQ(form->table().totals.grandForeign, "23.00");
+    EXPECT_EQ(form->table().totals.payableForeign.textCents(), "23.00");
 
     for (const auto& [row, column] : {std::pair(2, 6), std::pair(0, 2)}) {
         const QModelIndex index =

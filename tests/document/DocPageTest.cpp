@@ -174,7 +174,7 @@ TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
 
     // A composed document keeps the currencies it was composed with, whatever the line table
     // holds when the page is drawn again.
-    run->composed = true;
+    run->markComposed();
     run->document().markAmounts("EUR", "BGN");
     const QByteArray composed = DocumentJson::write(run->document());
     d.renderAndLayOut();

@@ -127,7 +127,7 @@ class GuideKeyOnScreens : public ::testing::Test {
 protected:
     GuideKeyOnScreens() {
         dialogs.expectInput(std::nullopt);  // the VAT question keeps its offer
-        program = std::make_unique<Program>(start.path(), start.path());
+        program = std::make_unique<Program>(start.path(), start.path(), dialogs, shell);
         qApp->installEventFilter(&key);
     }
     ~GuideKeyOnScreens() override { qApp->removeEventFilter(&key); }
@@ -153,27 +153,27 @@ TEST_F(GuideKeyOnScreens, OpensTheGuideAtTheChapterOfTheActiveWindow) {
     guideFolder.write(QStringLiteral("index.html"), "<html></html>");
     const QString address = QUrl::fromLocalFile(guide).toString();
 
-    pressF1In(program->Main());
-    pressF1In(program->Form4());
+    pressF1In(program->menu());
+    pressF1In(program->registerBrowser());
     EXPECT_EQ(shell.log,
               QStringList({"openUrl " + address + "#menu", "openUrl " + address + "#registers"}));
 
     // Every screen of the program has its chapter.
     const std::pair<QWidget*, const char*> screens[] = {
-        {program->Main(), "menu"},
-        {program->Form1(), "table"},
-        {program->Form4(), "registers"},
-        {program->Doc(), "page"},
-        {program->PrintDlgNik(), "printing"},
+        {program->menu(), "menu"},
+        {program->lineTableWindow(), "table"},
+        {program->registerBrowser(), "registers"},
+        {program->documentPage(), "page"},
+        {program->printDialog(), "printing"},
     };
     for (const auto& [screen, chapter] : screens)
         EXPECT_EQ(GuideKey::chapterFor(screen), chapter) << screen->objectName().toStdString();
 
     // A message box over a screen opens the chapter on messages; a window without a chapter
     // of its own the chapter of the window it belongs to, or the guide's beginning.
-    QMessageBox box(program->Form1());
+    QMessageBox box(program->lineTableWindow());
     EXPECT_EQ(key.addressFor(&box).fragment(), "messages");
-    QWidget child(program->Form4(), Qt::Dialog);
+    QWidget child(program->registerBrowser(), Qt::Dialog);
     EXPECT_EQ(key.addressFor(&child).fragment(), "registers");
     QWidget stray;
     EXPECT_EQ(key.addressFor(&stray), QUrl::fromLocalFile(guide));
@@ -181,7 +181,7 @@ TEST_F(GuideKeyOnScreens, OpensTheGuideAtTheChapterOfTheActiveWindow) {
 
 TEST_F(GuideKeyOnScreens, SaysSoWhenTheGuideIsMissing) {
     dialogs.expectMessage();
-    pressF1In(program->Main());
+    pressF1In(program->menu());
     EXPECT_TRUE(shell.log.isEmpty());
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[1].text,

@@ -263,10 +263,8 @@ TEST_F(LineTableTest, EuroHomeShowsLevaAtTheFixedRateExactly) {
     add("17.59", "2.5");
     EXPECT_EQ(table.cell(4, InvoiceLine::Value), "43.98");
     EXPECT_EQ(table.cell(4, InvoiceLine::ValueForeign), "86.02");
-    EXPECT_EQ(Amount::read(table.totals.vatLeva) - Amount::read(before.vatLeva),
-              Amount::read("8.80"));
-    EXPECT_EQ(Amount::read(table.totals.vatForeign) - Amount::read(before.vatForeign),
-              Amount::read("17.21"));
+    EXPECT_EQ(table.totals.vatHome - before.vatHome, Amount::read("8.80"));
+    EXPECT_EQ(table.totals.vatForeign - before.vatForeign, Amount::read("17.21"));
 }
 
 TEST_F(LineTableTest, HomeCurrencyChangesOnlyWhileTheTableHoldsNoArticles) {
