@@ -14,6 +14,9 @@ set(qm_guide_install ${CMAKE_INSTALL_DATADIR}/doc/quillmar2007/guide)
 # The screenshot program is built with the tests' screenshots folder; a build without it
 # (the package's) builds it from there all the same.
 if(NOT TARGET qm_screenshots)
+  if(NOT TARGET qm_fake_desktop)
+    include(${PROJECT_SOURCE_DIR}/tests/support/FakeDesktop.cmake)
+  endif()
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/screenshots ${QM_GUIDE_BUILD}/screenshot-program)
 endif()
 
