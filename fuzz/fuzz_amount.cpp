@@ -8,12 +8,12 @@
 // - RoundToCents rounds by the third decimal, halves away from zero, and completes short texts.
 // Only the program's own error (AppError) may leave a function; anything else is a crash.
 
+#include "core/invoice/Amount.h"
+#include "core/invoice/DecimalText.h"
+#include "core/invoice/Number.h"
+#include "core/invoice/RoundToCents.h"
+#include "core/platform/AppError.h"
 #include "fuzz/FuzzCheck.h"
-#include "invoice/Amount.h"
-#include "invoice/DecimalText.h"
-#include "invoice/Number.h"
-#include "invoice/RoundToCents.h"
-#include "platform/AppError.h"
 
 #include <QHash>
 #include <QRegularExpression>

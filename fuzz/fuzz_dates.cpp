@@ -13,13 +13,13 @@
 // - the cited invoice is empty or the cited whole number as the counter keeps it (at least ten
 //   digits), and reading it never fails: a page is issued whatever its reference line holds.
 
-#include "document/Document.h"
-#include "document/DocumentNumber.h"
-#include "document/ShortDate.h"
+#include "core/document/Document.h"
+#include "core/document/DocumentNumber.h"
+#include "core/document/ShortDate.h"
+#include "core/invoice/DocumentChoices.h"
+#include "core/platform/AppError.h"
+#include "core/record/IssuedDocumentFacts.h"
 #include "fuzz/FuzzCheck.h"
-#include "invoice/DocumentChoices.h"
-#include "platform/AppError.h"
-#include "print/IssuedDocumentFacts.h"
 
 #include <QRegularExpression>
 

@@ -8,10 +8,10 @@
 // - every field, row and cell of the document read again is the one first read, and so is
 //   its typed invoice.
 
-#include "document/Document.h"
-#include "document/DocumentJson.h"
+#include "core/document/Document.h"
+#include "core/document/DocumentJson.h"
+#include "core/platform/AppError.h"
 #include "fuzz/FuzzCheck.h"
-#include "platform/AppError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

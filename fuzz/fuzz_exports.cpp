@@ -14,14 +14,14 @@
 // - the ledger is UTF-8 CSV whose every row has the header's number of fields, with one row for
 //   the document unless it is a proforma, carrying its number and its customer's name.
 
-#include "document/Document.h"
-#include "document/RecoveredFacts.h"
-#include "exports/SalesLedger.h"
-#include "exports/UblInvoice.h"
+#include "core/document/Document.h"
+#include "core/document/RecoveredFacts.h"
+#include "core/exports/SalesLedger.h"
+#include "core/exports/UblInvoice.h"
+#include "core/invoice/DocumentChoices.h"
+#include "core/platform/AppError.h"
+#include "core/record/IssuedDocument.h"
 #include "fuzz/FuzzCheck.h"
-#include "invoice/DocumentChoices.h"
-#include "platform/AppError.h"
-#include "print/IssuedDocument.h"
 
 #include <QStringDecoder>
 #include <QXmlStreamReader>

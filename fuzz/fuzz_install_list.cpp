@@ -10,9 +10,9 @@
 // - after the installation everything outside the installation folder is as it was: no file
 //   or folder created, changed or removed there.
 
+#include "core/platform/AppError.h"
 #include "fuzz/FuzzCheck.h"
 #include "install/InstallList.h"
-#include "platform/AppError.h"
 
 #include <QDir>
 #include <QDirIterator>

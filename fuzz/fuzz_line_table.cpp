@@ -21,13 +21,13 @@
 // - a typed quantity or price holds only the characters its rule lets through, never stays
 //   "0.0" and never has more decimals than the rule allows.
 
+#include "core/invoice/Amount.h"
+#include "core/invoice/ArticleEntry.h"
+#include "core/invoice/EntryRules.h"
+#include "core/invoice/LineTable.h"
+#include "core/invoice/Number.h"
+#include "core/platform/AppError.h"
 #include "fuzz/FuzzCheck.h"
-#include "invoice/Amount.h"
-#include "invoice/ArticleEntry.h"
-#include "invoice/EntryRules.h"
-#include "invoice/LineTable.h"
-#include "invoice/Number.h"
-#include "platform/AppError.h"
 
 #include <QList>
 #include <cmath>

@@ -7,9 +7,9 @@
 //   that reads back as a picture of the size the file's own picture has;
 // - icons and metafiles give no bitmap at all, whatever their bytes.
 
+#include "core/platform/AppError.h"
 #include "fuzz/FuzzCheck.h"
-#include "platform/AppError.h"
-#include "registers/LogoFile.h"
+#include "gui/registers/LogoFile.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -8,10 +8,10 @@
 //   are read again;
 // - the register stays whole (SQLite's integrity check) after every change.
 
+#include "core/invoice/Amount.h"
+#include "core/platform/AppError.h"
+#include "core/registers/RegisterTable.h"
 #include "fuzz/FuzzCheck.h"
-#include "invoice/Amount.h"
-#include "platform/AppError.h"
-#include "registers/RegisterTable.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,9 +11,9 @@
 // Its first run found a URI query key that is no libpq key ("application_n://x") accepted and
 // handed on; the same rule for both forms now refuses it (the input is a seed).
 
+#include "core/platform/AppError.h"
+#include "core/registers/ServerSetting.h"
 #include "fuzz/FuzzCheck.h"
-#include "platform/AppError.h"
-#include "registers/ServerSetting.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,11 +11,11 @@
 //   Windows-1251, each followed by CR LF;
 // - the VAT rate line either sets a rate or is refused with the program's error.
 
+#include "core/invoice/DocumentSettings.h"
+#include "core/invoice/LineTable.h"
+#include "core/platform/AppError.h"
+#include "core/platform/LineFile.h"
 #include "fuzz/FuzzCheck.h"
-#include "invoice/DocumentSettings.h"
-#include "invoice/LineTable.h"
-#include "platform/AppError.h"
-#include "platform/LineFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -9,11 +9,11 @@
 // - in Bulgarian the words for one and two agree with what they count: "една", "две" before
 //   "хиляди", "един", "два" elsewhere.
 
+#include "core/invoice/DecimalText.h"
+#include "core/platform/AppError.h"
+#include "core/words/AmountInWordsBg.h"
+#include "core/words/AmountInWordsEn.h"
 #include "fuzz/FuzzCheck.h"
-#include "invoice/DecimalText.h"
-#include "platform/AppError.h"
-#include "words/AmountInWordsBg.h"
-#include "words/AmountInWordsEn.h"
 
 #include <QHash>
 #include <QStringList>

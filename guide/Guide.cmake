@@ -46,7 +46,7 @@ add_custom_target(qm_guide ALL DEPENDS ${QM_GUIDE_HTML})
 # The program finds the installed guide from its own folder, as it finds its empty registers.
 file(RELATIVE_PATH qm_guide_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${qm_guide_install})
-target_sources(qm_screens PRIVATE ${PROJECT_SOURCE_DIR}/app/GuideKey.cpp)
+target_sources(qm_screens PRIVATE ${PROJECT_SOURCE_DIR}/gui/program/GuideKey.cpp)
 target_compile_definitions(qm_screens PRIVATE QM_GUIDE_FROM_BIN="${qm_guide_from_bin}")
 
 install(FILES ${QM_GUIDE_HTML} ${QM_GUIDE_BUILD}/guide.css DESTINATION ${qm_guide_install})

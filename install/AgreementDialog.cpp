@@ -1,11 +1,11 @@
 #include "install/AgreementDialog.h"
-#include "platform/Fonts.h"
+#include "gui/platform/Fonts.h"
 
+#include "core/platform/Dialogs.h"
+#include "core/platform/ErrorGuard.h"
+#include "gui/platform/Shell.h"
 #include "install/AgreementText.h"
 #include "install/InstallList.h"
-#include "platform/Dialogs.h"
-#include "platform/ErrorGuard.h"
-#include "platform/Shell.h"
 
 #include <QCoreApplication>
 #include <QDir>

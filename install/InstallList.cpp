@@ -1,8 +1,8 @@
 #include "install/InstallList.h"
 
-#include "platform/AppError.h"
-#include "platform/LineFile.h"
-#include "platform/ReplaceFile.h"
+#include "core/platform/AppError.h"
+#include "core/platform/LineFile.h"
+#include "core/platform/ReplaceFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "install/LauncherWindow.h"
-#include "platform/Fonts.h"
+#include "gui/platform/Fonts.h"
 
+#include "core/platform/ErrorGuard.h"
+#include "gui/platform/Shell.h"
 #include "install/AgreementDialog.h"
 #include "install/ClickLabel.h"
 #include "install/LauncherArt.h"
-#include "platform/ErrorGuard.h"
-#include "platform/Shell.h"
 
 #include <QScreen>
 

@@ -1,10 +1,10 @@
+#include "core/platform/InstallFolder.h"
+#include "core/platform/MainGuard.h"
+#include "core/platform/QtBulgarian.h"
+#include "gui/platform/QtDialogs.h"
+#include "gui/platform/Shell.h"
 #include "install/LauncherArt.h"
 #include "install/LauncherWindow.h"
-#include "platform/InstallFolder.h"
-#include "platform/MainGuard.h"
-#include "platform/QtBulgarian.h"
-#include "platform/QtDialogs.h"
-#include "platform/Shell.h"
 
 #include <QApplication>
 

@@ -7,12 +7,12 @@
 //   bench_memory goods FOLDER          as `program`, then the goods register opened from the
 //                                      menu, a search typed letter by letter and emptied, and
 //                                      the grid paged to its last record
-#include "app/MainMenu.h"
-#include "app/Program.h"
 #include "bench/support/BenchSupport.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
-#include "registers/RegisterBrowser.h"
+#include "core/platform/Dialogs.h"
+#include "gui/platform/Shell.h"
+#include "gui/program/MainMenu.h"
+#include "gui/program/Program.h"
+#include "gui/registers/RegisterBrowser.h"
 
 #include <QApplication>
 #include <QLineEdit>

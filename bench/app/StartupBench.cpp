@@ -6,10 +6,10 @@
 // `bench_startup --once program|bare` instead measures one cold start in a fresh process (the
 // first window of the process pays for fonts and the display connection) and prints the
 // milliseconds: the application object, then the window.
-#include "app/MainMenu.h"
-#include "app/Program.h"
 #include "bench/support/BenchSupport.h"
-#include "platform/Shell.h"
+#include "gui/platform/Shell.h"
+#include "gui/program/MainMenu.h"
+#include "gui/program/Program.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

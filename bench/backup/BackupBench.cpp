@@ -3,11 +3,11 @@
 // the same files: `sqlite3 .backup` of every register and the record, and `zip` of the pictures
 // (both skipped, and said so, where the tools are not installed).
 #include "bench/registers/GoodsRegister.h"
-#include "exports/Backup.h"
-#include "exports/BackupCheck.h"
-#include "exports/RegisterSnapshot.h"
-#include "print/DocumentRecord.h"
-#include "registers/SeedRegisters.h"
+#include "core/exports/Backup.h"
+#include "core/exports/BackupCheck.h"
+#include "core/exports/RegisterSnapshot.h"
+#include "core/record/DocumentRecord.h"
+#include "core/registers/SeedRegisters.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>

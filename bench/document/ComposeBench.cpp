@@ -1,16 +1,16 @@
 // "Към фактурата" on a document of 25 articles: composition from the line table and the
 // registers until the page is on the screen and the event loop idle. The baseline is the same,
 // already composed page hidden and shown again, which is what showing it costs by itself.
-#include "app/Program.h"
 #include "bench/support/BenchSupport.h"
-#include "document/ComposeDocument.h"
-#include "document/DocumentPage.h"
-#include "document/PageGrid.h"
-#include "document/PageLabel.h"
-#include "invoice/LineTable.h"
-#include "invoice/LineTableWindow.h"
-#include "platform/Shell.h"
-#include "registers/RegisterBrowser.h"
+#include "core/document/ComposeDocument.h"
+#include "core/invoice/LineTable.h"
+#include "gui/document/DocumentPage.h"
+#include "gui/document/PageGrid.h"
+#include "gui/document/PageLabel.h"
+#include "gui/invoice/LineTableWindow.h"
+#include "gui/platform/Shell.h"
+#include "gui/program/Program.h"
+#include "gui/registers/RegisterBrowser.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The line table and the amount in words: the work behind one keystroke of a goods take and
 // one composition.
-#include "invoice/ArticleEntry.h"
-#include "invoice/LineTable.h"
-#include "words/AmountInWordsBg.h"
-#include "words/AmountInWordsEn.h"
+#include "core/invoice/ArticleEntry.h"
+#include "core/invoice/LineTable.h"
+#include "core/words/AmountInWordsBg.h"
+#include "core/words/AmountInWordsEn.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>

@@ -4,18 +4,18 @@
 //
 // The baseline is ImageMagick converting the same page, stored at 24 bits, to an 8-bit
 // 256-colour palette BMP, as a separate process started and waited for in the same run.
-#include "app/Program.h"
 #include "bench/support/BenchSupport.h"
-#include "document/ComposeDocument.h"
-#include "document/DocumentPage.h"
-#include "document/InvoiceRun.h"
-#include "document/PageLabel.h"
-#include "invoice/LineTableWindow.h"
-#include "platform/Shell.h"
-#include "print/DocPrintablePage.h"
-#include "print/PageImage.h"
-#include "print/PrintStep.h"
-#include "registers/RegisterBrowser.h"
+#include "core/document/ComposeDocument.h"
+#include "core/document/InvoiceRun.h"
+#include "gui/document/DocumentPage.h"
+#include "gui/document/PageLabel.h"
+#include "gui/invoice/LineTableWindow.h"
+#include "gui/platform/Shell.h"
+#include "gui/print/DocPrintablePage.h"
+#include "gui/print/PageImage.h"
+#include "gui/print/PrintStep.h"
+#include "gui/program/Program.h"
+#include "gui/registers/RegisterBrowser.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

@@ -3,21 +3,21 @@
 // continuation of the last, so every document is compared again), beside the plain SQLite query
 // that a search in the file would be; the filters by what is owed beside the plain SQLite query
 // that sums the payments; and opening a document's page from the record until it is on the screen.
-#include "app/Program.h"
 #include "bench/support/BenchSupport.h"
-#include "document/DocumentPage.h"
-#include "document/InvoiceRun.h"
-#include "document/PageLabel.h"
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
-#include "print/DocumentRecord.h"
-#include "print/IssuedDocumentList.h"
-#include "print/IssuedDocumentViewer.h"
-#include "print/NumberCommit.h"
-#include "print/PaymentBook.h"
-#include "print/RecordChain.h"
-#include "registers/FileEngine.h"
+#include "core/document/InvoiceRun.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
+#include "core/record/DocumentRecord.h"
+#include "core/record/IssuedDocumentList.h"
+#include "core/record/NumberCommit.h"
+#include "core/record/PaymentBook.h"
+#include "core/record/RecordChain.h"
+#include "core/registers/FileEngine.h"
+#include "gui/document/DocumentPage.h"
+#include "gui/document/PageLabel.h"
+#include "gui/platform/Shell.h"
+#include "gui/print/IssuedDocumentViewer.h"
+#include "gui/program/Program.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -29,7 +29,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
-#include "registers/ScanRows.h"
+#include "core/registers/ScanRows.h"
 
 namespace {
 

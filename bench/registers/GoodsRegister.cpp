@@ -1,6 +1,6 @@
 #include "bench/registers/GoodsRegister.h"
 
-#include "registers/RegisterTableModel.h"
+#include "core/registers/RegisterTableModel.h"
 
 #include <benchmark/benchmark.h>
 #include <QSqlDatabase>

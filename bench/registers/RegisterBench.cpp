@@ -3,10 +3,10 @@
 // refresh and the grid's first screen again). The same searches run as plain SQLite prefix
 // queries over an indexed copy of the same data, for comparison.
 #include "bench/registers/GoodsRegister.h"
-#include "registers/RegisterSearch.h"
-#include "registers/RegisterTable.h"
-#include "registers/RegisterTableModel.h"
-#include "registers/SeedRegisters.h"
+#include "core/registers/RegisterSearch.h"
+#include "core/registers/RegisterTable.h"
+#include "core/registers/RegisterTableModel.h"
+#include "core/registers/SeedRegisters.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>

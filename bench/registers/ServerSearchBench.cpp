@@ -8,11 +8,11 @@
 // its own database there and drops it at the end. Times are wall-clock: on the server most of the
 // work is done by another process, which the benchmark's own processor time would leave out.
 #include "bench/registers/GoodsRegister.h"
-#include "registers/RegisterSearch.h"
-#include "registers/RegisterTable.h"
-#include "registers/RegisterTableModel.h"
-#include "registers/SeedRegisters.h"
-#include "registers/ServerSchema.h"
+#include "core/registers/RegisterSearch.h"
+#include "core/registers/RegisterTable.h"
+#include "core/registers/RegisterTableModel.h"
+#include "core/registers/SeedRegisters.h"
+#include "core/registers/ServerSchema.h"
 #include "support/TestServer.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "bench/support/BenchSupport.h"
 
-#include "invoice/LineTableWindow.h"
-#include "registers/SeedRegisters.h"
+#include "core/registers/SeedRegisters.h"
+#include "gui/invoice/LineTableWindow.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "invoice/DocumentChoices.h"
-#include "invoice/LineTableWindow.h"
+#include "core/invoice/DocumentChoices.h"
+#include "gui/invoice/LineTableWindow.h"
 #include "support/Child.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"

@@ -2,13 +2,13 @@
 // them: a clear message naming the file or the field, the file left exactly as it was, and the
 // program going on.
 
-#include "document/DocumentTakeTarget.h"
-#include "document/InvoiceRun.h"
-#include "invoice/LineTableWindow.h"
-#include "platform/ErrorGuard.h"
-#include "print/NumberCommit.h"
-#include "registers/RegisterBrowser.h"
-#include "registers/RegisterImage.h"
+#include "core/document/DocumentTakeTarget.h"
+#include "core/document/InvoiceRun.h"
+#include "core/platform/ErrorGuard.h"
+#include "core/record/NumberCommit.h"
+#include "gui/invoice/LineTableWindow.h"
+#include "gui/registers/RegisterBrowser.h"
+#include "gui/registers/RegisterImage.h"
 #include "support/Child.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"

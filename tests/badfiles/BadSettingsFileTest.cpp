@@ -1,10 +1,10 @@
 // A settings file "Emem.txt" that is damaged: the line table screen still starts, takes from the
 // file what it can understand and falls back to the defaults for the rest.
 
-#include "invoice/DocumentChoices.h"
-#include "invoice/DocumentSettings.h"
-#include "invoice/LineTableWindow.h"
-#include "platform/LineFile.h"
+#include "core/invoice/DocumentChoices.h"
+#include "core/invoice/DocumentSettings.h"
+#include "core/platform/LineFile.h"
+#include "gui/invoice/LineTableWindow.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"

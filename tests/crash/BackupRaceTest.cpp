@@ -4,9 +4,9 @@
 
 #include "RecordCheck.h"
 
-#include "exports/Backup.h"
-#include "exports/BackupRestore.h"
-#include "registers/SeedRegisters.h"
+#include "core/exports/Backup.h"
+#include "core/exports/BackupRestore.h"
+#include "core/registers/SeedRegisters.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"
 

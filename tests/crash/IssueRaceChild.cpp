@@ -11,12 +11,12 @@
 
 #include "Unattended.h"
 
-#include "document/ComposeDocument.h"
-#include "document/InvoiceRun.h"
-#include "invoice/DocumentChoices.h"
-#include "platform/AppError.h"
-#include "platform/ReplaceFile.h"
-#include "print/NumberCommit.h"
+#include "core/document/ComposeDocument.h"
+#include "core/document/InvoiceRun.h"
+#include "core/invoice/DocumentChoices.h"
+#include "core/platform/AppError.h"
+#include "core/platform/ReplaceFile.h"
+#include "core/record/NumberCommit.h"
 
 #include <QCoreApplication>
 #include <QDir>

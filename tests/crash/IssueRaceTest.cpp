@@ -4,7 +4,7 @@
 
 #include "RecordCheck.h"
 
-#include "registers/SeedRegisters.h"
+#include "core/registers/SeedRegisters.h"
 #include "support/Printers.h"
 #include "support/StartTogether.h"
 #include "support/TempFolder.h"

@@ -13,9 +13,9 @@
 #include "KillWork.h"
 #include "KillZygote.h"
 
-#include "document/InvoiceRun.h"
-#include "platform/Dialogs.h"
-#include "registers/RegisterTable.h"
+#include "core/document/InvoiceRun.h"
+#include "core/platform/Dialogs.h"
+#include "core/registers/RegisterTable.h"
 #include "support/AnsweringDialogs.h"
 
 #include <QCoreApplication>

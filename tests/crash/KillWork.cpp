@@ -1,13 +1,13 @@
 #include "KillWork.h"
 
-#include "document/ComposeDocument.h"
-#include "document/DocumentNumber.h"
-#include "document/InvoiceRun.h"
-#include "document/TakeRecord.h"
-#include "invoice/ArticleEntry.h"
-#include "invoice/HomeCurrency.h"
-#include "print/NumberCommit.h"
-#include "registers/RegisterTable.h"
+#include "core/document/ComposeDocument.h"
+#include "core/document/DocumentNumber.h"
+#include "core/document/InvoiceRun.h"
+#include "core/document/TakeRecord.h"
+#include "core/invoice/ArticleEntry.h"
+#include "core/invoice/HomeCurrency.h"
+#include "core/record/NumberCommit.h"
+#include "core/registers/RegisterTable.h"
 
 namespace KillWork {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "invoice/DocumentSettings.h"
+#include "core/invoice/DocumentSettings.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "KillZygote.h"
 
-#include "platform/AppError.h"
+#include "core/platform/AppError.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

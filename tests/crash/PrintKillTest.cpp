@@ -8,7 +8,7 @@
 #include "KillHarness.h"
 #include "RecordCheck.h"
 
-#include "registers/SeedRegisters.h"
+#include "core/registers/SeedRegisters.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

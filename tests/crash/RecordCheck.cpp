@@ -1,8 +1,8 @@
 #include "RecordCheck.h"
 
-#include "platform/AppError.h"
-#include "registers/ServerConnection.h"
-#include "registers/ServerSetting.h"
+#include "core/platform/AppError.h"
+#include "core/registers/ServerConnection.h"
+#include "core/registers/ServerSetting.h"
 
 #include <QDir>
 #include <QFile>

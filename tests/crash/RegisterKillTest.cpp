@@ -6,8 +6,8 @@
 #include "KillHarness.h"
 #include "KillWork.h"
 
-#include "invoice/Amount.h"
-#include "registers/RegisterTable.h"
+#include "core/invoice/Amount.h"
+#include "core/registers/RegisterTable.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "KillZygote.h"
 
-#include "exports/BackupRestore.h"
+#include "core/exports/BackupRestore.h"
 
 #include <unistd.h>
 #include <QCoreApplication>

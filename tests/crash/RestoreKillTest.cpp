@@ -5,10 +5,10 @@
 
 #include "KillHarness.h"
 
-#include "exports/Backup.h"
-#include "exports/BackupArchive.h"
-#include "exports/BackupRestore.h"
-#include "registers/SeedRegisters.h"
+#include "core/exports/Backup.h"
+#include "core/exports/BackupArchive.h"
+#include "core/exports/BackupRestore.h"
+#include "core/registers/SeedRegisters.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

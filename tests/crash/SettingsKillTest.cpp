@@ -4,8 +4,8 @@
 #include "KillHarness.h"
 #include "KillWork.h"
 
-#include "invoice/DocumentSettings.h"
-#include "platform/LineFile.h"
+#include "core/invoice/DocumentSettings.h"
+#include "core/platform/LineFile.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

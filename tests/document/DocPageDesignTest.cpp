@@ -1,10 +1,10 @@
 // The page as designed: every label at its place, with its text, font and background.
 #include "PageFixture.h"
-#include "document/ContentPanel.h"
-#include "document/PageGrid.h"
-#include "document/PageLabel.h"
-#include "document/PagePicture.h"
-#include "document/PageRule.h"
+#include "gui/document/ContentPanel.h"
+#include "gui/document/PageGrid.h"
+#include "gui/document/PageLabel.h"
+#include "gui/document/PagePicture.h"
+#include "gui/document/PageRule.h"
 #include "support/Printers.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
-#include "document/DocumentNumber.h"
-#include "document/ShortDate.h"
-#include "platform/AppError.h"
+#include "core/document/DocumentNumber.h"
+#include "core/document/ShortDate.h"
+#include "core/platform/AppError.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

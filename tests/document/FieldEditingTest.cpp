@@ -1,8 +1,8 @@
 #include "PageFixture.h"
-#include "document/ContentPanel.h"
-#include "document/PageGrid.h"
-#include "document/PageLabel.h"
-#include "document/PageRule.h"
+#include "gui/document/ContentPanel.h"
+#include "gui/document/PageGrid.h"
+#include "gui/document/PageLabel.h"
+#include "gui/document/PageRule.h"
 #include "support/Printers.h"
 
 #include <QFontMetrics>

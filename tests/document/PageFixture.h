@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Program.h"
-#include "document/DocumentPage.h"
-#include "document/InvoiceRun.h"
-#include "invoice/LineTableWindow.h"
+#include "core/document/InvoiceRun.h"
+#include "gui/document/DocumentPage.h"
+#include "gui/invoice/LineTableWindow.h"
+#include "gui/program/Program.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 

@@ -1,10 +1,10 @@
 #include "ExampleDocuments.h"
 #include "UblRules.h"
 #include "XmlTree.h"
-#include "exports/EInvoiceData.h"
-#include "exports/UblInvoice.h"
-#include "exports/UnitCode.h"
-#include "platform/AppError.h"
+#include "core/exports/EInvoiceData.h"
+#include "core/exports/UblInvoice.h"
+#include "core/exports/UnitCode.h"
+#include "core/platform/AppError.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

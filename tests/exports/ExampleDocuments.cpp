@@ -1,14 +1,14 @@
 #include "ExampleDocuments.h"
 
-#include "document/ComposeDocument.h"
-#include "document/InvoiceRun.h"
-#include "document/TakeRecord.h"
-#include "exports/RecordDocuments.h"
-#include "invoice/ArticleEntry.h"
-#include "invoice/DocumentChoices.h"
-#include "invoice/LineTable.h"
-#include "print/NumberCommit.h"
-#include "registers/RegisterTable.h"
+#include "core/document/ComposeDocument.h"
+#include "core/document/InvoiceRun.h"
+#include "core/document/TakeRecord.h"
+#include "core/exports/RecordDocuments.h"
+#include "core/invoice/ArticleEntry.h"
+#include "core/invoice/DocumentChoices.h"
+#include "core/invoice/LineTable.h"
+#include "core/record/NumberCommit.h"
+#include "core/registers/RegisterTable.h"
 
 using F = DocumentField;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/IssuedDocument.h"
+#include "core/record/IssuedDocument.h"
 #include "registers/StartFolder.h"
 #include "support/ScriptedDialogs.h"
 

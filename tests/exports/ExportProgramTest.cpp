@@ -1,7 +1,7 @@
 #include "ExampleDocuments.h"
-#include "exports/RecordDocuments.h"
-#include "exports/UblInvoice.h"
-#include "platform/AppError.h"
+#include "core/exports/RecordDocuments.h"
+#include "core/exports/UblInvoice.h"
+#include "core/platform/AppError.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"
 

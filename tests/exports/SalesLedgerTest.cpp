@@ -1,6 +1,6 @@
 #include "ExampleDocuments.h"
-#include "exports/SalesLedger.h"
-#include "invoice/DocumentChoices.h"
+#include "core/exports/SalesLedger.h"
+#include "core/invoice/DocumentChoices.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

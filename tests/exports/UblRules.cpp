@@ -1,6 +1,6 @@
 #include "UblRules.h"
 
-#include "invoice/Amount.h"
+#include "core/invoice/Amount.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
 #include "ProgramTexts.h"
-#include "app/GuideKey.h"
-#include "app/MainMenu.h"
-#include "app/Program.h"
-#include "document/DocumentPage.h"
-#include "invoice/LineTableWindow.h"
-#include "print/PrintDialog.h"
-#include "registers/RegisterBrowser.h"
+#include "gui/document/DocumentPage.h"
+#include "gui/invoice/LineTableWindow.h"
+#include "gui/print/PrintDialog.h"
+#include "gui/program/GuideKey.h"
+#include "gui/program/MainMenu.h"
+#include "gui/program/Program.h"
+#include "gui/registers/RegisterBrowser.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -46,7 +46,9 @@ QStringList matches(const QString& text, const QString& pattern) {
 QStringList programTexts(const QStringList& leftOut = {}) {
     QStringList folders;
     for (const char* folder :
-         {"platform", "invoice", "words", "registers", "document", "print", "exports", "app"})
+         {"core/platform", "gui/platform", "core/invoice", "gui/invoice", "core/words",
+          "core/registers", "gui/registers", "core/document", "gui/document", "core/record",
+          "gui/print", "core/exports", "cli", "gui/program", "app"})
         folders << QDir(QStringLiteral(QM_SOURCE_DIR)).filePath(QString::fromLatin1(folder));
     return ProgramTexts::ofFolders(folders, leftOut);
 }

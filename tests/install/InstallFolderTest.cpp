@@ -1,4 +1,4 @@
-#include "platform/InstallFolder.h"
+#include "core/platform/InstallFolder.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

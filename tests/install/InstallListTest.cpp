@@ -1,5 +1,5 @@
+#include "core/platform/AppError.h"
 #include "install/InstallList.h"
-#include "platform/AppError.h"
 #include "support/FileMode.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"

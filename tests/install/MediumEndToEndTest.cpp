@@ -3,12 +3,12 @@
 // into a fresh HOME, the medium's setup run by the launcher, and the installed program started
 // as its menu entry starts it. A second install renews the program and keeps the registers.
 
+#include "core/platform/Dialogs.h"
+#include "core/platform/InstallFolder.h"
+#include "gui/platform/Shell.h"
 #include "install/AgreementDialog.h"
 #include "install/ClickLabel.h"
 #include "install/LauncherWindow.h"
-#include "platform/Dialogs.h"
-#include "platform/InstallFolder.h"
-#include "platform/Shell.h"
 #include "support/Child.h"
 #include "support/Printers.h"
 #include "support/ScopedEnv.h"

@@ -1,4 +1,4 @@
-#include "platform/Shell.h"
+#include "gui/platform/Shell.h"
 #include "support/Printers.h"
 #include "support/ScopedCurrentFolder.h"
 #include "support/TempFolder.h"

@@ -1,7 +1,7 @@
-#include "invoice/Amount.h"
-#include "invoice/Number.h"
-#include "invoice/RoundToCents.h"
-#include "platform/AppError.h"
+#include "core/invoice/Amount.h"
+#include "core/invoice/Number.h"
+#include "core/invoice/RoundToCents.h"
+#include "core/platform/AppError.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "invoice/EntryRules.h"
+#include "core/invoice/EntryRules.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

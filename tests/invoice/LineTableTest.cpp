@@ -1,8 +1,8 @@
-#include "invoice/Amount.h"
-#include "invoice/ArticleEntry.h"
-#include "invoice/LineTable.h"
-#include "invoice/VatRateQuestion.h"
-#include "platform/AppError.h"
+#include "core/invoice/Amount.h"
+#include "core/invoice/ArticleEntry.h"
+#include "core/invoice/LineTable.h"
+#include "core/invoice/VatRateQuestion.h"
+#include "core/platform/AppError.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 

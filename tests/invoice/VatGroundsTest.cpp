@@ -1,5 +1,5 @@
-#include "invoice/DocumentChoices.h"
-#include "invoice/VatGrounds.h"
+#include "core/invoice/DocumentChoices.h"
+#include "core/invoice/VatGrounds.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

@@ -15,17 +15,51 @@ namespace {
 
 // Which project folders the sources of a folder may include.
 const QMap<QString, QStringList> kAllowed{
-    {"platform", {"platform"}},
-    {"invoice", {"platform", "invoice"}},
-    {"words", {"platform", "invoice", "words"}},
-    {"registers", {"platform", "invoice", "registers"}},
-    {"document", {"platform", "invoice", "words", "registers", "document"}},
-    {"print", {"platform", "invoice", "words", "registers", "document", "print"}},
-    {"exports", {"platform", "invoice", "words", "registers", "document", "print", "exports"}},
-    {"app", {"platform", "invoice", "words", "registers", "document", "print", "exports", "app"}},
-    {"install", {"platform", "install"}},
+    {"core/platform", {"core/platform"}},
+    {"core/invoice", {"core/platform", "core/invoice"}},
+    {"core/words", {"core/platform", "core/invoice", "core/words"}},
+    {"core/registers", {"core/platform", "core/invoice", "core/registers"}},
+    {"core/document",
+     {"core/platform", "core/invoice", "core/words", "core/registers", "core/document"}},
+    {"core/record",
+     {"core/platform", "core/invoice", "core/words", "core/registers", "core/document",
+      "core/record"}},
+    {"core/exports",
+     {"core/platform", "core/invoice", "core/words", "core/registers", "core/document",
+      "core/record", "core/exports"}},
+    {"gui/platform", {"core/platform", "gui/platform"}},
+    {"gui/invoice", {"core/platform", "gui/platform", "core/invoice", "gui/invoice"}},
+    {"gui/registers",
+     {"core/platform", "gui/platform", "core/invoice", "gui/invoice", "core/registers",
+      "gui/registers"}},
+    {"gui/document",
+     {"core/platform", "gui/platform", "core/invoice", "gui/invoice", "core/words",
+      "core/registers", "gui/registers", "core/document", "gui/document"}},
+    {"gui/print",
+     {"core/platform", "gui/platform", "core/invoice", "gui/invoice", "core/words",
+      "core/registers", "gui/registers", "core/document", "gui/document", "core/record",
+      "gui/print"}},
+    {"gui/program",
+     {"core/platform", "gui/platform", "core/invoice", "gui/invoice", "core/words",
+      "core/registers", "gui/registers", "core/document", "gui/document", "core/record",
+      "gui/print", "core/exports", "gui/program"}},
+    {"app",
+     {"core/platform", "gui/platform", "core/invoice", "gui/invoice", "core/words",
+      "core/registers", "gui/registers", "core/document", "gui/document", "core/record",
+      "gui/print", "core/exports", "gui/program"}},
+    {"install", {"core/platform", "gui/platform", "install"}},
     {"medium", {}},
+    {"cli",
+     {"core/platform", "core/invoice", "core/words", "core/registers", "core/document",
+      "core/record", "core/exports", "cli"}},
 };
+
+// The folder a project path belongs to: "core/invoice" for "core/invoice/Amount.h", "app" for
+// "app/main.cpp".
+QString folderOf(const QString& path) {
+    const QString first = path.section('/', 0, 0);
+    return first == "core" || first == "gui" ? path.section('/', 0, 1) : first;
+}
 
 // Qt headers that only screens may use.
 const QRegularExpression kWidgetHeader(
@@ -54,8 +88,8 @@ QStringList includesOf(const QString& path) {
 
 // The sources a folder's build file hands to the model library and to the screens.
 struct Sources {
-    QSet<QString> model;    // "document/Document" (no extension)
-    QSet<QString> screens;  // "document/DocumentPage"
+    QSet<QString> model;    // "core/document/Document" (no extension)
+    QSet<QString> screens;  // "gui/document/DocumentPage"
 };
 
 Sources sources() {
@@ -89,11 +123,11 @@ TEST(IncludeDirection, FoldersIncludeOnlyTheFoldersBelowThem) {
     ASSERT_GT(files.size(), 100) << "the sources were not found under " << kRoot.toStdString();
     QStringList wrong;
     for (const QString& file : files) {
-        const QString folder = file.section('/', 0, 0);
+        const QString folder = folderOf(file);
         for (const QString& include : includesOf(kRoot + "/" + file)) {
             if (!include.startsWith('"'))
                 continue;
-            const QString target = include.mid(1).section('/', 0, 0);
+            const QString target = folderOf(include.mid(1));
             if (kAllowed.contains(target) && !kAllowed[folder].contains(target))
                 wrong << file + " includes " + include;
         }
@@ -103,8 +137,8 @@ TEST(IncludeDirection, FoldersIncludeOnlyTheFoldersBelowThem) {
 
 TEST(IncludeDirection, TheModelLibraryIncludesNoScreenAndNoWidget) {
     const Sources s = sources();
-    ASSERT_TRUE(s.model.contains("document/Document")) << "the build files were not read";
-    ASSERT_TRUE(s.screens.contains("document/DocumentPage"));
+    ASSERT_TRUE(s.model.contains("core/document/Document")) << "the build files were not read";
+    ASSERT_TRUE(s.screens.contains("gui/document/DocumentPage"));
     QStringList wrong;
     for (const QString& unit : s.model) {
         for (const char* ext : {".cpp", ".h"}) {
@@ -122,8 +156,8 @@ TEST(IncludeDirection, TheModelLibraryIncludesNoScreenAndNoWidget) {
 
 TEST(IncludeDirection, TheRulesCatchAWrongInclude) {
     // The checks above read real files; this one shows that a wrong line would be seen.
-    const QString folder = QStringLiteral("registers");
-    EXPECT_FALSE(kAllowed[folder].contains("document"));
+    const QString folder = QStringLiteral("core/registers");
+    EXPECT_FALSE(kAllowed[folder].contains("core/document"));
     EXPECT_TRUE(kWidgetHeader.match("<QWidget>").hasMatch());
     EXPECT_TRUE(kWidgetHeader.match("<QtWidgets/QLabel>").hasMatch());
     EXPECT_FALSE(kWidgetHeader.match("<QString>").hasMatch());

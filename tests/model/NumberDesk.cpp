@@ -14,14 +14,14 @@
 // browser's "Добави" does and issues an invoice of it. Prints "taken" when the invoice sold it,
 // or "short" (the program said there is not that much in stock).
 
-#include "document/ComposeDocument.h"
-#include "document/InvoiceRun.h"
-#include "document/TakeRecord.h"
-#include "invoice/ArticleEntry.h"
-#include "platform/AppError.h"
-#include "platform/Dialogs.h"
-#include "print/NumberCommit.h"
-#include "registers/RegisterTable.h"
+#include "core/document/ComposeDocument.h"
+#include "core/document/InvoiceRun.h"
+#include "core/document/TakeRecord.h"
+#include "core/invoice/ArticleEntry.h"
+#include "core/platform/AppError.h"
+#include "core/platform/Dialogs.h"
+#include "core/record/NumberCommit.h"
+#include "core/registers/RegisterTable.h"
 #include "support/AnsweringDialogs.h"
 
 #include <QCoreApplication>

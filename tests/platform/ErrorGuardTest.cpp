@@ -1,5 +1,5 @@
-#include "platform/AppError.h"
-#include "platform/ErrorGuard.h"
+#include "core/platform/AppError.h"
+#include "core/platform/ErrorGuard.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 

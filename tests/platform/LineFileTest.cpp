@@ -1,6 +1,6 @@
-#include "platform/AppError.h"
-#include "platform/BoundedRead.h"
-#include "platform/LineFile.h"
+#include "core/platform/AppError.h"
+#include "core/platform/BoundedRead.h"
+#include "core/platform/LineFile.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/QtBulgarian.h"
+#include "core/platform/QtBulgarian.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The desktop's dialogs show every text as written: a message that looks like HTML (a server's
 // error, a register's text) is neither rendered nor made into a link that opens a browser.
 
-#include "platform/QtDialogs.h"
+#include "gui/platform/QtDialogs.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

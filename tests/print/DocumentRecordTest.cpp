@@ -2,12 +2,12 @@
 // what it refuses, the one transaction with the counter, the list's search, and the files it
 // will not read.
 
-#include "document/DocumentJson.h"
-#include "document/InvoiceRun.h"
-#include "platform/AppError.h"
-#include "print/DocumentRecord.h"
-#include "print/IssuedDocumentList.h"
-#include "print/NumberCommit.h"
+#include "core/document/DocumentJson.h"
+#include "core/document/InvoiceRun.h"
+#include "core/platform/AppError.h"
+#include "core/record/DocumentRecord.h"
+#include "core/record/IssuedDocumentList.h"
+#include "core/record/NumberCommit.h"
 #include "registers/StartFolder.h"
 #include "support/FileMode.h"
 #include "support/Printers.h"

@@ -3,10 +3,10 @@
 // nothing into it.
 
 #include "../exports/ExampleDocuments.h"
-#include "document/DocumentJson.h"
-#include "document/DocumentPage.h"
-#include "exports/RecordDocuments.h"
-#include "print/IssuedDocumentViewer.h"
+#include "core/document/DocumentJson.h"
+#include "core/exports/RecordDocuments.h"
+#include "gui/document/DocumentPage.h"
+#include "gui/print/IssuedDocumentViewer.h"
 #include "registers/StartFolder.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"

@@ -1,5 +1,5 @@
-#include "platform/AppError.h"
-#include "print/PageImage.h"
+#include "core/platform/AppError.h"
+#include "gui/print/PageImage.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"
 

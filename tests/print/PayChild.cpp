@@ -4,9 +4,9 @@
 //
 //   qm_pay_child <registers' folder> <document id> <payments> [on]
 
-#include "platform/AppError.h"
-#include "print/DocumentRecord.h"
-#include "print/PaymentBook.h"
+#include "core/platform/AppError.h"
+#include "core/record/DocumentRecord.h"
+#include "core/record/PaymentBook.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -2,13 +2,13 @@
 // payment asked through the dialogs, the summary per customer, and a document sent by e-mail
 // through the desktop's "xdg-email" with its stored PDF attached.
 
-#include "document/InvoiceRun.h"
-#include "print/DocumentPaymentsWindow.h"
-#include "print/DocumentRecord.h"
-#include "print/IssuedDocumentList.h"
-#include "print/IssuedDocumentViewer.h"
-#include "print/IssuedDocumentsWindow.h"
-#include "print/NumberCommit.h"
+#include "core/document/InvoiceRun.h"
+#include "core/record/DocumentRecord.h"
+#include "core/record/IssuedDocumentList.h"
+#include "core/record/NumberCommit.h"
+#include "gui/print/DocumentPaymentsWindow.h"
+#include "gui/print/IssuedDocumentViewer.h"
+#include "gui/print/IssuedDocumentsWindow.h"
 #include "registers/StartFolder.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"

@@ -2,14 +2,14 @@
 // notes and reversing rows; what is refused; payments written once and covered by the chain;
 // two desks paying one invoice at once; a desk killed while it pays.
 
-#include "document/InvoiceRun.h"
-#include "exports/ExportCommand.h"
-#include "exports/RecordDocuments.h"
-#include "invoice/DocumentChoices.h"
-#include "platform/AppError.h"
-#include "print/DocumentRecord.h"
-#include "print/NumberCommit.h"
-#include "print/PaymentBook.h"
+#include "cli/ExportCommand.h"
+#include "core/document/InvoiceRun.h"
+#include "core/exports/RecordDocuments.h"
+#include "core/invoice/DocumentChoices.h"
+#include "core/platform/AppError.h"
+#include "core/record/DocumentRecord.h"
+#include "core/record/NumberCommit.h"
+#include "core/record/PaymentBook.h"
 #include "registers/StartFolder.h"
 #include "support/Printers.h"
 

@@ -2,10 +2,10 @@
 // and the chain of hashes names the first document that another tool changed, removed or put
 // in, including on a record made before the chain existed.
 
-#include "document/InvoiceRun.h"
-#include "platform/AppError.h"
-#include "print/DocumentRecord.h"
-#include "print/NumberCommit.h"
+#include "core/document/InvoiceRun.h"
+#include "core/platform/AppError.h"
+#include "core/record/DocumentRecord.h"
+#include "core/record/NumberCommit.h"
 #include "registers/StartFolder.h"
 #include "support/Printers.h"
 

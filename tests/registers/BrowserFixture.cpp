@@ -1,7 +1,7 @@
 #include "BrowserFixture.h"
 
-#include "document/PageLabel.h"
-#include "registers/RegisterTableModel.h"
+#include "core/registers/RegisterTableModel.h"
+#include "gui/document/PageLabel.h"
 
 #include <QTableView>
 #include <QTest>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "StartFolder.h"
-#include "document/DocumentPage.h"
-#include "document/DocumentTakeTarget.h"
-#include "document/InvoiceRun.h"
-#include "invoice/LineTableWindow.h"
-#include "registers/RegisterBrowser.h"
+#include "core/document/DocumentTakeTarget.h"
+#include "core/document/InvoiceRun.h"
+#include "gui/document/DocumentPage.h"
+#include "gui/invoice/LineTableWindow.h"
+#include "gui/registers/RegisterBrowser.h"
 #include "support/Child.h"
 #include "support/ScriptedDialogs.h"
 

@@ -1,8 +1,8 @@
 #include "BrowserFixture.h"
-#include "platform/ErrorGuard.h"
-#include "registers/RegisterImage.h"
-#include "registers/RegisterNavigator.h"
-#include "registers/RegisterTableModel.h"
+#include "core/platform/ErrorGuard.h"
+#include "core/registers/RegisterTableModel.h"
+#include "gui/registers/RegisterImage.h"
+#include "gui/registers/RegisterNavigator.h"
 #include "support/Printers.h"
 #include "support/ScopedCurrentFolder.h"
 

@@ -1,8 +1,8 @@
 #include "StartFolder.h"
-#include "registers/CaseFold.h"
-#include "registers/FoldedColumn.h"
-#include "registers/RegisterSearch.h"
-#include "registers/RegisterTable.h"
+#include "core/registers/CaseFold.h"
+#include "core/registers/FoldedColumn.h"
+#include "core/registers/RegisterSearch.h"
+#include "core/registers/RegisterTable.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "StartFolder.h"
-#include "platform/AppError.h"
-#include "registers/RegisterTable.h"
-#include "registers/RegisterTableModel.h"
+#include "core/platform/AppError.h"
+#include "core/registers/RegisterTable.h"
+#include "core/registers/RegisterTableModel.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>

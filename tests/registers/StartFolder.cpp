@@ -1,20 +1,20 @@
 #include "StartFolder.h"
 
-#include "registers/Registers.h"
-#include "registers/SeedRegisters.h"
-#include "registers/ServerSchema.h"
-#include "registers/SqlStatement.h"
-#include "registers/ServerSetting.h"
+#include "core/registers/Registers.h"
+#include "core/registers/SeedRegisters.h"
+#include "core/registers/ServerSchema.h"
+#include "core/registers/ServerSetting.h"
+#include "core/registers/SqlStatement.h"
 #include "support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
-#include "platform/AppError.h"
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <stdexcept>
+#include "core/platform/AppError.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "BrowserFixture.h"
-#include "invoice/ArticleEntry.h"
-#include "invoice/LineTable.h"
+#include "core/invoice/ArticleEntry.h"
+#include "core/invoice/LineTable.h"
 #include "support/Child.h"
 #include "support/Printers.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Dialogs.h"
-#include "platform/QtDialogs.h"
-#include "platform/Shell.h"
+#include "core/platform/Dialogs.h"
+#include "gui/platform/QtDialogs.h"
+#include "gui/platform/Shell.h"
 
 #include <QRect>
 #include <QString>

@@ -1,11 +1,11 @@
 // The installer's two windows as a person sees them: the launcher, and the agreement over it,
 // saved as PNG files in the folder given as the first argument.
 #include "Camera.h"
+#include "core/platform/Dialogs.h"
+#include "gui/platform/Shell.h"
 #include "install/AgreementDialog.h"
 #include "install/ClickLabel.h"
 #include "install/LauncherWindow.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
 #include "support/RecordingShell.h"
 
 #include <QApplication>

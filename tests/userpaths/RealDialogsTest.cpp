@@ -2,10 +2,10 @@
 // them: the VAT question at the start of a run and the grounds message of the line table.
 
 #include "UserPath.h"
-#include "app/Program.h"
-#include "platform/Dialogs.h"
-#include "platform/QtDialogs.h"
-#include "platform/Shell.h"
+#include "core/platform/Dialogs.h"
+#include "gui/platform/QtDialogs.h"
+#include "gui/platform/Shell.h"
+#include "gui/program/Program.h"
 #include "support/Printers.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "UserPath.h"
 
-#include "app/Program.h"
-#include "document/DocumentPage.h"
-#include "document/PageLabel.h"
-#include "invoice/DocumentSettings.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
+#include "core/invoice/DocumentSettings.h"
+#include "core/platform/Dialogs.h"
+#include "gui/document/DocumentPage.h"
+#include "gui/document/PageLabel.h"
+#include "gui/platform/Shell.h"
+#include "gui/program/Program.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -4,8 +4,8 @@
 // right-click menu and the "Отпечатай и съхрани" tile.
 
 #include "UserPath.h"
-#include "invoice/DocumentSettings.h"
-#include "invoice/HomeCurrency.h"
+#include "core/invoice/DocumentSettings.h"
+#include "core/invoice/HomeCurrency.h"
 #include "support/Printers.h"
 
 #include <QApplication>

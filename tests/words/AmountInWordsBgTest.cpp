@@ -1,4 +1,4 @@
-#include "words/AmountInWordsBg.h"
+#include "core/words/AmountInWordsBg.h"
 
 #include "support/Printers.h"
 

@@ -1,4 +1,4 @@
-#include "words/AmountInWordsEn.h"
+#include "core/words/AmountInWordsEn.h"
 
 #include "support/Printers.h"
 

@@ -1,7 +1,7 @@
-#include "platform/AppError.h"
+#include "core/platform/AppError.h"
+#include "core/words/AmountInWordsBg.h"
+#include "core/words/AmountInWordsEn.h"
 #include "support/Printers.h"
-#include "words/AmountInWordsBg.h"
-#include "words/AmountInWordsEn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,121 @@
+#include "cli/BackupCommand.h"
+
+#include "core/exports/AutoBackup.h"
+#include "core/exports/BackupCheck.h"
+#include "core/exports/BackupRestore.h"
+#include "core/platform/AppError.h"
+
+#include <QDate>
+#include <QDir>
+
+namespace BackupCommand {
+
+namespace {
+
+const QStringList kCommands{QStringLiteral("backup"), QStringLiteral("restore"),
+                            QStringLiteral("check")};
+
+struct Options {
+    QString command;
+    QString file;  // the archive: -o of backup, the operand of restore and check
+};
+
+// Throws the message of a wrong command line.
+Options check(const QString& command, const QStringList& operands, const QString& archive) {
+    if (command == QStringLiteral("backup") && operands.isEmpty())
+        return {command, archive};
+    if (command != QStringLiteral("backup") && operands.size() == 1 && archive.isEmpty())
+        return {command, operands.first()};
+    throw command == QStringLiteral("backup")
+        ? QStringLiteral(
+              "Командата backup не иска други аргументи: quillmar-export backup "
+              "[-o ФАЙЛ]")
+        : QStringLiteral("Командата %1 иска файла на архива: quillmar-export %1 ФАЙЛ").arg(command);
+}
+
+QString describe(const BackupManifest& m) {
+    QStringList lines{
+        QStringLiteral("Резервно копие на \"%1\" от %2, версия %3 на програмата, %4 файла.")
+            .arg(m.firmName, m.created.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                 m.programVersion)
+            .arg(m.members.size())};
+    for (const BackupManifest::RecordCount& c : m.record)
+        lines << QStringLiteral("  фирма %1, %2: %3 документа, последен № %4")
+                     .arg(c.firm)
+                     .arg(c.series == QStringLiteral("proforma") ? QStringLiteral("проформи")
+                                                                 : QStringLiteral("фактури"))
+                     .arg(c.documents)
+                     .arg(c.lastNumber, 10, 10, QChar(u'0'));
+    if (m.onServer)
+        lines << QStringLiteral(
+            "  Регистрите и записът на издадените документи са на сървъра: "
+            "тяхното копие е копието на сървъра (pg_dump), не това.");
+    return lines.join(u'\n') + u'\n';
+}
+
+}  // namespace
+
+QString helpText() {
+    return QStringLiteral(
+        "\n"
+        "Резервни копия (код на изхода 1: архивът е отхвърлен или не може да бъде записан):\n"
+        "  quillmar-export backup [--folder ПАПКА] [-o ФАЙЛ]\n"
+        "      резервно копие (.zip) на регистрите, записа, настройките и картините; без -o\n"
+        "      в папката Backups на началната папка\n"
+        "  quillmar-export check ФАЙЛ\n"
+        "      проверява резервното копие, без да променя нищо\n"
+        "  quillmar-export restore [--folder ПАПКА] ФАЙЛ\n"
+        "      възстановява резервното копие; сегашните файлове отиват в Backups\n");
+}
+
+bool isCommand(const QString& command) {
+    return kCommands.contains(command);
+}
+
+ExportCommand::Result run(const QString& command, const QStringList& operands,
+                          const QString& archive, const QString& start) {
+    Options o;
+    ExportCommand::Result result;
+    try {
+        o = check(command, operands, archive);
+    } catch (const QString& usage) {
+        result.status = 2;
+        result.err = usage + u'\n';
+        return result;
+    }
+    const BackupFolders folders{start, QDir(start).filePath(QStringLiteral("DB"))};
+    try {
+        if (o.command == QStringLiteral("check")) {
+            result.out = describe(checkBackup(o.file)).toUtf8();
+            return result;
+        }
+        finishInterruptedRestore(folders);
+        if (o.command == QStringLiteral("backup")) {
+            QString path = o.file;
+            if (path.isEmpty()) {
+                QDir().mkpath(folders.backups());
+                path =
+                    QDir(folders.backups()).filePath(backupFileName(folders, QDate::currentDate()));
+            }
+            const BackupManifest m = makeBackup(folders, path);
+            result.out = (QStringLiteral("Резервното копие е записано в \"%1\".\n")
+                              .arg(QDir::toNativeSeparators(path)) +
+                          describe(m))
+                             .toUtf8();
+            return result;
+        }
+        const RestoredBackup r = restoreBackup(o.file, folders);
+        result.out =
+            (QStringLiteral("Възстановено е резервното копие \"%1\". Файловете, които "
+                            "то замени, са в \"%2\".\n")
+                 .arg(QDir::toNativeSeparators(o.file), QDir::toNativeSeparators(r.movedAside)) +
+             describe(r.manifest))
+                .toUtf8();
+    } catch (const AppError& e) {
+        result.status = 1;
+        result.err = e.message() + u'\n';
+    }
+    return result;
+}
+
+}  // namespace BackupCommand

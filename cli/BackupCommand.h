@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/ExportCommand.h"
+
+// quillmar-export's backup commands: "backup [-o FILE]", "restore FILE" and "check FILE", each
+// with "--folder DIR".
+namespace BackupCommand {
+
+// Whether `command` is one of the backup commands.
+bool isCommand(const QString& command);
+
+// Runs the backup command `command` with its `operands` (the archive of restore and check),
+// `archive` the file of -o, on the start folder `start`.
+ExportCommand::Result run(const QString& command, const QStringList& operands,
+                          const QString& archive, const QString& start);
+
+// The lines of the help text that tell the backup commands.
+QString helpText();
+
+}  // namespace BackupCommand

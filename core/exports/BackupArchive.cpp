@@ -1,0 +1,156 @@
+#include "core/exports/BackupArchive.h"
+
+#include "core/platform/AppError.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+namespace BackupArchive {
+
+namespace {
+
+constexpr qint64 kChunk = 1 << 16;
+
+QString engineError(::archive* a) {
+    const char* text = archive_error_string(a);
+    return text ? QString::fromLocal8Bit(text).trimmed() : QStringLiteral("неизвестна грешка");
+}
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+using Entry = std::unique_ptr<archive_entry, decltype(&archive_entry_free)>;
+
+}  // namespace
+
+Writer::Writer(const QString& path) : path_(path), file_(path) {
+    if (!file_.open(QIODevice::WriteOnly))
+        fail(file_.errorString());
+    // The archive holds the firm's whole record: for its owner's eyes only.
+    file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    archive_ = archive_write_new();
+    if (!archive_ || archive_write_set_format_zip(archive_) != ARCHIVE_OK ||
+        archive_write_open_fd(archive_, file_.handle()) != ARCHIVE_OK)
+        fail(archive_ ? engineError(archive_) : QStringLiteral("няма памет"));
+}
+
+Writer::~Writer() {
+    if (archive_)
+        archive_write_free(archive_);
+    file_.cancelWriting();
+}
+
+void Writer::fail(const QString& reason) const {
+    throw AppError(QStringLiteral("Резервното копие \"%1\" не може да бъде записано: %2")
+                       .arg(shown(path_), reason));
+}
+
+QByteArray Writer::addFile(const QString& name, const QString& source,
+                           const std::function<void(qint64)>& advanced) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("\"%1\" не се чете (%2)").arg(shown(source), in.errorString()));
+    Entry entry(archive_entry_new(), &archive_entry_free);
+    archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
+    archive_entry_set_size(entry.get(), in.size());
+    archive_entry_set_filetype(entry.get(), AE_IFREG);
+    archive_entry_set_perm(entry.get(), 0600);
+    archive_entry_set_mtime(entry.get(), QFileInfo(in).lastModified().toSecsSinceEpoch(), 0);
+    if (archive_write_header(archive_, entry.get()) != ARCHIVE_OK)
+        fail(engineError(archive_));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 done = 0;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kChunk);
+        if (chunk.isEmpty())
+            fail(QStringLiteral("\"%1\" не се чете (%2)").arg(shown(source), in.errorString()));
+        if (archive_write_data(archive_, chunk.constData(), size_t(chunk.size())) < 0)
+            fail(engineError(archive_));
+        hash.addData(chunk);
+        done += chunk.size();
+        if (advanced)
+            advanced(done);
+    }
+    return hash.result().toHex();
+}
+
+QByteArray Writer::addBytes(const QString& name, const QByteArray& bytes) {
+    Entry entry(archive_entry_new(), &archive_entry_free);
+    archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
+    archive_entry_set_size(entry.get(), bytes.size());
+    archive_entry_set_filetype(entry.get(), AE_IFREG);
+    archive_entry_set_perm(entry.get(), 0600);
+    archive_entry_set_mtime(entry.get(), QDateTime::currentSecsSinceEpoch(), 0);
+    if (archive_write_header(archive_, entry.get()) != ARCHIVE_OK ||
+        archive_write_data(archive_, bytes.constData(), size_t(bytes.size())) < 0)
+        fail(engineError(archive_));
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+void Writer::commit() {
+    if (archive_write_close(archive_) != ARCHIVE_OK)
+        fail(engineError(archive_));
+    archive_write_free(archive_);
+    archive_ = nullptr;
+    if (!file_.commit())
+        fail(file_.errorString());
+}
+
+QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
+                                 const std::function<bool(const QString&)>& acceptName) {
+    const auto refused = [](const QString& reason) { return AppError(reason); };
+    std::unique_ptr<::archive, decltype(&archive_read_free)> reader(archive_read_new(),
+                                                                    &archive_read_free);
+    // The central directory at the end lists every member: a truncated archive has none.
+    archive_read_support_format_zip_seekable(reader.get());
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), kChunk) !=
+        ARCHIVE_OK)
+        throw refused(QStringLiteral("не се чете като .zip (%1)").arg(engineError(reader.get())));
+    QMap<QString, QByteArray> hashes;
+    archive_entry* entry = nullptr;
+    int status = ARCHIVE_OK;
+    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
+        const char* utf8 = archive_entry_pathname_utf8(entry);
+        const QString name = utf8 ? QString::fromUtf8(utf8) : QString();
+        if (archive_entry_filetype(entry) != AE_IFREG || !acceptName(name) || hashes.contains(name))
+            throw refused(QStringLiteral("съдържа чужд файл \"%1\"").arg(name));
+        const QString target = QDir(folder).filePath(name);
+        QDir().mkpath(QFileInfo(target).path());
+        // Written into a folder of the caller's that nothing reads until the whole archive has
+        // passed its checks; a file cut short there is never used.
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
+                              .arg(shown(target), out.errorString()));
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        QByteArray chunk(kChunk, Qt::Uninitialized);
+        la_ssize_t got = 0;
+        while ((got = archive_read_data(reader.get(), chunk.data(), size_t(chunk.size()))) > 0) {
+            const QByteArrayView part(chunk.constData(), got);
+            hash.addData(part);
+            if (out.write(part.data(), part.size()) != part.size())
+                throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
+                                  .arg(shown(target), out.errorString()));
+        }
+        if (got < 0)
+            throw refused(QStringLiteral("файлът \"%1\" в него е повреден (%2)")
+                              .arg(name, engineError(reader.get())));
+        out.close();
+        if (out.error() != QFileDevice::NoError)
+            throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
+                              .arg(shown(target), out.errorString()));
+        hashes.insert(name, hash.result().toHex());
+    }
+    if (status != ARCHIVE_EOF)
+        throw refused(QStringLiteral("повреден или непълен (%1)").arg(engineError(reader.get())));
+    return hashes;
+}
+
+}  // namespace BackupArchive

@@ -1,0 +1,131 @@
+#include "core/exports/BackupRestore.h"
+
+#include "core/exports/BackupCheck.h"
+#include "core/exports/RegisterSnapshot.h"
+#include "core/platform/AppError.h"
+#include "core/platform/ReplaceFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString kJournal = QStringLiteral("restore-journal.json");
+const QString kStagingPrefix = QStringLiteral(".restore-");
+
+struct Move {
+    QString from;
+    QString to;
+};
+
+QString journalPath(const BackupFolders& folders) {
+    return QDir(folders.start).filePath(kJournal);
+}
+
+// Where the member `name` of an archive lives in `folders`.
+QString placeOf(const BackupFolders& folders, const QString& name) {
+    if (name.startsWith(QStringLiteral("pictures/")))
+        return QDir(folders.pictures).filePath(name.mid(9));
+    return QDir(folders.start).filePath(name);
+}
+
+// The files of the current set, by the member names they would have in an archive: the
+// settings, the server's name, the registers and the record with any journal of theirs, the
+// pictures and PDFs.
+QStringList currentSet(const BackupFolders& folders) {
+    QStringList names;
+    for (const QString& name : {QStringLiteral("Emem.txt"), QStringLiteral("server.txt")})
+        if (QFile::exists(QDir(folders.start).filePath(name)))
+            names << name;
+    for (const QString& file : registerFileNames())
+        for (const QString& name : {file, file + QStringLiteral("-journal")})
+            if (QFile::exists(QDir(folders.registers()).filePath(name)))
+                names << QStringLiteral("DB/") + name;
+    for (const QString& file : QDir(folders.pictures).entryList(QDir::Files, QDir::Name))
+        if (isBackupMemberName(QStringLiteral("pictures/") + file))
+            names << QStringLiteral("pictures/") + file;
+    return names;
+}
+
+// A move is done once its source is gone or its target is there: a rename does both at once,
+// so replaying the journal skips what was done and never moves a restored file aside.
+void apply(const Move& m) {
+    if (!QFile::exists(m.from) || QFile::exists(m.to))
+        return;
+    QDir().mkpath(QFileInfo(m.to).path());
+    if (!QFile::rename(m.from, m.to))
+        throw AppError(QStringLiteral("Възстановяването не завърши: \"%1\" не може да бъде "
+                                      "преместен в \"%2\". То ще бъде довършено при следващото "
+                                      "стартиране.")
+                           .arg(QDir::toNativeSeparators(m.from), QDir::toNativeSeparators(m.to)));
+}
+
+QByteArray journalOf(const QList<Move>& moves, const QString& staging) {
+    QJsonArray list;
+    for (const Move& m : moves)
+        list.append(QJsonArray{m.from, m.to});
+    return QJsonDocument(QJsonObject{{"staging", staging}, {"moves", list}}).toJson();
+}
+
+void removeStaging(const BackupFolders& folders) {
+    const QDir start(folders.start);
+    for (const QString& name :
+         start.entryList({kStagingPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(start.filePath(name)).removeRecursively();
+}
+
+}  // namespace
+
+bool finishInterruptedRestore(const BackupFolders& folders) {
+    QFile journal(journalPath(folders));
+    if (!journal.open(QIODevice::ReadOnly)) {
+        removeStaging(folders);
+        return false;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(journal.readAll()).object();
+    journal.close();
+    for (const QJsonValue& v : root.value("moves").toArray()) {
+        const QJsonArray pair = v.toArray();
+        apply(Move{pair.at(0).toString(), pair.at(1).toString()});
+    }
+    QFile::remove(journalPath(folders));
+    removeStaging(folders);
+    return true;
+}
+
+RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folders) {
+    finishInterruptedRestore(folders);
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    const QString staging = QDir(folders.start).filePath(kStagingPrefix + stamp);
+    if (!QDir().mkpath(staging))
+        throw AppError(QStringLiteral("Папката \"%1\" не може да бъде създадена")
+                           .arg(QDir::toNativeSeparators(staging)));
+    RestoredBackup restored;
+    try {
+        restored.manifest = unpackCheckedBackup(archive, staging);
+    } catch (const AppError& e) {
+        QDir(staging).removeRecursively();
+        throw AppError(e.message() + QStringLiteral(" Нищо не е променено."));
+    }
+    restored.movedAside =
+        QDir(folders.backups()).filePath(QStringLiteral("Преди възстановяване ") + stamp);
+
+    // The whole old set goes aside first, so that no file of it stays among the new ones.
+    QList<Move> moves;
+    for (const QString& name : currentSet(folders))
+        moves << Move{placeOf(folders, name), QDir(restored.movedAside).filePath(name)};
+    for (const BackupManifest::Member& m : restored.manifest.members)
+        moves << Move{QDir(staging).filePath(m.name), placeOf(folders, m.name)};
+    replaceFile(journalPath(folders), journalOf(moves, staging));
+    for (const Move& m : moves)
+        apply(m);
+    QFile::remove(journalPath(folders));
+    QDir(staging).removeRecursively();
+    return restored;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/record/IssuedDocument.h"
+#include "core/record/RecordChain.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The registers' folder of a start folder whose record exists. Opening the record makes it on
+// first use; reading must not leave an empty one behind: throws AppError when there is none.
+QString RecordFolder(const QString& startFolder);
+
+// The issued documents of a start folder's record, for the exports: all of them, or those whose
+// date of issue falls in `month` ("2026-02"). Throws AppError when the start folder has no
+// record (none is made here) or when it cannot be read.
+QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QString& month = {});
+
+// The walk of the chain of a start folder's record: whether every document is as it was
+// issued. Throws AppError as RecordedDocuments does.
+RecordChain::Verdict VerifiedRecord(const QString& startFolder);
+
+// The sales ledger of a month of a start folder's record, as the "Дневник за месеца" button
+// saves it.
+QByteArray MonthLedgerCsv(const QString& startFolder, int year, int month);

@@ -1,0 +1,200 @@
+#include "core/exports/SalesLedger.h"
+
+#include "core/exports/EInvoiceData.h"
+#include "core/exports/OutputText.h"
+#include "core/exports/VatCategory.h"
+#include "core/platform/AppError.h"
+#include "core/record/IssuedDocument.h"
+
+#include <QMap>
+#include <algorithm>
+#include <optional>
+#include <set>
+
+namespace {
+
+using F = DocumentField;
+
+// The sums of one row, or of a totals row.
+struct Sums {
+    QMap<int, Amount> base;  // by percent
+    QMap<int, Amount> vat;
+    Amount exportBase;      // 0 % by the third chapter of the VAT act: goods leaving the EU
+    Amount intraCommunity;  // 0 %: intra-Community supplies of goods
+    Amount zeroRated;       // any other base without VAT by a ground
+    Amount exempt;
+
+    void add(const Sums& other) {
+        for (auto it = other.base.begin(); it != other.base.end(); ++it)
+            base[it.key()] += it.value();
+        for (auto it = other.vat.begin(); it != other.vat.end(); ++it)
+            vat[it.key()] += it.value();
+        exportBase += other.exportBase;
+        intraCommunity += other.intraCommunity;
+        zeroRated += other.zeroRated;
+        exempt += other.exempt;
+    }
+};
+
+struct Row {
+    const IssuedDocument* document;
+    QString currency;
+    Sums sums;
+};
+
+QString typeCode(IssuedDocument::Kind kind) {
+    switch (kind) {
+        case IssuedDocument::Kind::DebitNote:
+            return QStringLiteral("02");
+        case IssuedDocument::Kind::CreditNote:
+            return QStringLiteral("03");
+        default:
+            return QStringLiteral("01");
+    }
+}
+
+// A total of the document, or AppError naming the document and the total: a ledger row never
+// stands in a figure for one it cannot read.
+Amount total(const IssuedDocument& issued, Amount InvoiceTotals::*member, DocumentField field) {
+    const InvoiceFacts& f = issued.document.facts;
+    if (!f.unreadableTotal || f.unreadableField != field)
+        return f.totals.*member;
+    const QString name = field == F::NetHome   ? QStringLiteral("данъчна основа")
+                         : field == F::VatHome ? QStringLiteral("ДДС")
+                                               : QStringLiteral("сума за плащане");
+    throw AppError(QStringLiteral("В документ № %1 полето \"%2\" е \"%3\", а не сума: "
+                                  "дневникът не може да бъде съставен.")
+                       .arg(issued.number, name, f.unreadableTotal->trimmed()));
+}
+
+QString field(const QString& text) {
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString customerNumber(const InvoiceParty& buyer) {
+    if (!buyer.vatNumber.isEmpty())
+        return VatNumberWithPrefix(buyer.vatNumber);
+    return buyer.id;
+}
+
+Row rowOf(const IssuedDocument& issued) {
+    const InvoiceFacts& f = issued.document.facts;
+    Row row{&issued,
+            IsoCurrency(issued.homeCurrency.isEmpty() ? f.homeCurrency : issued.homeCurrency),
+            {}};
+    Amount base = total(issued, &InvoiceTotals::netHome, F::NetHome);
+    Amount vat = total(issued, &InvoiceTotals::vatHome, F::VatHome);
+    if (issued.kind == IssuedDocument::Kind::CreditNote &&
+        total(issued, &InvoiceTotals::payableHome, F::PayableHome) > Amount()) {
+        base = Amount() - base;
+        vat = Amount() - vat;
+    }
+    const VatCategory category = VatCategoryOf(f);
+    using K = VatCategory::Kind;
+    switch (category.kind) {
+        case K::Standard:
+            row.sums.base[*category.percent] = base;
+            row.sums.vat[*category.percent] = vat;
+            break;
+        case K::Export:
+            row.sums.exportBase = base;
+            break;
+        case K::IntraCommunity:
+            row.sums.intraCommunity = base;
+            break;
+        case K::ZeroRated:
+        case K::ReverseCharge:
+            row.sums.zeroRated = base;
+            break;
+        case K::Exempt:
+        case K::NotSubject:
+            row.sums.exempt = base;
+            break;
+    }
+    return row;
+}
+
+}  // namespace
+
+QByteArray SalesLedgerCsv(const QList<IssuedDocument>& documents, int year, int month) {
+    QList<Row> rows;
+    std::set<int, std::greater<int>> rates{20, 9};
+    for (const IssuedDocument& issued : documents) {
+        if (issued.kind == IssuedDocument::Kind::Proforma ||
+            issued.series == IssuedDocument::Series::Proforma)
+            continue;
+        if (issued.issueDate.year() != year || issued.issueDate.month() != month)
+            continue;
+        rows << rowOf(issued);
+        for (auto it = rows.last().sums.base.begin(); it != rows.last().sums.base.end(); ++it)
+            rates.insert(it.key());
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.document->issueDate != b.document->issueDate)
+            return a.document->issueDate < b.document->issueDate;
+        return a.document->number < b.document->number;
+    });
+
+    QStringList header{
+        QStringLiteral("Вид на документа"),  QStringLiteral("Номер на документа"),
+        QStringLiteral("Дата на документа"), QStringLiteral("ИН по ЗДДС или ЕИК на получателя"),
+        QStringLiteral("Име на получателя"), QStringLiteral("Валута")};
+    for (int rate : rates)
+        header << QStringLiteral("Данъчна основа %1%").arg(rate)
+               << QStringLiteral("ДДС %1%").arg(rate);
+    // The ledger of the law keeps exports and intra-Community supplies in columns of their own.
+    header << QStringLiteral("Данъчна основа 0% по глава трета от ЗДДС (износ)")
+           << QStringLiteral("Данъчна основа 0% на ВОД на стоки")
+           << QStringLiteral("Данъчна основа 0% и без ДДС по основание")
+           << QStringLiteral("Освободени доставки и доставки извън обхвата на ДДС");
+
+    const auto amounts = [&](const Sums& sums) {
+        QStringList cells;
+        for (int rate : rates)
+            cells << sums.base.value(rate).textCents() << sums.vat.value(rate).textCents();
+        cells << sums.exportBase.textCents() << sums.intraCommunity.textCents()
+              << sums.zeroRated.textCents() << sums.exempt.textCents();
+        return cells;
+    };
+
+    QStringList lines{header.join(u',')};
+    QMap<QString, Sums> totals;
+    for (const Row& row : rows) {
+        const IssuedDocument& issued = *row.document;
+        const InvoiceParty& buyer = issued.document.facts.buyer;
+        QStringList cells{typeCode(issued.kind),
+                          issued.number,
+                          issued.issueDate.toString(QStringLiteral("dd.MM.yyyy")),
+                          customerNumber(buyer),
+                          buyer.name,
+                          row.currency};
+        for (QString& cell : cells)
+            cell = field(OutputText::spreadsheetText(cell));
+        for (const QString& amount : amounts(row.sums))
+            cells << field(amount);
+        lines << cells.join(u',');
+        totals[row.currency].add(row.sums);
+    }
+    if (totals.isEmpty())
+        totals[QStringLiteral("EUR")];
+    for (auto it = totals.begin(); it != totals.end(); ++it) {
+        QStringList cells{QStringLiteral("Общо"),
+                          QString(),
+                          QString(),
+                          QString(),
+                          QString(),
+                          totals.size() > 1 || !rows.isEmpty()
+                              ? field(OutputText::spreadsheetText(it.key()))
+                              : QString()};
+        cells << amounts(it.value());
+        lines << cells.join(u',');
+    }
+    // The byte order mark lets spreadsheet programs see UTF-8 at once.
+    return QByteArray("\xEF\xBB\xBF") +
+           (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}

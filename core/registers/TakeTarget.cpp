@@ -1,0 +1,3 @@
+#include "core/registers/TakeTarget.h"
+
+TakeTarget::~TakeTarget() = default;

@@ -1,7 +1,0 @@
-#include "invoice/InvoiceLine.h"
-
-#include <algorithm>
-
-bool InvoiceLine::isEmpty() const {
-    return std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.isEmpty(); });
-}

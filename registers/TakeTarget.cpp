@@ -1,3 +1,0 @@
-#include "registers/TakeTarget.h"
-
-TakeTarget::~TakeTarget() = default;
