@@ -1,6 +1,6 @@
 # The user guide: guide/guide.md turned into HTML by pandoc, with pictures of the real screens
 # made by the screenshot program on a virtual X display, both in <build>/guide. F1 in the
-# program opens that page (app/GuideKey), and the package installs it.
+# program opens that page (gui/program/GuideKey), and the package installs it.
 include(GNUInstallDirs)
 find_program(QM_PANDOC pandoc REQUIRED)
 find_program(QM_XVFB_RUN xvfb-run REQUIRED)
