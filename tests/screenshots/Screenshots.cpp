@@ -364,7 +364,7 @@ int main(int argc, char** argv) {
 
         // "Резервно копие" into the folder it offers, and the message that says where it went.
         person.saveWhereOffered();
-        person.next(QStringLiteral("29-backup-saved.png"));
+        person.next(QStringLiteral("31-backup-saved.png"));
         menu->findChild<QToolButton*>("BackupButton")->click();
         return camera.allSaved() && person.errors() == 0 ? 0 : 1;
     } catch (const std::exception& e) {
