@@ -43,9 +43,9 @@ public:
     // What is done to the record's file `path` when this opening made it.
     virtual void madeNew(const QString& path) const = 0;
 
+protected:
     const Tables& tables() const { return tables_; }
 
-protected:
     // Tells the record from other databases: "QMID".
     static constexpr qint64 kApplicationId = 0x514D4944;
 
