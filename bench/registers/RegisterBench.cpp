@@ -95,7 +95,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
     const QStringList texts = keystrokes();
     qsizetype i = 0;
     for (auto _ : state) {
-        SearchRegister(table, section, texts[i], true);
+        SearchRegister(table, section, texts[i]);
         showFirstScreen(model);
         i = (i + 1) % texts.size();
     }
@@ -113,7 +113,7 @@ void BM_ChooseSection(benchmark::State& state) {
         state.ResumeTiming();
         table.moveFieldFirst(kDescription);
         table.readForSearch(kDescription);
-        SearchRegister(table, kDescription, QString(), true);
+        SearchRegister(table, kDescription, QString());
         showFirstScreen(model);
     }
 }

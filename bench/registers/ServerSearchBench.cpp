@@ -242,8 +242,8 @@ void checkSameRecords() {
                             u"шайба 12"_qs, u"Винт'"_qs,   u"я"_qs,    u"скоба м10 поцинкован"_qs};
     for (const QString& section : {goods::kNumber, goods::kDescription})
         for (const QString& text : texts) {
-            SearchRegister(files.table, section, text, true);
-            SearchRegister(server.table, section, text, true);
+            SearchRegister(files.table, section, text);
+            SearchRegister(server.table, section, text);
             compare(QStringLiteral("%1 \"%2\"").arg(section, text));
         }
     std::fprintf(stderr, "both engines show the same records after %d opens, moves and searches\n",
@@ -274,7 +274,7 @@ void firstSearch(benchmark::State& state, Engine engine, int field) {
         state.PauseTiming();
         browser.open(engine);
         state.ResumeTiming();
-        SearchRegister(browser.table, section, typed, true);
+        SearchRegister(browser.table, section, typed);
         goods::showFirstScreen(browser.model);
     }
 }
@@ -287,7 +287,7 @@ void keystroke(benchmark::State& state, Engine engine, int field) {
     const QStringList texts = goods::keystrokes();
     qsizetype i = 0;
     for (auto _ : state) {
-        SearchRegister(browser.table, section, texts[i], true);
+        SearchRegister(browser.table, section, texts[i]);
         goods::showFirstScreen(browser.model);
         i = (i + 1) % texts.size();
     }
@@ -297,7 +297,7 @@ void keystroke(benchmark::State& state, Engine engine, int field) {
 // another desk changes one record, or nothing changes.
 void refresh(benchmark::State& state, Engine engine, bool changed) {
     Browser browser(engine);
-    SearchRegister(browser.table, goods::kDescription, u"болт"_qs, true);
+    SearchRegister(browser.table, goods::kDescription, u"болт"_qs);
     for (auto _ : state) {
         if (changed) {
             state.PauseTiming();
@@ -320,7 +320,7 @@ void keystrokeAfterChange(benchmark::State& state, Engine engine, int field) {
         state.PauseTiming();
         registers->changeOneRecord(engine);
         state.ResumeTiming();
-        SearchRegister(browser.table, section, texts[i], true);
+        SearchRegister(browser.table, section, texts[i]);
         goods::showFirstScreen(browser.model);
         i = (i + 1) % texts.size();
     }

@@ -40,19 +40,37 @@ int exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-// Takes the read lock of every attached file. A file being written answers busy at once: then
-// every lock taken so far is let go before the next try, so that a writer waiting for one of
-// them can finish, and neither waits for the other.
+// The read transaction over every attached file: begun on construction and, unless commit()
+// ended it, rolled back on destruction, so no way out of a try, a throw included, leaves it open
+// and the files locked.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(sqlite3* db) : db_(db), open_(exec(db, "BEGIN") == SQLITE_OK) {}
+    ~ReadTransaction() {
+        if (open_)
+            exec(db_, "ROLLBACK");
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    bool begun() const { return open_; }
+    void commit() { open_ = exec(db_, "COMMIT") != SQLITE_OK; }
+
+private:
+    sqlite3* db_;
+    bool open_;
+};
+
+// Takes the read lock of every attached file, in the transaction the caller holds. A file
+// being written answers busy at once: the caller then lets every lock taken so far go before
+// the next try, so that a writer waiting for one of them can finish, and neither waits for the
+// other.
 bool lockAll(sqlite3* db, int files) {
-    if (exec(db, "BEGIN") != SQLITE_OK)
-        return false;
     for (int i = 0; i < files; ++i) {
         const QByteArray sql =
             QByteArray("SELECT count(*) FROM s") + QByteArray::number(i) + ".sqlite_master";
-        if (exec(db, sql.constData()) != SQLITE_OK) {
-            exec(db, "ROLLBACK");
+        if (exec(db, sql.constData()) != SQLITE_OK)
             return false;
-        }
     }
     return true;
 }
@@ -119,13 +137,17 @@ QStringList snapshotRegisters(const QString& registerFolder, const QString& targ
 
     const QDeadlineTimer deadline(kWaitMs);
     for (;;) {
-        if (lockAll(source.get(), int(present.size()))) {
-            const int rc = copyAll(source.get(), present, target);
-            exec(source.get(), rc == SQLITE_OK ? "COMMIT" : "ROLLBACK");
-            if (rc == SQLITE_OK)
-                return present;
-            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
-                throw failed(registerFolder, QString::fromUtf8(sqlite3_errstr(rc)));
+        {
+            ReadTransaction transaction(source.get());
+            if (transaction.begun() && lockAll(source.get(), int(present.size()))) {
+                const int rc = copyAll(source.get(), present, target);
+                if (rc == SQLITE_OK) {
+                    transaction.commit();
+                    return present;
+                }
+                if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+                    throw failed(registerFolder, QString::fromUtf8(sqlite3_errstr(rc)));
+            }
         }
         if (deadline.hasExpired())
             throw failed(registerFolder,

@@ -4,7 +4,9 @@
 #include "core/document/DocumentNumber.h"
 #include "core/platform/AppError.h"
 #include "core/record/IssuedDocumentFacts.h"
+#include "core/record/RecordDialect.h"
 #include "core/record/RecordSql.h"
+#include "core/record/ServerRecordDialect.h"
 #include "core/record/StockSale.h"
 #include "core/registers/CaseFold.h"
 #include "core/registers/RegisterError.h"
@@ -66,18 +68,13 @@ DocumentRecord::DocumentRecord(const QString& registerFolder)
       engine_(StorageEngine::forFolder(registerFolder)),
       connection_(QStringLiteral("issued-documents-%1").arg(++recordSerial)) {
     const bool made = !QFileInfo::exists(path_);
-    db_ = engine_->open(connection_, path_, true,
-                        [this](const QString& reason) { return failed(reason); });
+    const auto damaged = [this](const QString& reason) { return failed(reason); };
+    db_ = engine_->open(connection_, path_, true, damaged);
     try {
-        if (engine_->onServer()) {
-            checkOrCreateOnServer();
-        } else {
-            checkOrCreate();
-            // SQLite makes a new file readable by all; the record is the firm's alone, and its
-            // journal takes the file's modes.
-            if (made)
-                QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
+        const std::unique_ptr<RecordDialect> dialect = RecordDialect::of(*engine_);
+        dialect->checkOrCreate(db_, damaged);
+        if (made)
+            dialect->madeNew(path_);
     } catch (...) {
         StorageEngine::close(db_);
         throw;
@@ -373,4 +370,24 @@ void DocumentRecord::scan(const QString& sql,
                           const std::function<void(const ScanRow&)>& row) const {
     engine_->scan(db_, sql, row,
                   [this](const QSqlError& error) { return failed(engineText(error)); });
+}
+
+void DocumentRecord::createOnServer(QSqlDatabase& db, const StorageEngine& engine) {
+    ServerRecordDialect(engine).create(db);
+}
+
+DocumentRecord::FirmCounter DocumentRecord::findFirmCounter(
+    const QString& schema, const QString& counterField, const StorageEngine::Failed& failed) const {
+    QSqlDatabase db = db_;
+    const QString firmsFile = Registers::info(Registers::Id::FirmProfile).fileName;
+    FirmCounter found;
+    found.schema = schema;
+    found.table = engine_->registerTable(db, schema, firmsFile, firmsFile, failed);
+    for (const StorageEngine::Column& column :
+         engine_->columns(db, schema, quoted(found.table), failed))
+        if (CaseFold(column.name) == CaseFold(counterField))
+            found.column = column.name;
+    if (found.column.isEmpty())
+        throw RegisterError::noField(firmsFile, counterField);
+    return found;
 }

@@ -42,8 +42,6 @@ public:
     DocumentRecord& operator=(const DocumentRecord&) = delete;
 
     QString path() const { return path_; }
-    // Whether the record is on the server rather than in its file.
-    bool onServer() const { return engine_->onServer(); }
     // The engine the record is kept by, for statements whose words differ between the engines.
     const StorageEngine& engine() const { return *engine_; }
 
@@ -107,10 +105,6 @@ private:
         qint64 row = 0;
         QString value;
     };
-    void checkOrCreate();
-    void checkOrCreateOnServer();
-    // Refuses a record whose refusing triggers are missing or not the ones it was made with.
-    void checkTriggers(int format);
     // The own firms' table and its counter column of that name, letter case ignored.
     FirmCounter findFirmCounter(const QString& schema, const QString& counterField,
                                 const StorageEngine::Failed& failed) const;

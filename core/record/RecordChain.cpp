@@ -32,25 +32,6 @@ const char* const kDocumentJoin = "documents d LEFT JOIN document_texts t ON t.i
 // Links are read this many at a time: a server hands a whole result over at once.
 constexpr int kBatch = 1000;
 
-const char* const kFileSchema[] = {
-    "CREATE TABLE record_chain (seq INTEGER PRIMARY KEY, row_kind TEXT NOT NULL,"
-    " row_id INTEGER NOT NULL, hash TEXT NOT NULL, UNIQUE (row_kind, row_id))",
-    "CREATE TRIGGER record_chain_never_changed BEFORE UPDATE ON record_chain"
-    " BEGIN SELECT RAISE(ABORT, 'a link of the chain is never changed'); END",
-    "CREATE TRIGGER record_chain_never_deleted BEFORE DELETE ON record_chain"
-    " BEGIN SELECT RAISE(ABORT, 'a link of the chain is never deleted'); END",
-};
-
-// On the server the record's own trigger function refuses the change.
-const char* const kServerSchema[] = {
-    "CREATE TABLE record_chain (seq bigint PRIMARY KEY, row_kind text NOT NULL,"
-    " row_id bigint NOT NULL, hash text NOT NULL, UNIQUE (row_kind, row_id))",
-    "CREATE TRIGGER record_chain_never_changed BEFORE UPDATE OR DELETE ON record_chain"
-    " FOR EACH ROW EXECUTE FUNCTION record_never_changes()",
-    "CREATE TRIGGER record_chain_never_emptied BEFORE TRUNCATE ON record_chain"
-    " FOR EACH STATEMENT EXECUTE FUNCTION record_never_changes()",
-};
-
 // The hash of a link: the previous link's hash, the kind of row, then every column of the row,
 // each preceded by its length so that no two contents run together the same way.
 QString linkHash(const QString& previous, const QByteArray& kind, const ScanRow& row, int first,
@@ -122,15 +103,6 @@ void linkDocuments(QSqlDatabase& db, const StorageEngine& engine, const QList<qi
 }
 
 }  // namespace
-
-QStringList schema(bool server) {
-    return server ? RecordSql::statements(kServerSchema) : RecordSql::statements(kFileSchema);
-}
-
-void create(QSqlDatabase& db, const StorageEngine& engine, const Failed& failed) {
-    for (const QString& statement : schema(engine.onServer()))
-        run(db, statement, {}, failed);
-}
 
 void linkDocument(QSqlDatabase& db, const StorageEngine& engine, qint64 id, const Failed& failed) {
     linkDocuments(db, engine, {id}, failed);

@@ -15,16 +15,10 @@
 //
 // A record made before the chain existed gets its links once, when it is first opened by a
 // program that knows them, over the rows as they are then; its rows are never rewritten.
+// The chain's table and its refusing triggers are made with the record's (RecordDialect).
 namespace RecordChain {
 
 using Failed = std::function<AppError(const QString&)>;
-
-// The chain's table and the triggers that refuse changing or deleting a link, for a file or a
-// server database, in the transaction the caller holds.
-void create(QSqlDatabase& db, const StorageEngine& engine, const Failed& failed);
-
-// The statements that make the chain on either engine, for the check of the record's triggers.
-QStringList schema(bool server);
 
 // Adds the link of the document `id`, written in the transaction the caller holds. On the
 // server the link's order is taken under a lock that the transaction keeps until it ends, so

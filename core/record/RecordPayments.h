@@ -14,6 +14,7 @@
 // The payments beside the record of issued documents: each one a row written once, like the
 // documents themselves, and linked into the record's chain. A mistaken payment is undone by a
 // reversing row of the opposite amount that names it, never by an edit.
+// Their table and its refusing triggers are made with the record's (RecordDialect).
 namespace RecordPayments {
 
 using Failed = std::function<AppError(const QString&)>;
@@ -29,11 +30,6 @@ struct Payment {
     qint64 reverses = 0;  // the payment this row undoes, or 0
     QDateTime recordedAt;
 };
-
-// The payments' table and its refusing triggers, for a file or a server database, in the
-// transaction the caller holds.
-QStringList schema(bool server);
-void create(QSqlDatabase& db, const StorageEngine& engine, const Failed& failed);
 
 // The columns of a payment's row that its link in the chain covers, in order, as the walk of
 // the chain reads them from "payments p".

@@ -9,5 +9,4 @@ class RegisterTable;
 // when none is equal, to those at or after it; show every record again when nothing begins with
 // the text or the text is empty. Errors of the search itself are dropped, as a half-typed text
 // must never stop the typing; the refresh at the end reports its own.
-void SearchRegister(RegisterTable& table, const QString& section, const QString& text,
-                    bool useFilter);
+void SearchRegister(RegisterTable& table, const QString& section, const QString& text);

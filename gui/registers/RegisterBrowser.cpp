@@ -404,7 +404,7 @@ void RegisterBrowser::sectionChosen() {
 
 void RegisterBrowser::searchTextChanged() {
     // A found record always narrows the view.
-    SearchRegister(table_, sectionList_->currentText(), searchEdit_->text(), true);
+    SearchRegister(table_, sectionList_->currentText(), searchEdit_->text());
 }
 
 void RegisterBrowser::tableClosed() {

@@ -130,45 +130,39 @@ protected:
 };
 
 TEST_F(RegisterSearchTest, APrefixEqualToNoneJumpsAndShowsWhatSortsAtOrAfterIt) {
-    SearchRegister(table, kFirm, QStringLiteral("ив"), true);
+    SearchRegister(table, kFirm, QStringLiteral("ив"));
     EXPECT_EQ(table.text(kFirm), u"Иванов");
     EXPECT_EQ(shown(), (QStringList{u"Явор"_qs, u"Иванов"_qs, u"ИВАН"_qs, u"Иван Петров"_qs}));
 }
 
 TEST_F(RegisterSearchTest, AnEqualValueNarrowsTheViewToTheEqualRecords) {
-    SearchRegister(table, kFirm, QStringLiteral("иван"), true);
+    SearchRegister(table, kFirm, QStringLiteral("иван"));
     EXPECT_EQ(shown(), QStringList{u"ИВАН"_qs});
     EXPECT_EQ(table.text(kFirm), u"ИВАН");
 }
 
 TEST_F(RegisterSearchTest, AnApostropheIsPartOfTheSearchedValue) {
-    SearchRegister(table, kFirm, QStringLiteral("д'арк"), true);
+    SearchRegister(table, kFirm, QStringLiteral("д'арк"));
     EXPECT_EQ(shown(), QStringList{u"Д'Арк"_qs});
-    SearchRegister(table, kFirm, QStringLiteral("д'"), true);
+    SearchRegister(table, kFirm, QStringLiteral("д'"));
     EXPECT_EQ(table.text(kFirm), u"Д'Арк");
     EXPECT_EQ(table.recordCount(), 5);  // every name but "Борисов" sorts at or after "д'"
 }
 
 TEST_F(RegisterSearchTest, NoMatchOrAnEmptyTextShowsEveryRecordAndKeepsTheRecord) {
-    SearchRegister(table, kFirm, QStringLiteral("бор"), true);
+    SearchRegister(table, kFirm, QStringLiteral("бор"));
     ASSERT_EQ(table.text(kFirm), u"Борисов");
-    SearchRegister(table, kFirm, QStringLiteral("борx"), true);
+    SearchRegister(table, kFirm, QStringLiteral("борx"));
     EXPECT_EQ(table.recordCount(), 6);
     EXPECT_EQ(table.text(kFirm), u"Борисов");
-    SearchRegister(table, kFirm, QStringLiteral("бор"), true);
-    SearchRegister(table, kFirm, QString(), true);
+    SearchRegister(table, kFirm, QStringLiteral("бор"));
+    SearchRegister(table, kFirm, QString());
     EXPECT_EQ(table.recordCount(), 6);
     EXPECT_EQ(table.text(kFirm), u"Борисов");
-}
-
-TEST_F(RegisterSearchTest, WithoutTheFilterOnlyTheRecordMoves) {
-    SearchRegister(table, kFirm, QStringLiteral("ив"), false);
-    EXPECT_EQ(table.text(kFirm), u"Иванов");
-    EXPECT_EQ(table.recordCount(), 6);
 }
 
 TEST_F(RegisterSearchTest, AMissingSectionIsIgnored) {
-    SearchRegister(table, QStringLiteral("КЛИЕНТ"), QStringLiteral("ив"), true);
+    SearchRegister(table, QStringLiteral("КЛИЕНТ"), QStringLiteral("ив"));
     EXPECT_EQ(table.recordCount(), 6);
     EXPECT_EQ(table.recNo(), 1);
 }

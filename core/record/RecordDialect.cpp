@@ -1,0 +1,36 @@
+#include "core/record/RecordDialect.h"
+
+#include "core/record/FileRecordDialect.h"
+#include "core/record/RecordSql.h"
+#include "core/record/ServerRecordDialect.h"
+
+#include <QRegularExpression>
+
+std::unique_ptr<RecordDialect> RecordDialect::of(const StorageEngine& engine) {
+    if (engine.onServer())
+        return std::make_unique<ServerRecordDialect>(engine);
+    return std::make_unique<FileRecordDialect>(engine);
+}
+
+void RecordDialect::runAll(QSqlDatabase& db, const QStringList& statements, const Failed& failed) {
+    for (const QString& statement : statements)
+        RecordSql::run(db, statement, {}, failed);
+}
+
+void RecordDialect::checkTriggers(QSqlDatabase& db, int format, const Failed& damaged) const {
+    QStringList statements = tables_.documents;
+    if (format >= 2)
+        statements << tables_.chain;
+    if (format >= 3)
+        statements << tables_.payments;
+    const QStringList missing = missingTriggers(
+        db, statements.filter(QRegularExpression(QStringLiteral("^CREATE TRIGGER "))), damaged);
+    if (!missing.isEmpty())
+        throw damaged(QStringLiteral("защитата на записа е премахната или променена (%1), затова "
+                                     "записът не се използва")
+                          .arg(missing.join(QStringLiteral(", "))));
+}
+
+QString RecordDialect::triggerName(const QString& statement) {
+    return statement.section(u' ', 2, 2);
+}
