@@ -19,8 +19,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     installQtBulgarian(app);
-    GuideKey guideKey(GuideKey::guideFile(QApplication::applicationDirPath()));
-    app.installEventFilter(&guideKey);
     const QStringList options = QApplication::arguments();
     QtDialogs dialogs;
     StartCheck check;
@@ -29,6 +27,8 @@ int main(int argc, char** argv) {
     // The error guards reach the dialogs installed; the screens get them from the program.
     Dialogs::install(&asking);
     Shell desktop;
+    GuideKey guideKey(GuideKey::guideFile(QApplication::applicationDirPath()), asking, desktop);
+    app.installEventFilter(&guideKey);
     return runMainGuarded(
         [&] {
             QApplication::setApplicationName(QStringLiteral("QUILLMAR 2007"));

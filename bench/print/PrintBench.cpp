@@ -40,9 +40,9 @@ public:
     static inline ComposedPage* instance = nullptr;
 
     ComposedPage()
-        : program_(folder_.path(), folder_.installPath(), dialogs_, Shell::current()),
+        : program_(folder_.path(), folder_.installPath(), dialogs_, shell_),
           printable_(*program_.documentPage()),
-          step_(printable_, program_.run(), printer_) {
+          step_(printable_, program_.run(), printer_, dialogs_, shell_) {
         bench::enterArticles(*program_.lineTableWindow(), 25);
         RegisterBrowser* browser = program_.registerBrowser();
         browser->openCustomers();

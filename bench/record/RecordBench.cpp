@@ -42,11 +42,10 @@ class Record {
 public:
     Record() {
         {
-            Program program(folder_.path(), folder_.installPath(), Dialogs::current(),
-                            Shell::current());
+            Program program(folder_.path(), folder_.installPath(), dialogs_, shell_);
             bench::enterArticles(*program.lineTableWindow(), 5);
             program.compose();
-            CommitNumber(program.run(), "first.bmp", "first.pdf");
+            CommitNumber(program.run(), "first.bmp", "first.pdf", dialogs_);
         }
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-fill");
         db.setDatabaseName(QDir(folder_.path()).filePath("DB/documents.db"));
@@ -104,6 +103,8 @@ public:
     }
     QString dbFolder() const { return QDir(folder_.path()).filePath("DB"); }
     QString imageFolder() const { return QDir(folder_.installPath()).filePath("DB"); }
+    Dialogs& dialogs() { return dialogs_; }
+    Shell& shell() { return shell_; }
 
 private:
     bench::AutoDialogs dialogs_;
@@ -222,7 +223,8 @@ void PlainSqliteOwed(benchmark::State& state) {
 BENCHMARK(PlainSqliteOwed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void OpenDocumentPage(benchmark::State& state) {
-    IssuedDocumentViewer viewer(record().dbFolder(), record().imageFolder());
+    IssuedDocumentViewer viewer(record().dbFolder(), record().imageFolder(), record().dialogs(),
+                                record().shell());
     qint64 id = 1;
     for (auto _ : state) {
         viewer.open(id);

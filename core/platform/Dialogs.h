@@ -7,8 +7,9 @@
 
 class QPrinter;
 
-// The modal dialogs the program asks of the desktop. Screens reach the one installed instance
-// through Dialogs::current(); the program installs the Qt one, tests install a scripted one.
+// The modal dialogs the program asks of the desktop. The screens and the operations are handed
+// the instance they ask; the one error guard reaches the installed one through
+// Dialogs::current(). The program uses the Qt one, tests a scripted one.
 class Dialogs {
 public:
     virtual ~Dialogs();

@@ -6,7 +6,7 @@
 #include "core/platform/Dialogs.h"
 #include "core/record/IssuedDocumentFacts.h"
 
-void RefuseLevaAfterTheEuro(InvoiceRun& run) {
+void RefuseLevaAfterTheEuro(InvoiceRun& run, Dialogs& dialogs) {
     const Document& d = run.document();
     const QString home = d.homeMark.isEmpty() ? run.table().homeCurrency.code : d.homeMark;
     if (home == HomeCurrency::euro().code)
@@ -15,7 +15,7 @@ void RefuseLevaAfterTheEuro(InvoiceRun& run) {
     if (!issued.isValid() || issued < kEuroDay)
         return;
     const QString date = issued.toString(QStringLiteral("dd.MM.yyyy"));
-    const bool switchFolder = Dialogs::current().question(
+    const bool switchFolder = dialogs.question(
         QStringLiteral("Документът е с дата %1, а сумите му са в лева. От 1 януари 2026 г. "
                        "валутата на България е еврото и документите се издават в евро, затова "
                        "този документ няма да бъде издаден.\n\nДа бъде ли еврото основната валута "

@@ -17,11 +17,11 @@ QString NumberToPrint(InvoiceRun& run) {
 }
 
 void CommitNumber(InvoiceRun& run, const QString& pictureFile, const QString& pdfFile,
-                  const std::function<void()>& storePictures) {
+                  Dialogs& dialogs, const std::function<void()>& storePictures) {
     const QString number = NumberToPrint(run);
     if (run.numberIssued())
         return;
-    RefuseLevaAfterTheEuro(run);
+    RefuseLevaAfterTheEuro(run, dialogs);
     run.document().number = number;
     const IssuedDocument issued =
         IssuedDocumentFacts::of(run, pictureFile, pdfFile, QDateTime::currentDateTime());

@@ -13,15 +13,15 @@ const QStringList kWays{QStringLiteral("по банка"), QStringLiteral("в б
                         QStringLiteral("с карта"), QStringLiteral("с пощенски превод"),
                         QStringLiteral("прихващане")};
 
-bool ask(DocumentRecord& record, qint64 id, const QDate& today) {
+bool ask(DocumentRecord& record, qint64 id, const QDate& today, Dialogs& dialogs) {
     PaymentBook book(record);
     const PaymentBook::Owed owed = book.owedOf(id, today);
     if (owed.facts.kind != IssuedDocument::Kind::Invoice) {
-        Dialogs::current().message(QStringLiteral("Плащане се записва само към фактура."));
+        dialogs.message(QStringLiteral("Плащане се записва само към фактура."));
         return false;
     }
     if (owed.due.due <= Amount()) {
-        Dialogs::current().message(
+        dialogs.message(
             QStringLiteral("Фактура № %1 е платена: не се дължи нищо.").arg(owed.number));
         return false;
     }
@@ -33,7 +33,7 @@ bool ask(DocumentRecord& record, qint64 id, const QDate& today) {
     proposed.date = today;
     proposed.ways = kWays;
     proposed.way = kWays.first();
-    const std::optional<PaymentForm> entered = Dialogs::current().payment(proposed);
+    const std::optional<PaymentForm> entered = dialogs.payment(proposed);
     if (!entered)
         return false;
     const QString amount = entered->amount.trimmed();
@@ -49,7 +49,8 @@ bool ask(DocumentRecord& record, qint64 id, const QDate& today) {
     return true;
 }
 
-bool reverse(DocumentRecord& record, qint64 document, qint64 payment, const QDate& today) {
+bool reverse(DocumentRecord& record, qint64 document, qint64 payment, const QDate& today,
+             Dialogs& dialogs) {
     PaymentBook book(record);
     const QList<RecordPayments::Payment> payments = book.payments(document);
     const auto chosen =
@@ -58,17 +59,16 @@ bool reverse(DocumentRecord& record, qint64 document, qint64 payment, const QDat
     if (chosen == payments.end())
         throw AppError(QStringLiteral("Плащането не е намерено в записа. Нищо не е записано."));
     if (chosen->reverses != 0) {
-        Dialogs::current().message(
-            QStringLiteral("Този ред е сторно на плащане: той не се сторнира."));
+        dialogs.message(QStringLiteral("Този ред е сторно на плащане: той не се сторнира."));
         return false;
     }
     if (std::any_of(payments.begin(), payments.end(),
                     [&](const RecordPayments::Payment& p) { return p.reverses == payment; })) {
-        Dialogs::current().message(QStringLiteral("Плащането вече е сторнирано."));
+        dialogs.message(QStringLiteral("Плащането вече е сторнирано."));
         return false;
     }
     const QString number = book.owedOf(document, today).number;
-    if (!Dialogs::current().question(
+    if (!dialogs.question(
             QStringLiteral("Да се сторнира ли плащането от %1, %2 %3 %4, по фактура № %5? "
                            "Записва се ред с обратната сума с днешна дата; плащането остава "
                            "в записа.")

@@ -15,8 +15,12 @@
 #include <QVBoxLayout>
 
 DocumentPaymentsWindow::DocumentPaymentsWindow(const QString& registerFolder, qint64 document,
-                                               const QDate& today, QWidget* page)
-    : QWidget(page, Qt::Tool), registerFolder_(registerFolder), document_(document), today_(today) {
+                                               const QDate& today, Dialogs& dialogs, QWidget* page)
+    : QWidget(page, Qt::Tool),
+      registerFolder_(registerFolder),
+      document_(document),
+      today_(today),
+      dialogs_(dialogs) {
     setObjectName(QStringLiteral("DocumentPayments"));
     setFont(arialPx(11));
     setBackground(this, kScreenGrey);
@@ -103,11 +107,11 @@ void DocumentPaymentsWindow::showPayments() {
 
 void DocumentPaymentsWindow::reverseRow(int row) {
     if (row < 0 || row >= paymentIds_.size()) {
-        Dialogs::current().message(QStringLiteral("Изберете плащане от списъка."));
+        dialogs_.message(QStringLiteral("Изберете плащане от списъка."));
         return;
     }
     DocumentRecord record(registerFolder_);
-    if (!PaymentStep::reverse(record, document_, paymentIds_[row], today_))
+    if (!PaymentStep::reverse(record, document_, paymentIds_[row], today_, dialogs_))
         return;
     showPayments();
     emit paymentsChanged();

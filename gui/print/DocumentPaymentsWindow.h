@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QWidget>
 
+class Dialogs;
 class QLabel;
 class QTableWidget;
 class QToolButton;
@@ -14,8 +15,9 @@ class DocumentPaymentsWindow : public QWidget {
     Q_OBJECT
 
 public:
+    // Asks through `dialogs`.
     DocumentPaymentsWindow(const QString& registerFolder, qint64 document, const QDate& today,
-                           QWidget* page);
+                           Dialogs& dialogs, QWidget* page);
 
     // Reads the invoice's payments again.
     void showPayments();
@@ -32,6 +34,7 @@ private:
     QString registerFolder_;
     qint64 document_;
     QDate today_;
+    Dialogs& dialogs_;
     QList<qint64> paymentIds_;  // by row
     QLabel* dueLine_{};
     QTableWidget* paymentGrid_{};

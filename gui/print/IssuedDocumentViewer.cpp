@@ -21,10 +21,13 @@
 #include <algorithm>
 
 IssuedDocumentViewer::IssuedDocumentViewer(const QString& registerFolder,
-                                           const QString& imageFolder, QObject* parent)
+                                           const QString& imageFolder, Dialogs& dialogs,
+                                           Shell& shell, QObject* parent)
     : QObject(parent),
       registerFolder_(registerFolder),
       imageFolder_(imageFolder),
+      dialogs_(dialogs),
+      shell_(shell),
       today_(QDate::currentDate()) {}
 
 IssuedDocumentViewer::~IssuedDocumentViewer() {
@@ -80,7 +83,7 @@ void IssuedDocumentViewer::open(qint64 id) {
 }
 
 void IssuedDocumentViewer::showPayments(qint64 id) {
-    payments_ = new DocumentPaymentsWindow(registerFolder_, id, today_, page_.get());
+    payments_ = new DocumentPaymentsWindow(registerFolder_, id, today_, dialogs_, page_.get());
     connect(payments_, &DocumentPaymentsWindow::paymentsChanged, this,
             &IssuedDocumentViewer::paymentsChanged);
     payments_->showPayments();
@@ -102,7 +105,7 @@ void IssuedDocumentViewer::printCopy() {
         return;
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    PrintStep step(*printable_, *run_, *printer_);
+    PrintStep step(*printable_, *run_, *printer_, dialogs_, shell_);
     PrintStep::Context context;
     context.imageFolder = imageFolder_;
     step.run(PrintStep::kCopy, context);
@@ -111,7 +114,7 @@ void IssuedDocumentViewer::printCopy() {
 void IssuedDocumentViewer::savePdf() {
     if (!page_)
         return;
-    const std::optional<QString> path = Dialogs::current().saveFile(
+    const std::optional<QString> path = dialogs_.saveFile(
         QStringLiteral("Запиши PDF"),
         QDir::home().filePath(pdfFile_.isEmpty() ? number_ + QStringLiteral(".pdf") : pdfFile_),
         QStringLiteral("PDF (*.pdf)"));

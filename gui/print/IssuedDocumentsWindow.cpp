@@ -52,11 +52,13 @@ QString monthText(int month) {
 }  // namespace
 
 IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
-                                             const QString& imageFolder, Exports exports,
-                                             QWidget* parent)
+                                             const QString& imageFolder, Dialogs& dialogs,
+                                             Shell& shell, Exports exports, QWidget* parent)
     : QWidget(parent, Qt::Window),
       registerFolder_(registerFolder),
       imageFolder_(imageFolder),
+      dialogs_(dialogs),
+      shell_(shell),
       today_(QDate::currentDate()),
       exports_(std::move(exports)) {
     setObjectName(QStringLiteral("IssuedDocuments"));
@@ -67,7 +69,7 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     move(18, 120);
 
     list_ = new IssuedDocumentList(this);
-    viewer_ = new IssuedDocumentViewer(registerFolder, imageFolder, this);
+    viewer_ = new IssuedDocumentViewer(registerFolder, imageFolder, dialogs_, shell_, this);
     createFilters();
     createGrid();
     createButtons();
@@ -278,12 +280,12 @@ void IssuedDocumentsWindow::reloadKeepingChoice() {
 void IssuedDocumentsWindow::payRow(int row) {
     const qint64 id = list_->idAt(row);
     if (!id) {
-        Dialogs::current().message(QStringLiteral("Изберете фактура от списъка."));
+        dialogs_.message(QStringLiteral("Изберете фактура от списъка."));
         return;
     }
     DocumentRecord record(registerFolder_);
     documentGrid_->setCurrentIndex(list_->index(row, 0));
-    if (!PaymentStep::ask(record, id, today_))
+    if (!PaymentStep::ask(record, id, today_, dialogs_))
         return;
     reloadKeepingChoice();
     viewer_->refreshPayments();
@@ -292,13 +294,13 @@ void IssuedDocumentsWindow::payRow(int row) {
 void IssuedDocumentsWindow::mailRow(int row) {
     const qint64 id = list_->idAt(row);
     if (!id) {
-        Dialogs::current().message(QStringLiteral("Изберете документ от списъка."));
+        dialogs_.message(QStringLiteral("Изберете документ от списъка."));
         return;
     }
     const IssuedDocument issued = DocumentRecord(registerFolder_).load(id);
     const QString pdf = StoredPdfPath(imageFolder_, issued.pdfFile);
     if (pdf.isEmpty() || !QFileInfo(pdf).isFile()) {
-        Dialogs::current().message(
+        dialogs_.message(
             QStringLiteral("Запазеният PDF на документ № %1 липсва; отворете документа и го "
                            "запишете като PDF.")
                 .arg(issued.number));
@@ -326,8 +328,8 @@ void IssuedDocumentsWindow::mailRow(int row) {
     const int status =
         program.isEmpty()
             ? Shell::kFailed
-            : Shell::current().runProgram(program, MailMessage::of(issued, attachments).arguments(),
-                                          kMailWaitMs);
+            : shell_.runProgram(program, MailMessage::of(issued, attachments).arguments(),
+                                kMailWaitMs);
     if (status == 0 || status == Shell::kStillRunning)
         return;
     const QString reason =
@@ -337,10 +339,10 @@ void IssuedDocumentsWindow::mailRow(int row) {
             ? QStringLiteral("Програмата за електронна поща не се отвори.")
             : QStringLiteral("Програмата за електронна поща не се отвори (xdg-email: код %1).")
                   .arg(status);
-    if (Dialogs::current().question(
-            reason + QStringLiteral(" Да се отвори ли папката с PDF файла, за да го приложите "
-                                    "сами?")))
-        Shell::current().openFolder(QFileInfo(pdf).path());
+    if (dialogs_.question(reason +
+                          QStringLiteral(" Да се отвори ли папката с PDF файла, за да го приложите "
+                                         "сами?")))
+        shell_.openFolder(QFileInfo(pdf).path());
 }
 
 void IssuedDocumentsWindow::showSummary() {
@@ -383,12 +385,12 @@ void IssuedDocumentsWindow::showSummary() {
 void IssuedDocumentsWindow::saveEInvoice(int row) {
     const qint64 id = list_->idAt(row);
     if (!id) {
-        Dialogs::current().message(QStringLiteral("Изберете документ от списъка."));
+        dialogs_.message(QStringLiteral("Изберете документ от списъка."));
         return;
     }
     const IssuedDocument issued = DocumentRecord(registerFolder_).load(id);
     const QByteArray xml = exports_.eInvoice(issued);
-    const std::optional<QString> path = Dialogs::current().saveFile(
+    const std::optional<QString> path = dialogs_.saveFile(
         QStringLiteral("Е-фактура (XML)"),
         QDir::home().filePath(QStringLiteral("e-invoice-%1.xml").arg(issued.number)),
         QStringLiteral("XML (*.xml)"));
@@ -399,16 +401,16 @@ void IssuedDocumentsWindow::saveEInvoice(int row) {
 void IssuedDocumentsWindow::saveLedger() {
     const int month = monthFilter_->currentData().toInt();
     if (month <= 0) {
-        Dialogs::current().message(QStringLiteral("Изберете месец за дневника."));
+        dialogs_.message(QStringLiteral("Изберете месец за дневника."));
         return;
     }
     const QByteArray csv = exports_.ledger(month / 100, month % 100);
-    const std::optional<QString> path = Dialogs::current().saveFile(
-        QStringLiteral("Дневник за месеца"),
-        QDir::home().filePath(QStringLiteral("sales-ledger-%1-%2.csv")
-                                  .arg(month / 100)
-                                  .arg(month % 100, 2, 10, QLatin1Char('0'))),
-        QStringLiteral("CSV (*.csv)"));
+    const std::optional<QString> path =
+        dialogs_.saveFile(QStringLiteral("Дневник за месеца"),
+                          QDir::home().filePath(QStringLiteral("sales-ledger-%1-%2.csv")
+                                                    .arg(month / 100)
+                                                    .arg(month % 100, 2, 10, QLatin1Char('0'))),
+                          QStringLiteral("CSV (*.csv)"));
     if (path)
         replaceExportedFile(*path, csv);
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+class Dialogs;
 class IssuedDocumentList;
 class IssuedDocumentViewer;
 class QComboBox;
@@ -14,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 class QToolButton;
+class Shell;
 
 // "Издадени документи": the record of issued documents as a list, newest first, with a search
 // line that narrows it at every keystroke and filters by own firm and by month. A document
@@ -31,8 +33,11 @@ public:
         std::function<QByteArray(int year, int month)> ledger;
     };
 
+    // The window and the documents it opens ask through `dialogs` and reach the desktop (the
+    // mail program, a folder) through `shell`.
     IssuedDocumentsWindow(const QString& registerFolder, const QString& imageFolder,
-                          Exports exports = {}, QWidget* parent = nullptr);
+                          Dialogs& dialogs, Shell& shell, Exports exports = {},
+                          QWidget* parent = nullptr);
     ~IssuedDocumentsWindow() override;
 
     // Reads the record again and shows the window. Throws AppError when it cannot be read.
@@ -76,6 +81,8 @@ private:
 
     QString registerFolder_;
     QString imageFolder_;
+    Dialogs& dialogs_;
+    Shell& shell_;
     QDate today_;
     Exports exports_;
     IssuedDocumentList* list_;

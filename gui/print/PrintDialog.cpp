@@ -57,12 +57,14 @@ QToolButton* printButton(QWidget* parent, int top, const QString& caption, bool 
 }  // namespace
 
 PrintDialog::PrintDialog(PrintablePage& page, InvoiceRun& run, const QString& imageFolder,
-                         QWidget* pageWindow, QWidget* parent)
+                         QWidget* pageWindow, Dialogs& dialogs, Shell& shell, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       page_(page),
       run_(run),
       imageFolder_(imageFolder),
+      dialogs_(dialogs),
+      shell_(shell),
       pageWindow_(pageWindow) {
     setObjectName(QStringLiteral("PrintDlgNik"));
     setWindowTitle(QStringLiteral("Принтер"));
@@ -116,7 +118,7 @@ void PrintDialog::print(const QString& marker) {
 QPrinter& PrintDialog::printer() {
     if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        step_ = std::make_unique<PrintStep>(page_, run_, *printer_);
+        step_ = std::make_unique<PrintStep>(page_, run_, *printer_, dialogs_, shell_);
     }
     return *printer_;
 }

@@ -5,9 +5,11 @@
 #include <QWidget>
 #include <memory>
 
+class Dialogs;
 class QComboBox;
 class QPrinter;
 class QToolButton;
+class Shell;
 
 // The print dialog: prints the document page as an original or a copy and keeps its picture.
 // Modeless; each time it is shown it places itself at the top right of the page window.
@@ -15,9 +17,10 @@ class PrintDialog : public QWidget {
     Q_OBJECT
 
 public:
-    // Prints `run`'s document from `page`, storing the pictures in `imageFolder`.
+    // Prints `run`'s document from `page`, storing the pictures in `imageFolder`; asks through
+    // `dialogs` and hands the stored picture to `shell`.
     PrintDialog(PrintablePage& page, InvoiceRun& run, const QString& imageFolder,
-                QWidget* pageWindow, QWidget* parent = nullptr);
+                QWidget* pageWindow, Dialogs& dialogs, Shell& shell, QWidget* parent = nullptr);
     ~PrintDialog() override;
 
     bool printedOnce() const;
@@ -41,6 +44,8 @@ private:
     PrintablePage& page_;
     InvoiceRun& run_;
     QString imageFolder_;
+    Dialogs& dialogs_;
+    Shell& shell_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<PrintStep> step_;
     QWidget* pageWindow_;

@@ -32,8 +32,9 @@
 const QString PrintStep::kOriginal = QStringLiteral("Оригинал / Original");
 const QString PrintStep::kCopy = QStringLiteral("Копие / Copy");
 
-PrintStep::PrintStep(PrintablePage& page, InvoiceRun& run, QPrinter& printer)
-    : page_(page), run_(run), printer_(printer) {}
+PrintStep::PrintStep(PrintablePage& page, InvoiceRun& run, QPrinter& printer, Dialogs& dialogs,
+                     Shell& shell)
+    : page_(page), run_(run), printer_(printer), dialogs_(dialogs), shell_(shell) {}
 
 bool PrintStep::printedOnce() const {
     return run_.numberIssued();
@@ -102,7 +103,7 @@ void PrintStep::run(const QString& marker, const Context& context) {
         IssueChecks::refuseEmptyDocument(run_.document());
         if (const std::optional<QString> question =
                 IssueChecks::rowsDisagreeQuestion(run_.document()))
-            if (!Dialogs::current().question(*question))
+            if (!dialogs_.question(*question))
                 return;
     }
     page_.focusGrid();
@@ -147,7 +148,7 @@ void PrintStep::run(const QString& marker, const Context& context) {
     };
     if (!run_.numberIssued()) {
         if (const std::optional<QString> warning = CitationWarning(run_))
-            if (!Dialogs::current().question(*warning))
+            if (!dialogs_.question(*warning))
                 return;
         // The number is issued, the document recorded and its pictures stored in one
         // transaction, before anything is printed: no picture is kept under a number another
@@ -172,7 +173,7 @@ void PrintStep::run(const QString& marker, const Context& context) {
             }
         };
         try {
-            CommitNumber(run_, QFileInfo(path).fileName(), QFileInfo(pdfPath).fileName(),
+            CommitNumber(run_, QFileInfo(path).fileName(), QFileInfo(pdfPath).fileName(), dialogs_,
                          storePictures);
         } catch (const AppError& e) {
             takeBackPictures();
@@ -200,7 +201,7 @@ void PrintStep::run(const QString& marker, const Context& context) {
     }
     run_.announceDocument();
 
-    if (Dialogs::current().print(printer_))
+    if (dialogs_.print(printer_))
         printSheet(sheet, printer_);
-    Shell::current().printFile(path);
+    shell_.printFile(path);
 }

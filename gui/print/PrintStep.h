@@ -4,14 +4,17 @@
 
 #include <QString>
 
+class Dialogs;
 class InvoiceRun;
 class PrintablePage;
 class QPainter;
 class QPrinter;
+class Shell;
 
 // Prints the document as an original or a copy: marks it, issues its number on its first print
 // (the own firm's counter), captures the page, stores the picture (a BMP file and a PDF beside
-// it), prints it and hands the stored file to the desktop.
+// it), prints it and hands the stored file to the desktop. It asks through `dialogs` and reaches
+// the desktop through `shell`.
 class PrintStep {
 public:
     static const QString kOriginal;  // "Оригинал / Original"
@@ -22,7 +25,8 @@ public:
         PageImage::Depth depth = PageImage::Depth::Bits8;
     };
 
-    PrintStep(PrintablePage& page, InvoiceRun& run, QPrinter& printer);
+    PrintStep(PrintablePage& page, InvoiceRun& run, QPrinter& printer, Dialogs& dialogs,
+              Shell& shell);
 
     // Runs the whole step for the marker text. Throws AppError, with nothing printed, when the
     // number cannot be issued (another run issued it meanwhile), when the picture would replace
@@ -48,4 +52,6 @@ private:
     PrintablePage& page_;
     InvoiceRun& run_;
     QPrinter& printer_;
+    Dialogs& dialogs_;
+    Shell& shell_;
 };

@@ -10,8 +10,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
-GuideKey::GuideKey(const QString& guideFile, QObject* parent)
-    : QObject(parent), guideFile_(guideFile) {}
+GuideKey::GuideKey(const QString& guideFile, Dialogs& dialogs, Shell& shell, QObject* parent)
+    : QObject(parent), guideFile_(guideFile), dialogs_(dialogs), shell_(shell) {}
 
 QList<std::pair<QString, QString>> GuideKey::chapters() {
     return {
@@ -52,11 +52,11 @@ QUrl GuideKey::addressFor(const QWidget* window) const {
 
 void GuideKey::open(const QWidget* window) const {
     if (!QFileInfo(guideFile_).isFile()) {
-        Dialogs::current().message(QStringLiteral("Ръководството не е намерено: \"%1\".")
-                                       .arg(QDir::toNativeSeparators(guideFile_)));
+        dialogs_.message(QStringLiteral("Ръководството не е намерено: \"%1\".")
+                             .arg(QDir::toNativeSeparators(guideFile_)));
         return;
     }
-    Shell::current().openUrl(addressFor(window));
+    shell_.openUrl(addressFor(window));
 }
 
 bool GuideKey::eventFilter(QObject* watched, QEvent* event) {

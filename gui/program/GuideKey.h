@@ -4,14 +4,17 @@
 #include <QString>
 #include <QUrl>
 
+class Dialogs;
 class QWidget;
+class Shell;
 
 // F1 anywhere in the program opens the user guide in the desktop's browser at the chapter of
 // the window the person is working in. Installed once on the application as an event filter.
 class GuideKey : public QObject {
 public:
-    // `guideFile` is the guide's HTML page (guideFile() below finds it).
-    explicit GuideKey(const QString& guideFile, QObject* parent = nullptr);
+    // `guideFile` is the guide's HTML page (guideFile() below finds it). The guide opens
+    // through `shell`; a missing guide is told through `dialogs`.
+    GuideKey(const QString& guideFile, Dialogs& dialogs, Shell& shell, QObject* parent = nullptr);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -34,4 +37,6 @@ private:
     void open(const QWidget* window) const;
 
     QString guideFile_;
+    Dialogs& dialogs_;
+    Shell& shell_;
 };

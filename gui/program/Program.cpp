@@ -61,8 +61,8 @@ Program::Program(const QString& startDirectory, const QString& installDirectory,
     page_ = std::make_unique<DocumentPage>(*run_);
 
     printablePage_ = std::make_unique<DocPrintablePage>(*page_);
-    printDialog_ =
-        std::make_unique<PrintDialog>(*printablePage_, *run_, imageFolder(), page_.get());
+    printDialog_ = std::make_unique<PrintDialog>(*printablePage_, *run_, imageFolder(), page_.get(),
+                                                 dialogs_, shell_);
     QObject::connect(page_.get(), &DocumentPage::printClicked, printDialog_.get(),
                      [this] { showPrintDialog(); });
     QObject::connect(page_.get(), &DocumentPage::pageClosed, printDialog_.get(), &QWidget::close);
@@ -133,7 +133,7 @@ bool Program::saveSettings() {
 void Program::showIssuedDocuments() {
     if (!issuedDocumentsWindow_)
         issuedDocumentsWindow_ = std::make_unique<IssuedDocumentsWindow>(
-            run_->registerFolder(), imageFolder(),
+            run_->registerFolder(), imageFolder(), dialogs_, shell_,
             IssuedDocumentsWindow::Exports{&UblInvoiceXml, [this](int year, int month) {
                                                return MonthLedgerCsv(startDirectory_, year, month);
                                            }});

@@ -6,6 +6,7 @@
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
+#include "support/UnreachableDesktop.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
@@ -49,7 +50,10 @@ TEST(EuroSwitchScreen, CurrencyBoxFollowsTheAnswerAtOnce) {
         run.document().setText(DocumentField::NumberLine,
                                DocumentNumber::numberLine("0000000001", "14.12.2026"));
         dialogs.expectQuestion(c.switchToEuro);
-        EXPECT_THROW(RefuseLevaAfterTheEuro(run), AppError);
+        {
+            UnreachableDesktop elsewhere;  // the question goes to the dialogs handed in
+            EXPECT_THROW(RefuseLevaAfterTheEuro(run, dialogs), AppError);
+        }
         EXPECT_EQ(box->currentText(), c.box);
         // The leva article stays as entered until the table is cleared.
         EXPECT_EQ(grid->model()->index(0, 4).data().toString(), "Ед. цена BGL");

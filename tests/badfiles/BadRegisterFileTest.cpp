@@ -215,7 +215,7 @@ TEST_F(BadRegisterFile, AMissingFieldStopsTheOperationWithItsNameAndChangesNothi
     const QByteArray firm = bytesOf(QStringLiteral("Firm.db"));
     run_->document().number = QStringLiteral("0000000001");
     dialogs.expectError();
-    EXPECT_FALSE(run([&] { CommitNumber(*run_, {}, {}); }));
+    EXPECT_FALSE(run([&] { CommitNumber(*run_, {}, {}, dialogs); }));
     ASSERT_EQ(dialogs.errors().size(), 2);
     EXPECT_TRUE(dialogs.errors().last().contains(u"\"Фактура №\""))
         << dialogs.errors().last().toStdString();

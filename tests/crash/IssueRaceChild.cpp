@@ -47,10 +47,11 @@ int main(int argc, char** argv) {
         try {
             ComposeDocument(run, QStringLiteral("20.03.2026"), unattended);
             const QString name = QStringLiteral("EInvFirm1_%1_").arg(run.document().number);
-            CommitNumber(run, name + QStringLiteral(".bmp"), name + QStringLiteral(".pdf"), [&] {
-                replaceFile(pictures.filePath(name + QStringLiteral(".bmp")),
-                            run.document().number.toUtf8());
-            });
+            CommitNumber(run, name + QStringLiteral(".bmp"), name + QStringLiteral(".pdf"),
+                         unattended, [&] {
+                             replaceFile(pictures.filePath(name + QStringLiteral(".bmp")),
+                                         run.document().number.toUtf8());
+                         });
             std::printf("%s\n", run.document().number.toUtf8().constData());
             ++issued;
         } catch (const AppError& e) {

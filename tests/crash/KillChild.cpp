@@ -51,7 +51,7 @@ int run(const QString& command, const QString& folder, std::int64_t k) {
         if (command == u"stock")
             KillWork::reduceStock(table, run, dialogs);
         else if (command == u"counter")
-            KillWork::commitNumber(table, run);
+            KillWork::commitNumber(table, run, dialogs);
         else if (command == u"edit")
             KillWork::editInGrid(table, k);
         else if (command == u"insert")

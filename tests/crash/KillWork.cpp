@@ -38,17 +38,17 @@ void reduceStock(RegisterTable& table, InvoiceRun& run, Dialogs& dialogs) {
     TakeSteps::takeGoods(table, QString(), run, dialogs);
     // The take only checks: the invoice's number commit sells.
     ComposeDocument(run, QStringLiteral("14.12.2026"), dialogs);
-    CommitNumber(run, {}, {});
+    CommitNumber(run, {}, {}, dialogs);
 }
 
-void commitNumber(RegisterTable& table, InvoiceRun& run) {
+void commitNumber(RegisterTable& table, InvoiceRun& run, Dialogs& dialogs) {
     // The counter as a composition reads it, then the print's commit of the next number.
     table.refresh();
     table.first();
     const QString counter = table.text(kCounter);
     run.startNewDocument(counter);
     run.document().number = DocumentNumber::next(counter, kCounter);
-    CommitNumber(run, {}, {});
+    CommitNumber(run, {}, {}, dialogs);
 }
 
 void editInGrid(RegisterTable& table, std::int64_t k) {

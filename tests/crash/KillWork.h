@@ -26,9 +26,9 @@ extern const QString kStep;      // "1.25"
 void reduceStock(RegisterTable& table, InvoiceRun& run, Dialogs& dialogs);
 
 // The program's number commit of a document composed on the own firm's invoice counter: the
-// counter goes up by one, written with ten digits.
+// counter goes up by one, written with ten digits; the commit asks through `dialogs`.
 extern const QString kCounter;  // "Фактура №"
-void commitNumber(RegisterTable& table, InvoiceRun& run);
+void commitNumber(RegisterTable& table, InvoiceRun& run, Dialogs& dialogs);
 
 // A grid edit of the first customer: every field of `kEditedFields` becomes "<field> <k>".
 extern const QStringList kEditedFields;

@@ -49,7 +49,7 @@ int print(const QString& start, std::int64_t k) {
     DocumentPage page(run);
     DocPrintablePage printable(page);
     QPrinter printer;
-    PrintStep step(printable, run, printer);
+    PrintStep step(printable, run, printer, unattended, shell);
     PrintStep::Context context;
     context.imageFolder = QDir(start).filePath(QStringLiteral("pictures"));
     KillZygote::report(-1);

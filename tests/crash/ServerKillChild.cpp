@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
             bool inside = false;
             try {
                 CommitNumber(run, name + QStringLiteral(".bmp"), name + QStringLiteral(".pdf"),
-                             [&] {
+                             unattended, [&] {
                                  inside = true;
                                  log.write(QStringLiteral("open %1").arg(number.toLongLong()));
                                  replaceFile(pictures.filePath(name + QStringLiteral(".bmp")),

@@ -14,6 +14,7 @@
 #include "core/registers/ScanRows.h"
 #include "registers/StartFolder.h"
 #include "support/Printers.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ protected:
         d.markAmounts("EUR", "BGN");
         run.startNewDocument(counter());
         const QString name = "EInvFirm1_" + number + "_";
-        CommitNumber(run, name + ".bmp", name + ".pdf", [&] {
+        CommitNumber(run, name + ".bmp", name + ".pdf", dialogs, [&] {
             writeBytes(QDir(start.dbFolder()).filePath(name + ".bmp"), "BM" + number.toUtf8());
             writeBytes(QDir(start.dbFolder()).filePath(name + ".pdf"), "%PDF" + number.toUtf8());
         });
@@ -143,6 +144,7 @@ protected:
     InvoiceRun run{start.path()};
     BackupFolders folders{start.path(), start.dbFolder()};
     TempFolder archives;
+    ScriptedDialogs dialogs;  // the issues ask nothing
 };
 
 TEST_F(BackupTest, ARestoreGivesBackTheRegistersRecordSettingsAndPicturesAndKeepsTheOldSetAside) {

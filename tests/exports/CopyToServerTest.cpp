@@ -16,6 +16,7 @@
 #include "registers/StartFolder.h"
 #include "support/FileMode.h"
 #include "support/Printers.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "support/TestServer.h"
 
@@ -148,7 +149,8 @@ void issueIn(InvoiceRun& run, const QString& number, const QString& customer, in
     d.markAmounts("EUR", "BGN");
     run.firmRecNo = firm;
     run.startNewDocument(QStringLiteral("%1").arg(number.toLongLong() - 1, 10, 10, QChar(u'0')));
-    CommitNumber(run, "EInvFirm1_" + number + ".bmp", "EInvFirm1_" + number + ".pdf");
+    ScriptedDialogs dialogs;  // the issue asks nothing
+    CommitNumber(run, "EInvFirm1_" + number + ".bmp", "EInvFirm1_" + number + ".pdf", dialogs);
 }
 
 // A firm in its own start folder with its own files, and an empty database to move it to.

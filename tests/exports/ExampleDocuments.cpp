@@ -82,7 +82,7 @@ IssuedDocument ExampleDocuments::make(const Request& request) {
             .arg(request.proforma ? QStringLiteral("EProform") : QStringLiteral("EInv"))
             .arg(run.firmRecNo)
             .arg(run.document().number);
-    CommitNumber(run, stem + QStringLiteral(".bmp"), stem + QStringLiteral(".pdf"));
+    CommitNumber(run, stem + QStringLiteral(".bmp"), stem + QStringLiteral(".pdf"), dialogs_);
     return RecordedDocuments(folder_.path()).last();
 }
 

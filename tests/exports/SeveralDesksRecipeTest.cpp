@@ -111,7 +111,7 @@ QString workAtDesk(const QString& startFolder) {
         customers.post();
     }
     ComposeDocument(run, "14.03.2007", dialogs);
-    CommitNumber(run, {}, {});
+    CommitNumber(run, {}, {}, dialogs);
     const ExportCommand::Result listed =
         ExportCommand::run({"list", "--folder", startFolder}, &RecordedDocuments, startFolder);
     EXPECT_EQ(listed.status, 0) << listed.err.toStdString();

@@ -9,6 +9,7 @@
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
+#include "support/UnreachableDesktop.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -146,9 +147,11 @@ protected:
     TempFolder start, guideFolder;
     ScriptedDialogs dialogs;
     RecordingShell shell;
+    // The key speaks to the dialogs and the shell it was given, never to the installed ones.
+    UnreachableDesktop elsewhere;
     std::unique_ptr<Program> program;
     QString guide = guideFolder.file(QStringLiteral("index.html"));
-    GuideKey key{guide};
+    GuideKey key{guide, dialogs, shell};
 };
 
 TEST_F(GuideKeyOnScreens, OpensTheGuideAtTheChapterOfTheActiveWindow) {

@@ -181,24 +181,24 @@ TEST_F(DocumentModel, ACreditNoteShowsItsTableAndAProformaTakesItsOwnCounter) {
 
 TEST_F(DocumentModel, NumberIsIssuedOncePerCompositionAndNeverTwice) {
     ComposeDocument(run, "14.03.2007", dialogs);
-    CommitNumber(run, {}, {});
+    CommitNumber(run, {}, {}, dialogs);
     EXPECT_EQ(counter(), "0000000042");
     EXPECT_TRUE(run.numberIssued());
-    CommitNumber(run, {}, {});  // a second print of the same document
+    CommitNumber(run, {}, {}, dialogs);  // a second print of the same document
     EXPECT_EQ(counter(), "0000000042");
 
     // A typo mended after the print: the new composition is a new document with the next number.
     ComposeDocument(run, "14.03.2007", dialogs);
     EXPECT_EQ(run.document().number, "0000000043");
     EXPECT_FALSE(run.numberIssued());
-    CommitNumber(run, {}, {});
+    CommitNumber(run, {}, {}, dialogs);
     EXPECT_EQ(counter(), "0000000043");
 
     // Another desk issued 44 and 45 after this composition read 43: 44 is refused, untouched.
     ComposeDocument(run, "14.03.2007", dialogs);
     folder.exec("Firm.db", "UPDATE Firm SET \"Фактура №\" = '0000000045'");
     try {
-        CommitNumber(run, {}, {});
+        CommitNumber(run, {}, {}, dialogs);
         FAIL() << "number 44 issued twice";
     } catch (const AppError& e) {
         EXPECT_TRUE(e.message().contains("0000000044")) << e.message().toStdString();
@@ -210,7 +210,7 @@ TEST_F(DocumentModel, NumberIsIssuedOncePerCompositionAndNeverTwice) {
     // A number typed below the counter was issued before: refused, and the counter stays.
     run.document().number = "0000000040";
     run.startNewDocument("0000000045");
-    EXPECT_THROW(CommitNumber(run, {}, {}), AppError);
+    EXPECT_THROW(CommitNumber(run, {}, {}, dialogs), AppError);
     EXPECT_EQ(counter(), "0000000045");
 }
 
@@ -230,9 +230,9 @@ TEST(TwoRuns, TheSecondDeskToPrintANumberIsToldAnotherDeskTookIt) {
             ComposeDocument(*run, "14.03.2007", dialogs);
             ASSERT_EQ(run->document().number, "0000000042");
         }
-        CommitNumber(first, {}, {});
+        CommitNumber(first, {}, {}, dialogs);
         try {
-            CommitNumber(second, {}, {});
+            CommitNumber(second, {}, {}, dialogs);
             FAIL() << "number 42 issued twice";
         } catch (const AppError& e) {
             for (const char* told :
@@ -247,7 +247,7 @@ TEST(TwoRuns, TheSecondDeskToPrintANumberIsToldAnotherDeskTookIt) {
         EXPECT_FALSE(second.numberIssued());
         ComposeDocument(second, "14.03.2007", dialogs);
         EXPECT_EQ(second.document().number, "0000000043");
-        CommitNumber(second, {}, {});
+        CommitNumber(second, {}, {}, dialogs);
         EXPECT_EQ(folder.rows("Firm.db", "SELECT \"Фактура №\" FROM \"Firm\""),
                   QStringList{"0000000043"});
     }
@@ -257,7 +257,7 @@ TEST_F(DocumentModel, AnIssuedDocumentStaysAsRecordedAndANewOneStartsUnmarked) {
     folder.addCustomer("Клиент ЕООД", "123456789", "Пловдив");
     ComposeDocument(run, "14.03.2007", dialogs);
     run.document().setText(F::PrintMark, "Копие / Copy");
-    CommitNumber(run, {}, {});
+    CommitNumber(run, {}, {}, dialogs);
     const Document issued = run.document();
 
     // Every way the page could change after the number is issued is refused, naming the way
@@ -367,9 +367,9 @@ TEST_F(DocumentModel, OnlyTheFirstPrintOfAnInvoiceSellsItsGoods) {
         run.settings().setLine(DocumentSettings::DocumentType, k.type);
         run.settings().setLine(DocumentSettings::NoteType, k.note);
         ComposeDocument(run, "14.03.2007", dialogs);
-        CommitNumber(run, {}, {});
+        CommitNumber(run, {}, {}, dialogs);
         EXPECT_EQ(stocks(), k.after) << k.type << " " << k.note;
-        CommitNumber(run, {}, {});  // its copy sells nothing more
+        CommitNumber(run, {}, {}, dialogs);  // its copy sells nothing more
         EXPECT_EQ(stocks(), k.after) << k.type << " " << k.note;
     }
     EXPECT_EQ(counter(), "0000000044");
@@ -380,7 +380,7 @@ TEST_F(DocumentModel, OnlyTheFirstPrintOfAnInvoiceSellsItsGoods) {
     folder.exec("stock.db", "UPDATE stock SET \"К-во\" = '10' WHERE \"Пор. №\" = '7'");
     folder.exec("stock.db", "UPDATE stock SET \"К-во\" = '1' WHERE \"Пор. №\" = '8'");
     try {
-        CommitNumber(run, {}, {});
+        CommitNumber(run, {}, {}, dialogs);
         FAIL() << "sold what was not there";
     } catch (const AppError& e) {
         EXPECT_TRUE(e.message().startsWith("Няма толкова количество в наличност!\n\"Гайка\""))
@@ -395,12 +395,12 @@ TEST_F(DocumentModel, OnlyTheFirstPrintOfAnInvoiceSellsItsGoods) {
     // leaves nothing to sell.
     folder.exec("stock.db", "UPDATE stock SET \"К-во\" = '2' WHERE \"Пор. №\" = '8'");
     folder.exec("stock.db", "UPDATE stock SET rowid = rowid + 10");
-    CommitNumber(run, {}, {});
+    CommitNumber(run, {}, {}, dialogs);
     EXPECT_EQ(stocks(), QStringList({"3", "0"}));
     ClearAll(run.table());
     ComposeDocument(run, "14.03.2007", dialogs);
     EXPECT_TRUE(run.document().goodsTaken.isEmpty());
-    CommitNumber(run, {}, {});
+    CommitNumber(run, {}, {}, dialogs);
     EXPECT_EQ(counter(), "0000000046");
     EXPECT_TRUE(dialogs.allAnswered());
 }

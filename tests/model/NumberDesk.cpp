@@ -57,7 +57,7 @@ int take(const QString& start, const QString& quantity, const QString& goFile) {
     for (int tries = 0; tries < 1000; ++tries) {
         try {
             ComposeDocument(run, QStringLiteral("14.12.2026"), dialogs);
-            CommitNumber(run, {}, {});
+            CommitNumber(run, {}, {}, dialogs);
             std::printf("taken\n");
             return 0;
         } catch (const AppError& e) {
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     for (int issued = 0; issued < documents;) {
         try {
             ComposeDocument(run, QStringLiteral("14.12.2026"), dialogs);
-            CommitNumber(run, {}, {});
+            CommitNumber(run, {}, {}, dialogs);
             std::printf("%s\n", run.document().number.toLatin1().constData());
             ++issued;
         } catch (const AppError& e) {

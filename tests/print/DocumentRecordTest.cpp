@@ -11,6 +11,7 @@
 #include "registers/StartFolder.h"
 #include "support/FileMode.h"
 #include "support/Printers.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
@@ -61,11 +62,13 @@ protected:
     void issue(const QString& number, const QString& customer, const QString& noteKind = {},
                const QString& cites = {}) {
         compose(number, customer, noteKind, cites);
-        CommitNumber(run, "EInvFirm1_" + number + "_.bmp", "EInvFirm1_" + number + "_.pdf");
+        CommitNumber(run, "EInvFirm1_" + number + "_.bmp", "EInvFirm1_" + number + "_.pdf",
+                     dialogs);
     }
 
     StartFolder start{GetParam()};
     InvoiceRun run{start.path()};
+    ScriptedDialogs dialogs;  // the issues ask nothing
 };
 
 std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
@@ -94,7 +97,7 @@ TEST_P(DocumentRecordTest, AnIssueKeepsTheWholeDocumentAndAdvancesTheCounter) {
     d.vatRateText = "9";
     d.markAmounts("EUR", "USD");
     const Document before = d;
-    CommitNumber(run, "EInvFirm1_0000000042_.bmp", "EInvFirm1_0000000042_.pdf");
+    CommitNumber(run, "EInvFirm1_0000000042_.bmp", "EInvFirm1_0000000042_.pdf", dialogs);
     EXPECT_EQ(counter(), "0000000042");
     EXPECT_TRUE(run.numberIssued());
 
@@ -129,7 +132,7 @@ TEST_P(DocumentRecordTest, AnIssueKeepsTheWholeDocumentAndAdvancesTheCounter) {
     // The same logo on a second document is kept once.
     compose("43", "Бета");
     run.document().logo = before.logo;
-    CommitNumber(run, "b.bmp", "b.pdf");
+    CommitNumber(run, "b.bmp", "b.pdf", dialogs);
     EXPECT_EQ(start.rows("documents.db", "SELECT count(*) FROM logos"), QStringList{"1"});
 
     // Written once: the file itself refuses a change or a deletion.
@@ -145,7 +148,7 @@ TEST_P(DocumentRecordTest, ARecordedOrPassedNumberIsRefusedAndNothingIsWritten) 
         const QByteArray firms = snapshot("Firm.db");
         compose(number, "Бета");
         try {
-            CommitNumber(run, "x.bmp", "x.pdf");
+            CommitNumber(run, "x.bmp", "x.pdf", dialogs);
         } catch (const AppError& e) {
             EXPECT_FALSE(run.numberIssued());
             EXPECT_EQ(snapshot("documents.db"), record);
@@ -171,7 +174,7 @@ TEST_P(DocumentRecordTest, ARecordedOrPassedNumberIsRefusedAndNothingIsWritten) 
     setCounter("0000000050");
     const QByteArray firms50 = snapshot("Firm.db");
     compose("51", "Гама");
-    EXPECT_THROW(CommitNumber(run, "x.bmp", "x.pdf", [] { throw AppError("disk full"); }),
+    EXPECT_THROW(CommitNumber(run, "x.bmp", "x.pdf", dialogs, [] { throw AppError("disk full"); }),
                  AppError);
     EXPECT_EQ(snapshot("documents.db"), record);
     EXPECT_EQ(snapshot("Firm.db"), firms50);
@@ -180,10 +183,10 @@ TEST_P(DocumentRecordTest, ARecordedOrPassedNumberIsRefusedAndNothingIsWritten) 
 
 TEST_P(DocumentRecordTest, ANumberTypedAfterThePrintIsANewDocument) {
     issue("42", "Алфа");
-    CommitNumber(run, "again.bmp", "again.pdf");  // the same document printed again
+    CommitNumber(run, "again.bmp", "again.pdf", dialogs);  // the same document printed again
     EXPECT_EQ(start.rows("documents.db", "SELECT count(*) FROM documents"), QStringList{"1"});
     run.document().number = "0000000044";
-    CommitNumber(run, "c.bmp", "c.pdf");
+    CommitNumber(run, "c.bmp", "c.pdf", dialogs);
     EXPECT_EQ(start.rows("documents.db", "SELECT number FROM documents ORDER BY id"),
               QStringList({"0000000042", "0000000044"}));
     EXPECT_EQ(counter(), "0000000044");
@@ -201,9 +204,9 @@ TEST_P(DocumentRecordTest, NotesCiteTheirInvoiceAndTheListLinksBothWays) {
     EXPECT_TRUE(CitationWarning(run));
     compose("44", "Алфа Трейд ЕООД", credit, "42");
     EXPECT_FALSE(CitationWarning(run));
-    CommitNumber(run, "n.bmp", "n.pdf");
+    CommitNumber(run, "n.bmp", "n.pdf", dialogs);
     compose("45", "Гама", "Дебитно известие / Debit note", "42");
-    CommitNumber(run, "d.bmp", "d.pdf");
+    CommitNumber(run, "d.bmp", "d.pdf", dialogs);
     compose("46", "Делта");  // an invoice: no warning
     EXPECT_FALSE(CitationWarning(run));
 
@@ -319,7 +322,7 @@ TEST_P(DamagedRecordTest, DamagedForeignAndNewerRecordsAreRefusedUntouched) {
         const QByteArray firms = snapshot("Firm.db");
         compose("43", "Бета");
         try {
-            CommitNumber(run, "x.bmp", "x.pdf");
+            CommitNumber(run, "x.bmp", "x.pdf", dialogs);
             ADD_FAILURE() << "issued into a bad record";
         } catch (const AppError& e) {
             EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();

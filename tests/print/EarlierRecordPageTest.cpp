@@ -9,6 +9,8 @@
 #include "gui/print/IssuedDocumentViewer.h"
 #include "registers/StartFolder.h"
 #include "support/Printers.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +20,9 @@
 namespace {
 
 QImage drawn(const QString& registerFolder, const QString& pictures, qint64 id) {
-    IssuedDocumentViewer viewer(registerFolder, pictures);
+    ScriptedDialogs dialogs;  // showing a document asks nothing
+    RecordingShell shell;
+    IssuedDocumentViewer viewer(registerFolder, pictures, dialogs, shell);
     viewer.open(id);
     QWidget* sheet = viewer.page()->sheet;
     QImage image(sheet->size(), QImage::Format_RGB32);

@@ -14,8 +14,10 @@
 #include "gui/print/IssuedDocumentsWindow.h"
 #include "registers/StartFolder.h"
 #include "support/Printers.h"
+#include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
+#include "support/UnreachableDesktop.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -44,15 +46,16 @@ struct RecordWithPdfName {
         d.setText(F::CustomerName, "Алфа Трейд ЕООД");
         run.startNewDocument("0000000041");
         CommitNumber(run, "EInvFirm1_0000000042_.bmp",
-                     QString(pdfFile).replace("{base}", base.path()));
+                     QString(pdfFile).replace("{base}", base.path()), dialogs);
         id = DocumentRecord(start.dbFolder())
                  .find(1, IssuedDocument::Series::Invoice, "0000000042")
                  ->id;
     }
     // "Запиши PDF" into `out`; what the save dialog suggested.
     QString savePdf(const QString& out) {
-        IssuedDocumentViewer viewer(start.dbFolder(), base.file("pictures"));
+        IssuedDocumentViewer viewer(start.dbFolder(), base.file("pictures"), dialogs, shell);
         viewer.open(id);
+        UnreachableDesktop elsewhere;  // the save dialog is the viewer's own
         dialogs.expectSaveFile(out);
         viewer.savePdf();
         EXPECT_TRUE(dialogs.allAnswered());
@@ -62,6 +65,7 @@ struct RecordWithPdfName {
     TempFolder base;
     StartFolder start;
     ScriptedDialogs dialogs;
+    RecordingShell shell;
     qint64 id = 0;
 };
 
@@ -107,7 +111,8 @@ void changeAround(const StartFolder& start, const QString& update) {
 
 TEST(IssuedDocumentsWindow, SaysWhichDocumentIsNoLongerAsIssued) {
     RecordWithPdfName record("EInvFirm1_0000000042_.pdf");
-    IssuedDocumentsWindow window(record.start.dbFolder(), record.base.file("pictures"));
+    IssuedDocumentsWindow window(record.start.dbFolder(), record.base.file("pictures"),
+                                 record.dialogs, record.shell);
     const auto* warning = window.findChild<QLabel*>("ChainWarning");
     window.showList();
     EXPECT_FALSE(warning->isVisible());
@@ -124,7 +129,8 @@ TEST(IssuedDocumentsWindow, SaysWhichDocumentIsNoLongerAsIssued) {
 TEST(IssuedDocumentViewer, ARecordedNumberThatIsNotANumberIsNotOpened) {
     RecordWithPdfName record("EInvFirm1_0000000042_.pdf");
     changeAround(record.start, "UPDATE documents SET number = '../../../x'");
-    IssuedDocumentViewer viewer(record.start.dbFolder(), record.base.file("pictures"));
+    IssuedDocumentViewer viewer(record.start.dbFolder(), record.base.file("pictures"),
+                                record.dialogs, record.shell);
     try {
         viewer.open(record.id);
         ADD_FAILURE() << "opened";

@@ -15,6 +15,7 @@
 #include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
+#include "support/UnreachableDesktop.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -35,7 +36,7 @@ using F = DocumentField;
 // Бета (100.00, due on its day of issue, 20.03.2026); the screen looks on 26.03.2026.
 struct TwoInvoices {
     explicit TwoInvoices(IssuedDocumentsWindow::Exports exports = {})
-        : window(start.dbFolder(), base.file("pictures"), std::move(exports)) {
+        : window(start.dbFolder(), base.file("pictures"), dialogs, shell, std::move(exports)) {
         QDir(base.path()).mkdir("pictures");
         base.write("pictures/EInvFirm1_0000000042_.pdf", "%PDF-1.4 invoice 42 as printed");
         start.exec("Firm.db", "UPDATE \"Firm\" SET \"Фактура №\" = '0000000041' WHERE rowid = 1");
@@ -58,7 +59,7 @@ struct TwoInvoices {
         d.markAmounts("EUR", "BGN");
         run.startNewDocument(start.rows("Firm.db", "SELECT \"Фактура №\" FROM \"Firm\"").value(0));
         CommitNumber(run, "EInvFirm1_00000000" + number + "_.bmp",
-                     "EInvFirm1_00000000" + number + "_.pdf");
+                     "EInvFirm1_00000000" + number + "_.pdf", dialogs);
     }
     QString cell(int row, IssuedDocumentList::Column column) const {
         return window.list().index(row, column).data().toString();
@@ -79,6 +80,7 @@ struct TwoInvoices {
     TempFolder base;
     StartFolder start;
     ScriptedDialogs dialogs;
+    RecordingShell shell;
     IssuedDocumentsWindow window;
 };
 
@@ -136,6 +138,30 @@ TEST(PaymentScreens, TheListShowsWhatIsPaidAndOwedAndFiltersByIt) {
     EXPECT_EQ(r.cell(0, IssuedDocumentList::Number), "0000000043");
 }
 
+// With nothing chosen, a button says what to choose, through the window's own dialogs.
+TEST(PaymentScreens, AButtonWithNothingChosenSaysWhatToChoose) {
+    TwoInvoices r;
+    r.window.findChild<QTableView*>("Grid")->setCurrentIndex(QModelIndex());
+    UnreachableDesktop elsewhere;
+    const struct {
+        const char* button;
+        const char* told;
+    } cases[] = {
+        {"Pay", "Изберете фактура от списъка."},
+        {"Mail", "Изберете документ от списъка."},
+        {"EInvoice", "Изберете документ от списъка."},
+        {"Ledger", "Изберете месец за дневника."},  // all the months shown
+    };
+    for (const auto& c : cases) {
+        const qsizetype before = r.dialogs.messages().size();
+        r.dialogs.expectMessage();
+        r.click(c.button);
+        EXPECT_EQ(r.dialogs.messages().mid(before), QStringList{QString::fromUtf8(c.told)})
+            << c.button;
+    }
+    EXPECT_TRUE(r.shell.log.isEmpty());
+}
+
 TEST(PaymentScreens, TheSummaryTellsEachCustomersDueOverdueAndOldestUnpaid) {
     TwoInvoices r;
     r.click("Summary");
@@ -167,6 +193,9 @@ QStringList rowsOf(const QTableWidget& table) {
 // reversing row, once, and the list of documents follows.
 TEST(PaymentScreens, TheOpenedInvoiceListsItsPaymentsAndUndoesAMistakenOne) {
     TwoInvoices r;
+    // The payment form, the questions and the messages of the list, of the opened page and of
+    // its payments all go to the dialogs the window was given.
+    UnreachableDesktop elsewhere;
     r.choose("0000000042");
     r.dialogs.expectPayment({{"100", QDate(2026, 3, 20), "по банка"}});
     r.click("Pay");
@@ -280,26 +309,25 @@ TEST(PaymentScreens, WithoutAMailProgramTheFolderOfThePdfIsOffered) {
         if (c.status)
             writeStandIn(bin, bin.file("arguments.txt"), *c.status);
         ScopedEnv path("PATH", bin.path().toUtf8().constData());
-        RecordingShell shell;
+        UnreachableDesktop elsewhere;
         r.choose("0000000042");
         r.dialogs.expectQuestion(true);
         r.click("Mail");
         EXPECT_TRUE(r.dialogs.allAnswered());
         EXPECT_TRUE(r.dialogs.questions().value(0).startsWith(QString::fromUtf8(c.told)))
             << r.dialogs.questions().value(0).toStdString();
-        EXPECT_EQ(shell.log.constLast(), "openFolder " + r.base.file("pictures"));
-        EXPECT_EQ(shell.log.size(), c.status ? 2 : 1);
+        EXPECT_EQ(r.shell.log.constLast(), "openFolder " + r.base.file("pictures"));
+        EXPECT_EQ(r.shell.log.size(), c.status ? 2 : 1);
     }
 }
 
 TEST(PaymentScreens, ADocumentWithoutItsStoredPdfStartsNoMail) {
     TwoInvoices r;
-    RecordingShell shell;
     r.choose("0000000043");
     r.dialogs.expectMessage();
     r.click("Mail");
     EXPECT_TRUE(r.dialogs.messages().value(0).contains("PDF"));
-    EXPECT_TRUE(shell.log.isEmpty());
+    EXPECT_TRUE(r.shell.log.isEmpty());
 }
 
 // The e-invoices written to go with a message are removed a day later, when the next one is

@@ -12,6 +12,7 @@
 #include "core/record/PaymentBook.h"
 #include "registers/StartFolder.h"
 #include "support/Printers.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -142,7 +143,8 @@ public:
         const QString counter = title == DocumentChoices::kProforma ? "Проформа №" : "Фактура №";
         run.startNewDocument(
             start.rows("Firm.db", "SELECT \"" + counter + "\" FROM \"Firm\"").value(0));
-        CommitNumber(run, "EInvFirm1_" + number + "_.bmp", "EInvFirm1_" + number + "_.pdf");
+        CommitNumber(run, "EInvFirm1_" + number + "_.bmp", "EInvFirm1_" + number + "_.pdf",
+                     dialogs);
     }
     qint64 idOf(const QString& number) const {
         return start
@@ -171,6 +173,7 @@ public:
 
     StartFolder start;
     InvoiceRun run{start.path()};
+    ScriptedDialogs dialogs;  // the issues ask nothing
 };
 
 class PaymentsTest : public ::testing::TestWithParam<Engine> {};

@@ -15,6 +15,7 @@
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
+#include "support/UnreachableDesktop.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -133,7 +134,7 @@ protected:
     RecordingShell shell;
     FakePage page{run};
     QPrinter printer;
-    PrintStep step{page, run, printer};
+    PrintStep step{page, run, printer, dialogs, shell};
     PrintStep::Context context;
 };
 
@@ -302,6 +303,8 @@ TEST_F(PrintStepTest, AnEmptyDocumentIsRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(PrintStepTest, RowsThatDoNotAddUpAskFirstNamingTheRow) {
+    // The questions, the print dialog and the hand-off go to the step's own dialogs and shell.
+    UnreachableDesktop elsewhere;
     const Document agreeing = run.document();
     const struct {
         const char* what;
@@ -440,7 +443,7 @@ TEST_F(PrintStepTest, AnotherDocumentsStoredPicturesAreNeverReplaced) {
 TEST_F(PrintStepTest, DialogPrintsAtTheChosenDepthAndPlacesItself) {
     QWidget pageWindow;
     pageWindow.setGeometry(100, 50, 1000, 800);
-    PrintDialog dialog(page, run, context.imageFolder, &pageWindow);
+    PrintDialog dialog(page, run, context.imageFolder, &pageWindow, dialogs, shell);
     EXPECT_EQ(dialog.windowTitle(), "Принтер");
     EXPECT_EQ(dialog.size(), QSize(225, 193));
     EXPECT_EQ(child<QToolButton>(&dialog, "SpeedButton1")->geometry(), QRect(7, 5, 210, 76));

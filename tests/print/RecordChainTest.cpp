@@ -8,6 +8,7 @@
 #include "core/record/NumberCommit.h"
 #include "registers/StartFolder.h"
 #include "support/Printers.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>
@@ -43,7 +44,8 @@ public:
         d.logo = logo;
         d.markAmounts("EUR", "BGN");
         run.startNewDocument(start.rows("Firm.db", "SELECT \"Фактура №\" FROM \"Firm\"").value(0));
-        CommitNumber(run, "EInvFirm1_" + number + "_.bmp", "EInvFirm1_" + number + "_.pdf");
+        CommitNumber(run, "EInvFirm1_" + number + "_.bmp", "EInvFirm1_" + number + "_.pdf",
+                     dialogs);
     }
     // Changes the record as another tool can: around the refusing triggers, which a file gets
     // back afterwards just as they were, so that the record still opens.
@@ -67,6 +69,7 @@ public:
 
     StartFolder start;
     InvoiceRun run{start.path()};
+    ScriptedDialogs dialogs;  // the issues ask nothing
 };
 
 struct Tampering {
