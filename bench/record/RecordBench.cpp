@@ -18,6 +18,7 @@
 #include "gui/platform/Shell.h"
 #include "gui/print/IssuedDocumentViewer.h"
 #include "gui/program/Program.h"
+#include "support/Child.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -222,14 +223,16 @@ void PlainSqliteOwed(benchmark::State& state) {
 BENCHMARK(PlainSqliteOwed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void OpenDocumentPage(benchmark::State& state) {
-    IssuedDocumentViewer viewer(record().dbFolder(), record().imageFolder());
+    bench::AutoDialogs dialogs;
+    bench::QuietShell shell;
+    IssuedDocumentViewer viewer(record().dbFolder(), record().imageFolder(), dialogs, shell);
     qint64 id = 1;
     for (auto _ : state) {
         viewer.open(id);
         bench::waitUntilIdle(viewer.page());
         id = (id + 7919) % kDocuments + 1;
     }
-    if (!viewer.page() || viewer.page()->numberLabel->text().isEmpty())
+    if (!viewer.page() || child<PageLabel>(*viewer.page(), "NO")->text().isEmpty())
         state.SkipWithError("no page shown");
 }
 BENCHMARK(OpenDocumentPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

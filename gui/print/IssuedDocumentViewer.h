@@ -5,11 +5,13 @@
 #include <QString>
 #include <memory>
 
+class Dialogs;
 class DocPrintablePage;
 class DocumentPaymentsWindow;
 class InvoiceRun;
 class QPrinter;
 class DocumentPage;
+class Shell;
 
 // A document of the record shown again as it was printed: a read-only page over a run of its
 // own whose document is the stored one, not one composed from today's registers. "Отпечатай
@@ -20,9 +22,10 @@ class IssuedDocumentViewer : public QObject {
     Q_OBJECT
 
 public:
-    // The record is read from `registerFolder`; the pictures are kept in `imageFolder`.
+    // The record is read from `registerFolder`; the pictures are kept in `imageFolder`. The
+    // pages it shows ask and start programs through `dialogs` and `shell`.
     IssuedDocumentViewer(const QString& registerFolder, const QString& imageFolder,
-                         QObject* parent = nullptr);
+                         Dialogs& dialogs, Shell& shell, QObject* parent = nullptr);
     ~IssuedDocumentViewer() override;
 
     // Shows the document `id` of the record on a fresh page. Throws AppError when it cannot be
@@ -51,6 +54,8 @@ private:
     void showPayments(qint64 id);
     void closePage();
 
+    Dialogs& dialogs_;
+    Shell& shell_;
     QString registerFolder_;
     QString imageFolder_;
     QString pdfFile_;  // a plain file name in the pictures folder, or empty

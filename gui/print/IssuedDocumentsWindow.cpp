@@ -67,7 +67,8 @@ IssuedDocumentsWindow::IssuedDocumentsWindow(const QString& registerFolder,
     move(18, 120);
 
     list_ = new IssuedDocumentList(this);
-    viewer_ = new IssuedDocumentViewer(registerFolder, imageFolder, this);
+    viewer_ = new IssuedDocumentViewer(registerFolder, imageFolder, Dialogs::current(),
+                                       Shell::current(), this);
     createFilters();
     createGrid();
     createButtons();

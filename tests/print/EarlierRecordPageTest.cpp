@@ -9,6 +9,8 @@
 #include "gui/print/IssuedDocumentViewer.h"
 #include "registers/StartFolder.h"
 #include "support/Printers.h"
+#include "support/RecordingShell.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +20,11 @@
 namespace {
 
 QImage drawn(const QString& registerFolder, const QString& pictures, qint64 id) {
-    IssuedDocumentViewer viewer(registerFolder, pictures);
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    IssuedDocumentViewer viewer(registerFolder, pictures, dialogs, shell);
     viewer.open(id);
-    QWidget* sheet = viewer.page()->sheet;
+    QWidget* sheet = viewer.page()->sheet();
     QImage image(sheet->size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     sheet->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);

@@ -14,6 +14,7 @@
 #include "gui/print/IssuedDocumentsWindow.h"
 #include "registers/StartFolder.h"
 #include "support/Printers.h"
+#include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -51,7 +52,7 @@ struct RecordWithPdfName {
     }
     // "Запиши PDF" into `out`; what the save dialog suggested.
     QString savePdf(const QString& out) {
-        IssuedDocumentViewer viewer(start.dbFolder(), base.file("pictures"));
+        IssuedDocumentViewer viewer(start.dbFolder(), base.file("pictures"), dialogs, shell);
         viewer.open(id);
         dialogs.expectSaveFile(out);
         viewer.savePdf();
@@ -62,6 +63,7 @@ struct RecordWithPdfName {
     TempFolder base;
     StartFolder start;
     ScriptedDialogs dialogs;
+    RecordingShell shell;
     qint64 id = 0;
 };
 
@@ -124,7 +126,8 @@ TEST(IssuedDocumentsWindow, SaysWhichDocumentIsNoLongerAsIssued) {
 TEST(IssuedDocumentViewer, ARecordedNumberThatIsNotANumberIsNotOpened) {
     RecordWithPdfName record("EInvFirm1_0000000042_.pdf");
     changeAround(record.start, "UPDATE documents SET number = '../../../x'");
-    IssuedDocumentViewer viewer(record.start.dbFolder(), record.base.file("pictures"));
+    IssuedDocumentViewer viewer(record.start.dbFolder(), record.base.file("pictures"),
+                                record.dialogs, record.shell);
     try {
         viewer.open(record.id);
         ADD_FAILURE() << "opened";
