@@ -11,6 +11,7 @@
 #include "gui/platform/Shell.h"
 #include "gui/program/Program.h"
 #include "gui/registers/RegisterBrowser.h"
+#include "support/Child.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -45,8 +46,9 @@ public:
         const DocumentPage& doc = *program_.documentPage();
         return !dialogs_.errors.isEmpty() ||
                program_.lineTableWindow()->table().lineCounter != kArticles ||
-               doc.articleGrid->rowCount() != kArticles + LineTable::kCaptionRows ||
-               doc.wordsLabel->text().isEmpty();
+               child<PageGrid>(doc, "StringGrid2")->rowCount() !=
+                   kArticles + LineTable::kCaptionRows ||
+               doc.fieldLabel(DocumentField::Words)->text().isEmpty();
     }
 
 private:

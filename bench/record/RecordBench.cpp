@@ -18,6 +18,7 @@
 #include "gui/platform/Shell.h"
 #include "gui/print/IssuedDocumentViewer.h"
 #include "gui/program/Program.h"
+#include "support/Child.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -231,7 +232,7 @@ void OpenDocumentPage(benchmark::State& state) {
         bench::waitUntilIdle(viewer.page());
         id = (id + 7919) % kDocuments + 1;
     }
-    if (!viewer.page() || viewer.page()->numberLabel->text().isEmpty())
+    if (!viewer.page() || child<PageLabel>(*viewer.page(), "NO")->text().isEmpty())
         state.SkipWithError("no page shown");
 }
 BENCHMARK(OpenDocumentPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

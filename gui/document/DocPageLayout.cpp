@@ -2,8 +2,8 @@
 
 #include "core/document/Document.h"
 #include "gui/document/ContentPanel.h"
-#include "gui/document/DocumentPage.h"
 #include "gui/document/PageButtonPictures.h"
+#include "gui/document/PageControls.h"
 #include "gui/document/PageGrid.h"
 #include "gui/document/PageLabel.h"
 #include "gui/document/PagePicture.h"
@@ -85,7 +85,7 @@ QToolButton* pictureButton(QWidget* parent, const QRect& geometry, const QString
     return b;
 }
 
-void buildHeader(DocumentPage& d) {
+void buildHeader(PageControls& d) {
     d.titleLabel =
         label(d.sheet, "Label1", 305, 16, QStringLiteral("ФАКТУРА / INVOICE"), arialPx(24, true));
     d.printMarkLabel =
@@ -98,7 +98,7 @@ void buildHeader(DocumentPage& d) {
     d.logo->setGeometry(600, 8, 233, 97);
 }
 
-void buildCustomer(DocumentPage& d) {
+void buildCustomer(PageControls& d) {
     d.customerBlock = panel(d.sheet, "Panel3", 56, 112, arialPx(13));
     QWidget* p = d.customerBlock;
     const QFont caption = arialPx(13, true);
@@ -124,7 +124,7 @@ void buildCustomer(DocumentPage& d) {
     d.customerIdLabel = fixedLabel(p, "Label65", 96, 144, QString(), field, Look::Silver);
 }
 
-void buildSupplier(DocumentPage& d) {
+void buildSupplier(PageControls& d) {
     d.supplierBlock = panel(d.sheet, "Panel4", 552, 112, arialPx(13));
     QWidget* p = d.supplierBlock;
     const QFont caption = arialPx(13, true);
@@ -159,7 +159,7 @@ void buildSupplier(DocumentPage& d) {
     d.placeOfIssueEnLabel = label(p, "Label70", 144, 185, dots(24), field, Look::Transparent);
 }
 
-void buildNote(DocumentPage& d) {
+void buildNote(PageControls& d) {
     d.noteBlock = panel(d.sheet, "Panel2", 56, 290, d.sheet->font());
     d.noteKindLabel = label(d.noteBlock, "Label21", 0, 0, QString(), d.sheet->font());
     d.noteReferenceLabel =
@@ -169,7 +169,7 @@ void buildNote(DocumentPage& d) {
     d.noteBlock->hide();
 }
 
-void buildArticles(DocumentPage& d) {
+void buildArticles(PageControls& d) {
     d.articleGrid = new PageGrid(d.sheet, {51, 271, 53, 53, 91, 90, 89, 90}, 18, 2);
     d.articleGrid->setObjectName(QStringLiteral("StringGrid2"));
     d.articleGrid->setFont(arialPx(13));
@@ -177,7 +177,7 @@ void buildArticles(DocumentPage& d) {
     d.ruleUnderArticles = rule(d.sheet, "Bevel1", {48, 376, 777, 2});
 }
 
-void buildTotals(DocumentPage& d) {
+void buildTotals(PageControls& d) {
     d.totalsBlock = panel(d.lowerBlock, "Panel6", 504, 0, arialPx(13, true));
     QWidget* p = d.totalsBlock;
     const QFont f = arialPx(13, true);
@@ -197,7 +197,7 @@ void buildTotals(DocumentPage& d) {
     d.payableForeignLabel = label(p, "Label61", 186, 128, zero, f);
 }
 
-void buildLower(DocumentPage& d) {
+void buildLower(PageControls& d) {
     d.lowerBlock = panel(d.sheet, "Memo4", 48, 384, arialPx(13));
     QWidget* p = d.lowerBlock;
     const QFont f = arialPx(13);
@@ -247,7 +247,7 @@ void buildLower(DocumentPage& d) {
     d.lowerBlock->fit();
 }
 
-void buildSignatures(DocumentPage& d) {
+void buildSignatures(PageControls& d) {
     d.ruleAboveSignatures = rule(d.sheet, "Bevel3", {56, 720, 737, 1});
     d.signatureBlock = panel(d.sheet, "Panel5", 80, 730, arialPx(13));
     QWidget* p = d.signatureBlock;
@@ -267,7 +267,7 @@ void buildSignatures(DocumentPage& d) {
     d.issuerSignatureCaption = label(p, "Label13", 467, 56, nameAndSignature, f);
 }
 
-void buildFooter(DocumentPage& d) {
+void buildFooter(PageControls& d) {
     d.footerLabel =
         label(d.sheet, "Label9", 72, 1144,
               QStringLiteral("Printed from QUILLMAR 2007, ") + QStringLiteral(QM_MAKER_NAME) +
@@ -281,7 +281,7 @@ void buildFooter(DocumentPage& d) {
 
 }  // namespace
 
-void DocPageLayout::build(DocumentPage& d, QWidget* canvas, QWidget* buttonColumn) {
+void DocPageLayout::build(PageControls& d, QWidget* canvas, QWidget* buttonColumn) {
     d.printButton = pictureButton(buttonColumn, {8, 13, 128, 76}, QStringLiteral("Отпечатай"),
                                   PageButtonPictures::print());
     d.newInvoiceButton =

@@ -34,8 +34,8 @@ using F = DocumentField;
 
 }  // namespace
 
-DocumentPage::DocumentPage(InvoiceRun& run, QWidget* parent)
-    : QWidget(parent, Qt::Window), run_(run) {
+DocumentPage::DocumentPage(InvoiceRun& run, Dialogs& dialogs, Shell& shell, QWidget* parent)
+    : QWidget(parent, Qt::Window), run_(run), dialogs_(dialogs), shell_(shell) {
     setObjectName(QStringLiteral("Doc"));
     setWindowTitle(QStringLiteral("Фактура"));
     setBackground(this, kScreenGrey);
@@ -70,59 +70,59 @@ void DocumentPage::build() {
     built_ = true;
     canvas_ = new QWidget;
     setBackground(canvas_, kScreenGrey);
-    DocPageLayout::build(*this, canvas_, buttonColumn_);
+    DocPageLayout::build(controls_, canvas_, buttonColumn_);
     // The column may be on screen already; children made afterwards are shown explicitly.
-    printButton->show();
-    newInvoiceButton->show();
-    canvas_->setFixedSize(sheet->geometry().right() + 1 + kMargin,
-                          sheet->geometry().bottom() + 1 + kMargin);
+    controls_.printButton->show();
+    controls_.newInvoiceButton->show();
+    canvas_->setFixedSize(controls_.sheet->geometry().right() + 1 + kMargin,
+                          controls_.sheet->geometry().bottom() + 1 + kMargin);
     scroll_->setWidget(canvas_);
     // No wider than the sheet, so that in a wide window the buttons stand right beside it.
     scroll_->setMaximumWidth(canvas_->width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
-    fieldLabels_ = {titleLabel,
-                    printMarkLabel,
-                    numberLineLabel,
-                    customerNameLabel,
-                    customerNameEnLabel,
-                    customerAddressLabel,
-                    customerAddressEnLabel,
-                    customerPersonLabel,
-                    customerPersonEnLabel,
-                    customerVatNumberLabel,
-                    customerIdLabel,
-                    supplierNameLabel,
-                    supplierNameLine2Label,
-                    supplierAddressLabel,
-                    supplierAddressLine2Label,
-                    supplierPersonLabel,
-                    supplierPersonEnLabel,
-                    supplierVatNumberLabel,
-                    supplierIdLabel,
-                    placeOfIssueLabel,
-                    placeOfIssueEnLabel,
-                    noteKindLabel,
-                    noteReferenceLabel,
-                    wordsLabel,
-                    groundLabel,
-                    newVehicleLabel,
-                    taxEventDateLabel,
-                    paymentDateLabel,
-                    paymentWayLabel,
-                    bankLabel,
-                    ibanLabel,
-                    bicLabel,
-                    netHomeLabel,
-                    netForeignLabel,
-                    vatCaptionLabel,
-                    vatHomeLabel,
-                    vatForeignLabel,
-                    payableHomeLabel,
-                    payableForeignLabel,
-                    recipientLabel,
-                    recipientEnLabel,
-                    issuerLabel,
-                    issuerEnLabel};
+    fieldLabels_ = {controls_.titleLabel,
+                    controls_.printMarkLabel,
+                    controls_.numberLineLabel,
+                    controls_.customerNameLabel,
+                    controls_.customerNameEnLabel,
+                    controls_.customerAddressLabel,
+                    controls_.customerAddressEnLabel,
+                    controls_.customerPersonLabel,
+                    controls_.customerPersonEnLabel,
+                    controls_.customerVatNumberLabel,
+                    controls_.customerIdLabel,
+                    controls_.supplierNameLabel,
+                    controls_.supplierNameLine2Label,
+                    controls_.supplierAddressLabel,
+                    controls_.supplierAddressLine2Label,
+                    controls_.supplierPersonLabel,
+                    controls_.supplierPersonEnLabel,
+                    controls_.supplierVatNumberLabel,
+                    controls_.supplierIdLabel,
+                    controls_.placeOfIssueLabel,
+                    controls_.placeOfIssueEnLabel,
+                    controls_.noteKindLabel,
+                    controls_.noteReferenceLabel,
+                    controls_.wordsLabel,
+                    controls_.groundLabel,
+                    controls_.newVehicleLabel,
+                    controls_.taxEventDateLabel,
+                    controls_.paymentDateLabel,
+                    controls_.paymentWayLabel,
+                    controls_.bankLabel,
+                    controls_.ibanLabel,
+                    controls_.bicLabel,
+                    controls_.netHomeLabel,
+                    controls_.netForeignLabel,
+                    controls_.vatCaptionLabel,
+                    controls_.vatHomeLabel,
+                    controls_.vatForeignLabel,
+                    controls_.payableHomeLabel,
+                    controls_.payableForeignLabel,
+                    controls_.recipientLabel,
+                    controls_.recipientEnLabel,
+                    controls_.issuerLabel,
+                    controls_.issuerEnLabel};
 
     connectHandlers();
     // The blocks sized themselves to their contents as they were made.
@@ -144,10 +144,10 @@ void DocumentPage::render() {
         if (fieldLabels_[i]->text() != shown)
             fieldLabels_[i]->setText(shown);
     }
-    numberLabel->setText(d.number);
+    controls_.numberLabel->setText(d.number);
     if (d.logo != shownLogo_) {
         shownLogo_ = d.logo;
-        logo->setPicture(LogoFile::storedLogo(d.logo));
+        controls_.logo->setPicture(LogoFile::storedLogo(d.logo));
     }
     renderArticles();
     renderNotes();
@@ -158,26 +158,26 @@ void DocumentPage::renderArticles() {
     const QList<QStringList>& rows = run_.document().articleRows;
     if (rows.isEmpty())
         return;  // nothing composed yet: the design's empty grid stays
-    articleGrid->setRowCount(int(rows.size()));
+    controls_.articleGrid->setRowCount(int(rows.size()));
     for (int row = 0; row < rows.size(); ++row)
         for (int column = 0; column < rows[row].size(); ++column)
-            articleGrid->setCell(column, row, rows[row][column]);
+            controls_.articleGrid->setCell(column, row, rows[row][column]);
     // The caption rows stay fixed above the articles; alone they are plain rows.
-    articleGrid->setFixedRows(rows.size() > 2 ? 2 : 0);
-    fitGridHeight(articleGrid);
+    controls_.articleGrid->setFixedRows(rows.size() > 2 ? 2 : 0);
+    fitGridHeight(controls_.articleGrid);
 }
 
 void DocumentPage::renderNotes() {
     const Document& d = run_.document();
-    if (noteBlock->isVisibleTo(sheet) != d.noteShown) {
-        noteBlock->setVisible(d.noteShown);
-        noteGrid->setVisible(d.noteShown);
-        ContentPanel::childChanged(noteGrid);
+    if (controls_.noteBlock->isVisibleTo(controls_.sheet) != d.noteShown) {
+        controls_.noteBlock->setVisible(d.noteShown);
+        controls_.noteGrid->setVisible(d.noteShown);
+        ContentPanel::childChanged(controls_.noteGrid);
     }
     for (int row = 0; row < Document::kNoteRows; ++row)
         for (int column = 0; column < Document::kNoteColumns; ++column)
-            if (noteGrid->cell(column, row) != d.noteCell(column, row))
-                noteGrid->setCell(column, row, d.noteCell(column, row));
+            if (controls_.noteGrid->cell(column, row) != d.noteCell(column, row))
+                controls_.noteGrid->setCell(column, row, d.noteCell(column, row));
 }
 
 QWidget* DocumentPage::panelOf(const PageLabel* label) const {
@@ -195,8 +195,10 @@ void DocumentPage::makeRoomForAddedLines() {
 void DocumentPage::showComposed() {
     build();
     render();
-    ruleAboveSignatures->resize(ruleUnderArticles->width(), ruleAboveSignatures->height());
-    titleLabel->move(sheet->width() / 2 - titleLabel->width() / 2, titleLabel->y());
+    controls_.ruleAboveSignatures->resize(controls_.ruleUnderArticles->width(),
+                                          controls_.ruleAboveSignatures->height());
+    controls_.titleLabel->move(controls_.sheet->width() / 2 - controls_.titleLabel->width() / 2,
+                               controls_.titleLabel->y());
     renderAndLayOut();
     arrange();
     show();
@@ -211,20 +213,22 @@ void DocumentPage::setReadOnly() {
         disconnect(label, &PageLabel::clicked, this, nullptr);
         label->unsetCursor();
     }
-    noteGrid->setTakesTyping(false);
-    disconnect(noteGrid, &PageGrid::cellChanged, this, nullptr);
-    printButton->setText(QStringLiteral("Отпечатай копие"));
-    disconnect(newInvoiceButton, &QToolButton::clicked, this, nullptr);
-    newInvoiceButton->setText(QStringLiteral("Запиши PDF"));
-    newInvoiceButton->setIcon(PageButtonPictures::savePdf());
-    connect(newInvoiceButton, &QToolButton::clicked, this, &DocumentPage::savePdfClicked);
+    controls_.noteGrid->setTakesTyping(false);
+    disconnect(controls_.noteGrid, &PageGrid::cellChanged, this, nullptr);
+    controls_.printButton->setText(QStringLiteral("Отпечатай копие"));
+    disconnect(controls_.newInvoiceButton, &QToolButton::clicked, this, nullptr);
+    controls_.newInvoiceButton->setText(QStringLiteral("Запиши PDF"));
+    controls_.newInvoiceButton->setIcon(PageButtonPictures::savePdf());
+    connect(controls_.newInvoiceButton, &QToolButton::clicked, this, &DocumentPage::savePdfClicked);
 }
 
 void DocumentPage::connectHandlers() {
-    connect(customerBlock, &ContentPanel::resized, this, &DocumentPage::customerBlockResized);
-    connect(lowerBlock, &ContentPanel::resized, this, &DocumentPage::lowerBlockResized);
-    connect(printButton, &QToolButton::clicked, this, &DocumentPage::printClicked);
-    connect(newInvoiceButton, &QToolButton::clicked, this, guarded([this] { startNewInvoice(); }));
+    connect(controls_.customerBlock, &ContentPanel::resized, this,
+            &DocumentPage::customerBlockResized);
+    connect(controls_.lowerBlock, &ContentPanel::resized, this, &DocumentPage::lowerBlockResized);
+    connect(controls_.printButton, &QToolButton::clicked, this, &DocumentPage::printClicked);
+    connect(controls_.newInvoiceButton, &QToolButton::clicked, this,
+            guarded([this] { startNewInvoice(); }));
 
     const auto onClick = [this](DocumentField field, void (DocumentPage::*handler)(DocumentField)) {
         PageLabel* label = fieldLabel(field);
@@ -242,28 +246,29 @@ void DocumentPage::connectHandlers() {
     // Another line of these fields has only the room the fields under them make for it. The
     // words field has room of its own under it and keeps the page's lines, beside its two-line
     // caption.
-    for (PageLabel* f :
-         {customerNameLabel, customerNameEnLabel, customerAddressLabel, customerAddressEnLabel,
-          customerPersonLabel, customerPersonEnLabel, groundLabel, newVehicleLabel})
+    for (PageLabel* f : {controls_.customerNameLabel, controls_.customerNameEnLabel,
+                         controls_.customerAddressLabel, controls_.customerAddressEnLabel,
+                         controls_.customerPersonLabel, controls_.customerPersonEnLabel,
+                         controls_.groundLabel, controls_.newVehicleLabel})
         f->setLinePitch(FieldEditing::kLineRoom);
     for (F f : {F::CustomerVatNumber, F::CustomerId, F::PlaceOfIssue, F::PlaceOfIssueEn,
                 F::TaxEventDate, F::PaymentDate, F::PaymentWay, F::Bank, F::Iban, F::Bic,
                 F::Recipient, F::RecipientEn, F::Issuer, F::IssuerEn})
         onClick(f, &DocumentPage::editPlainField);
-    numberLineLabel->setCursor(Qt::PointingHandCursor);
-    noteReferenceLabel->setCursor(Qt::PointingHandCursor);
-    connect(numberLineLabel, &PageLabel::clicked, this, guarded([this] {
+    controls_.numberLineLabel->setCursor(Qt::PointingHandCursor);
+    controls_.noteReferenceLabel->setCursor(Qt::PointingHandCursor);
+    connect(controls_.numberLineLabel, &PageLabel::clicked, this, guarded([this] {
                 editNumberLine();
                 run_.announceDocument();
             }));
-    connect(noteReferenceLabel, &PageLabel::clicked, this, guarded([this] {
+    connect(controls_.noteReferenceLabel, &PageLabel::clicked, this, guarded([this] {
                 editNoteReference();
                 run_.announceDocument();
             }));
 
     // What is typed into the note table belongs to the document.
     // An issued document's table keeps the recorded texts: what was typed is put back.
-    connect(noteGrid, &PageGrid::cellChanged, this,
+    connect(controls_.noteGrid, &PageGrid::cellChanged, this,
             guarded([this](int column, int row, const QString& text) {
                 if (row >= Document::kNoteRows || column >= Document::kNoteColumns)
                     return;
@@ -287,18 +292,18 @@ void DocumentPage::lowerBlockResized() {
 }
 
 void DocumentPage::arrange() {
-    PageArrangement::arrange(*this);
+    PageArrangement::arrange(controls_);
 }
 
 void DocumentPage::renderAndLayOut() {
     render();
-    PageArrangement::layOut(*this);
+    PageArrangement::layOut(controls_);
 }
 
 void DocumentPage::startNewInvoice() {
     // A fresh run of this very program; this run ends without the menu's closing steps, so
     // the settings file stays as it was. Whether the new run started is not examined.
-    Shell::current().startProgram(QCoreApplication::applicationFilePath(), {});
+    shell_.startProgram(QCoreApplication::applicationFilePath(), {});
     QCoreApplication::exit(0);
 }
 
@@ -306,26 +311,35 @@ void DocumentPage::editCustomerLine(DocumentField field) {
     const QFontMetrics metrics(fieldLabel(field)->font());
     FieldEditing::EditWrappedLabel(
         run_.documentToEdit(), field, FieldEditing::kCustomerLineLimit,
-        [&](const QString& text) { return metrics.horizontalAdvance(text); }, Dialogs::current());
+        [&](const QString& text) { return metrics.horizontalAdvance(text); }, dialogs_);
 }
 
 void DocumentPage::editLowerBlockLine(DocumentField field) {
     const QFontMetrics metrics(fieldLabel(field)->font());
     FieldEditing::EditWrappedLabel(
         run_.documentToEdit(), field, FieldEditing::kLowerBlockLineLimit,
-        [&](const QString& text) { return metrics.horizontalAdvance(text); }, Dialogs::current());
+        [&](const QString& text) { return metrics.horizontalAdvance(text); }, dialogs_);
 }
 
 void DocumentPage::editPlainField(DocumentField field) {
-    FieldEditing::plainEdit(run_.documentToEdit(), field, Dialogs::current());
+    FieldEditing::plainEdit(run_.documentToEdit(), field, dialogs_);
 }
 
 void DocumentPage::editNumberLine() {
-    FieldEditing::EditNumberLine(run_.documentToEdit(), Dialogs::current());
+    FieldEditing::EditNumberLine(run_.documentToEdit(), dialogs_);
 }
 
 void DocumentPage::editNoteReference() {
-    FieldEditing::EditNoteReference(run_.documentToEdit(), Dialogs::current());
+    FieldEditing::EditNoteReference(run_.documentToEdit(), dialogs_);
+}
+
+void DocumentPage::keepCapture(const QImage& capture) {
+    controls_.capture->setPicture(capture);
+}
+
+void DocumentPage::focusArticleGrid() {
+    build();
+    controls_.articleGrid->setFocus();
 }
 
 void DocumentPage::showEvent(QShowEvent* event) {

@@ -1,19 +1,17 @@
 #pragma once
 
 #include "core/document/DocumentField.h"
+#include "gui/document/PageControls.h"
 
 #include <QWidget>
 #include <array>
 
-class ContentPanel;
-class LineTable;
-class PageGrid;
-class PageLabel;
-class PagePicture;
-class PageRule;
-class QScrollArea;
-class QToolButton;
+class Dialogs;
 class InvoiceRun;
+class LineTable;
+class QImage;
+class QScrollArea;
+class Shell;
 
 // The document page: one A4 sheet, `sheet`, that shows the run's document as it will be
 // printed, with the "Отпечатай" and "Нова фактура" buttons beside it. The page renders the
@@ -22,15 +20,15 @@ class DocumentPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit DocumentPage(InvoiceRun& run, QWidget* parent = nullptr);
+    DocumentPage(InvoiceRun& run, Dialogs& dialogs, Shell& shell, QWidget* parent = nullptr);
 
     InvoiceRun& run() const { return run_; }
 
     // The label that shows a field of the document.
     PageLabel* fieldLabel(DocumentField field) const { return fieldLabels_[int(field)]; }
 
-    // Makes the page's controls, once; showing the page makes them too. Until then the members
-    // below are null.
+    // Makes the page's controls, once; showing the page makes them too. Until then the page
+    // has none: fieldLabel() and sheet() give null.
     void build();
     bool isBuilt() const { return built_; }
 
@@ -46,88 +44,15 @@ public:
     void setReadOnly();
     bool isReadOnly() const { return readOnly_; }
 
-    // Beside the sheet.
-    QToolButton* printButton{};       // "Отпечатай"
-    QToolButton* newInvoiceButton{};  // "Нова фактура"
-    PageLabel* numberLabel{};         // hidden: the document number as text
-
-    // The white A4 sheet that is printed.
-    QWidget* sheet{};
-
-    // Header: title, print mark, number and date line, logo.
-    PageLabel *titleLabel{}, *printMarkLabel{}, *numberLineLabel{};
-    PagePicture* logo{};
-
-    // Customer block: captions, then name, address and person lines (Bulgarian, English), VAT
-    // and identification numbers.
-    ContentPanel* customerBlock{};
-    PageLabel *customerCaption{}, *customerAddressCaption{}, *customerPersonCaption{},
-        *customerVatNumberCaption{}, *customerIdCaption{};
-    PageLabel *customerNameLabel{}, *customerNameEnLabel{}, *customerAddressLabel{},
-        *customerAddressEnLabel{}, *customerPersonLabel{}, *customerPersonEnLabel{},
-        *customerVatNumberLabel{}, *customerIdLabel{};
-
-    // Supplier block: captions, the own firm's lines, the place of issue.
-    ContentPanel* supplierBlock{};
-    PageLabel *supplierCaption{}, *supplierAddressCaption{}, *supplierPersonCaption{},
-        *supplierVatNumberCaption{}, *supplierIdCaption{}, *placeOfIssueCaption{};
-    PageLabel *supplierNameLabel{}, *supplierNameLine2Label{}, *supplierAddressLabel{},
-        *supplierAddressLine2Label{}, *supplierPersonLabel{}, *supplierPersonEnLabel{},
-        *supplierVatNumberLabel{}, *supplierIdLabel{};
-    PageLabel *placeOfIssueLabel{}, *placeOfIssueEnLabel{};
-
-    // Note block: the note kind and the reference to the corrected invoice.
-    ContentPanel* noteBlock{};
-    PageLabel *noteKindLabel{}, *noteReferenceLabel{};
-
-    // The article table and the rule under it.
-    PageGrid* articleGrid{};
-    PageRule* ruleUnderArticles{};
-
-    // Lower block: words, VAT ground, new-vehicle circumstances, dates, payment and bank rows,
-    // the note table and the totals.
-    ContentPanel* lowerBlock{};
-    PageLabel *wordsCaption{}, *wordsLabel{}, *groundLabel{}, *groundCaption{}, *newVehicleLabel{},
-        *newVehicleCaption{};
-    PageLabel *taxEventDateCaption{}, *taxEventDateLabel{}, *paymentDateCaption{},
-        *paymentDateLabel{};
-    PageLabel *paymentWayCaption{}, *paymentWayLabel{}, *bankCaption{}, *bankLabel{},
-        *ibanCaption{}, *ibanLabel{}, *bicCaption{}, *bicLabel{};
-    PageRule *ruleUnderWords{}, *ruleAbovePayment{};
-    PageGrid* noteGrid{};
-
-    // Totals block: tax basis, VAT, amount payable, each in leva and in the foreign currency.
-    ContentPanel* totalsBlock{};
-    PageLabel *netCaption{}, *netHomeLabel{}, *netForeignLabel{}, *vatCaptionLabel{},
-        *vatHomeLabel{}, *vatForeignLabel{}, *payableCaption{}, *payableHomeLabel{},
-        *payableForeignLabel{};
-    PageRule* ruleAbovePayable{};
-
-    PageRule* ruleAboveSignatures{};
-
-    // Signature block: recipient and issuer lines, signature lines and their captions.
-    ContentPanel* signatureBlock{};
-    PageLabel *recipientCaption{}, *recipientLabel{}, *recipientEnLabel{},
-        *recipientSignatureLine{}, *recipientSignatureCaption{};
-    PageLabel *issuerCaption{}, *issuerLabel{}, *issuerEnLabel{}, *issuerSignatureLine{},
-        *issuerSignatureCaption{};
-
-    // Footer, and the hidden picture that holds the captured page.
-    PageLabel* footerLabel{};
-    PagePicture* capture{};
-
-    // Handlers and actions.
-    void firstLayOut();
-    void customerBlockResized();
-    void lowerBlockResized();
-    void arrange();
+    // The white A4 sheet that is printed and captured; null until the page is built.
+    QWidget* sheet() const { return controls_.sheet; }
+    // Puts the captured page into the sheet's hidden picture, where printing keeps it.
+    void keepCapture(const QImage& capture);
+    // Builds the page and gives the article table the keyboard.
+    void focusArticleGrid();
+    // Renders the document and lays the page out: the print mark and the number line centred
+    // under the title, the totals aligned at one right edge with their currencies.
     void renderAndLayOut();
-    void startNewInvoice();
-    void editCustomerLine(DocumentField field);
-    void editLowerBlockLine(DocumentField field);
-    void editPlainField(DocumentField field);
-    void editNumberLine();
-    void editNoteReference();
 
 signals:
     // "Отпечатай" was pressed: the print dialog shows itself.
@@ -142,6 +67,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void firstLayOut();
+    void customerBlockResized();
+    void lowerBlockResized();
+    void arrange();
+    void startNewInvoice();
+    void editCustomerLine(DocumentField field);
+    void editLowerBlockLine(DocumentField field);
+    void editPlainField(DocumentField field);
+    void editNumberLine();
+    void editNoteReference();
     void connectHandlers();
     void renderArticles();
     void renderNotes();
@@ -149,6 +84,9 @@ private:
     QWidget* panelOf(const PageLabel* label) const;
 
     InvoiceRun& run_;
+    Dialogs& dialogs_;
+    Shell& shell_;
+    PageControls controls_;
     std::array<PageLabel*, int(DocumentField::Count)> fieldLabels_{};
     bool built_ = false;
     int roomMade_ = 0;  // how many of the document's added lines have their room

@@ -1,7 +1,7 @@
 #include "gui/document/PageArrangement.h"
 
 #include "gui/document/ContentPanel.h"
-#include "gui/document/DocumentPage.h"
+#include "gui/document/PageControls.h"
 #include "gui/document/PageGrid.h"
 #include "gui/document/PageLabel.h"
 #include "gui/document/PageRule.h"
@@ -29,7 +29,7 @@ void centreUnder(QWidget* w, const QWidget* title) {
 
 }  // namespace
 
-void arrange(DocumentPage& d) {
+void arrange(PageControls& d) {
     setTop(d.noteBlock, bottom(d.customerBlock) + 2);
     setTop(d.articleGrid, std::max(bottom(d.noteBlock), bottom(d.supplierBlock)) + 5);
     setTop(d.ruleUnderArticles, bottom(d.articleGrid) + 15);
@@ -38,7 +38,7 @@ void arrange(DocumentPage& d) {
     setTop(d.signatureBlock, bottom(d.ruleAboveSignatures) + 9);
 }
 
-void layOut(DocumentPage& d) {
+void layOut(PageControls& d) {
     centreUnder(d.printMarkLabel, d.titleLabel);
     centreUnder(d.numberLineLabel, d.titleLabel);
 

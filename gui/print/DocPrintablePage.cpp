@@ -1,27 +1,24 @@
 #include "gui/print/DocPrintablePage.h"
 
 #include "gui/document/DocumentPage.h"
-#include "gui/document/PageGrid.h"
 #include "gui/document/PageLabel.h"
-#include "gui/document/PagePicture.h"
 #include "gui/platform/Fonts.h"
 
 #include <utility>
 
 void DocPrintablePage::focusGrid() {
-    doc_.build();
-    doc_.articleGrid->setFocus();
+    doc_.focusArticleGrid();
 }
 
 void DocPrintablePage::whitenFillInLabels() {
     // Whitened again before a restore, the labels keep the backgrounds first saved.
     const bool saved = !whitened_.isEmpty();
-    for (PageLabel* label :
-         {doc_.numberLineLabel, doc_.customerNameLabel, doc_.customerAddressLabel,
-          doc_.customerPersonLabel, doc_.customerVatNumberLabel, doc_.customerIdLabel,
-          doc_.noteReferenceLabel, doc_.placeOfIssueLabel, doc_.wordsLabel, doc_.groundLabel,
-          doc_.paymentWayLabel, doc_.bankLabel, doc_.ibanLabel, doc_.bicLabel, doc_.recipientLabel,
-          doc_.issuerLabel, doc_.newVehicleLabel, doc_.taxEventDateLabel, doc_.paymentDateLabel}) {
+    using F = DocumentField;
+    for (F field : {F::NumberLine, F::CustomerName, F::CustomerAddress, F::CustomerPerson,
+                    F::CustomerVatNumber, F::CustomerId, F::NoteReference, F::PlaceOfIssue,
+                    F::Words, F::Ground, F::PaymentWay, F::Bank, F::Iban, F::Bic, F::Recipient,
+                    F::Issuer, F::NewVehicle, F::TaxEventDate, F::PaymentDate}) {
+        PageLabel* label = doc_.fieldLabel(field);
         if (!saved)
             whitened_ << Background{label, label->palette(), label->autoFillBackground()};
         setBackground(label, Qt::white);
@@ -40,9 +37,9 @@ void DocPrintablePage::New() {
 }
 
 QWidget* DocPrintablePage::sheet() {
-    return doc_.sheet;
+    return doc_.sheet();
 }
 
 void DocPrintablePage::keepCapture(const QImage& capture) {
-    doc_.capture->setPicture(capture);
+    doc_.keepCapture(capture);
 }

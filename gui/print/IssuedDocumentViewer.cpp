@@ -67,7 +67,7 @@ void IssuedDocumentViewer::open(qint64 id) {
     pdfFile_ = StoredPdfPath(imageFolder_, issued.pdfFile).isEmpty() ? QString() : issued.pdfFile;
     number_ = issued.number;
 
-    page_ = std::make_unique<DocumentPage>(run);
+    page_ = std::make_unique<DocumentPage>(run, dialogs_, shell_);
     page_->setReadOnly();
     // Given to the page once it is read-only, so that nothing re-marks its amounts.
     run.document() = d;
@@ -125,6 +125,6 @@ void IssuedDocumentViewer::savePdf() {
     QFile stored(QDir(imageFolder_).filePath(pdfFile_));
     const QByteArray bytes = !pdfFile_.isEmpty() && stored.open(QIODevice::ReadOnly)
                                  ? stored.readAll()
-                                 : PrintStep::pdfBytes(page_->sheet);
+                                 : PrintStep::pdfBytes(page_->sheet());
     replaceExportedFile(*path, bytes);
 }

@@ -58,7 +58,7 @@ Program::Program(const QString& startDirectory, const QString& installDirectory,
 
     takeTarget_ = std::make_unique<DocumentTakeTarget>(*run_, dialogs_);
     browser_ = std::make_unique<RegisterBrowser>(startDirectory_, *takeTarget_, dialogs_);
-    page_ = std::make_unique<DocumentPage>(*run_);
+    page_ = std::make_unique<DocumentPage>(*run_, dialogs_, shell_);
 
     printablePage_ = std::make_unique<DocPrintablePage>(*page_);
     printDialog_ = std::make_unique<PrintDialog>(*printablePage_, *run_, imageFolder(), page_.get(),

@@ -46,7 +46,7 @@ int print(const QString& start, std::int64_t k) {
         TakeSteps::takeGoods(goods, goods.text(QStringLiteral("Описание на стока/услуга")), run,
                              unattended);
     }
-    DocumentPage page(run);
+    DocumentPage page(run, unattended, shell);
     DocPrintablePage printable(page);
     QPrinter printer;
     PrintStep step(printable, run, printer, unattended, shell);

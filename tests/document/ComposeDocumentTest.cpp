@@ -32,6 +32,8 @@
 
 namespace {
 
+using F = DocumentField;
+
 const QString kCreditNote = "Кредитно известие / Credit note";
 
 // Real register files in a start folder, the line table screen, the browser and the page wired
@@ -77,7 +79,7 @@ protected:
     // The tops of the lower block's controls, in their order.
     QList<int> lowerTops() const {
         QList<int> tops;
-        for (const QObject* o : doc->lowerBlock->children())
+        for (const QObject* o : child<ContentPanel>(*doc, "Memo4")->children())
             if (auto* w = qobject_cast<const QWidget*>(o))
                 tops << w->y();
         return tops;
@@ -104,53 +106,55 @@ TEST_F(Compose, WorkedExampleFillsAndShowsThePage) {
     EXPECT_TRUE(program->run().composed());
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(form4->isVisible());
-    EXPECT_EQ(d.titleLabel->text(), "ФАКТУРА / INVOICE");
-    EXPECT_EQ(d.titleLabel->x(), 859 / 2 - d.titleLabel->width() / 2);
-    EXPECT_EQ(d.netHomeLabel->text(), "37.50 BGL");
-    EXPECT_EQ(d.vatHomeLabel->text(), "7.50 BGL");
-    EXPECT_EQ(d.payableHomeLabel->text(), "45.00 BGL");
-    EXPECT_EQ(d.payableForeignLabel->text(), "23.00 EUR");
-    EXPECT_EQ(d.vatCaptionLabel->text(),
+    EXPECT_EQ(d.fieldLabel(F::Title)->text(), "ФАКТУРА / INVOICE");
+    EXPECT_EQ(d.fieldLabel(F::Title)->x(), 859 / 2 - d.fieldLabel(F::Title)->width() / 2);
+    EXPECT_EQ(d.fieldLabel(F::NetHome)->text(), "37.50 BGL");
+    EXPECT_EQ(d.fieldLabel(F::VatHome)->text(), "7.50 BGL");
+    EXPECT_EQ(d.fieldLabel(F::PayableHome)->text(), "45.00 BGL");
+    EXPECT_EQ(d.fieldLabel(F::PayableForeign)->text(), "23.00 EUR");
+    EXPECT_EQ(d.fieldLabel(F::VatCaption)->text(),
               "Данъчна ставка 20%\nразмер на данъка\nVAT 20%\nTotal VAT");
-    EXPECT_EQ(d.wordsLabel->text(), "четиридесет и пет BGL\ntwenty three EUR");
+    EXPECT_EQ(d.fieldLabel(F::Words)->text(), "четиридесет и пет BGL\ntwenty three EUR");
 
     // The number follows the invoice counter; the register keeps its counter.
-    EXPECT_EQ(d.numberLabel->text(), "0000000042");
+    EXPECT_EQ(child<PageLabel>(d, "NO")->text(), "0000000042");
     const QString numberLine = "№ 0000000042 / Дата(Date): ";
-    ASSERT_TRUE(d.numberLineLabel->text().startsWith(numberLine))
-        << d.numberLineLabel->text().toStdString();
-    const QString date = d.numberLineLabel->text().mid(numberLine.size());
+    ASSERT_TRUE(d.fieldLabel(F::NumberLine)->text().startsWith(numberLine))
+        << d.fieldLabel(F::NumberLine)->text().toStdString();
+    const QString date = d.fieldLabel(F::NumberLine)->text().mid(numberLine.size());
     EXPECT_TRUE(today.names(date));
-    EXPECT_EQ(d.taxEventDateLabel->text(), date);
-    EXPECT_EQ(d.paymentDateLabel->text(), date);
+    EXPECT_EQ(d.fieldLabel(F::TaxEventDate)->text(), date);
+    EXPECT_EQ(d.fieldLabel(F::PaymentDate)->text(), date);
     EXPECT_EQ(folder.rows("Firm.db", "SELECT \"Фактура №\" FROM Firm"), QStringList{"0000000041"});
 
     // The own firm and the bank came through the browser's take.
-    EXPECT_EQ(d.supplierNameLabel->text(), "Квилмар ООД");
-    EXPECT_EQ(d.supplierAddressLabel->text(), "София, ул. Шипка 1");
-    EXPECT_EQ(d.bankLabel->text(), "Банка ДСК");
-    EXPECT_EQ(d.ibanLabel->text(), "BG80STSA93000012345678");
-    EXPECT_EQ(d.bicLabel->text(), "STSABGSF");
+    EXPECT_EQ(d.fieldLabel(F::SupplierName)->text(), "Квилмар ООД");
+    EXPECT_EQ(d.fieldLabel(F::SupplierAddress)->text(), "София, ул. Шипка 1");
+    EXPECT_EQ(d.fieldLabel(F::Bank)->text(), "Банка ДСК");
+    EXPECT_EQ(d.fieldLabel(F::Iban)->text(), "BG80STSA93000012345678");
+    EXPECT_EQ(d.fieldLabel(F::Bic)->text(), "STSABGSF");
 
     // The article table: captions fixed above the one article.
     const LineTable& table = form1->table();
-    ASSERT_EQ(d.articleGrid->rowCount(), 3);
+    ASSERT_EQ(child<PageGrid>(d, "StringGrid2")->rowCount(), 3);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 8; ++column)
-            EXPECT_EQ(d.articleGrid->cell(column, row), table.cell(row, column));
-    EXPECT_EQ(d.articleGrid->fixedRows(), 2);
-    EXPECT_EQ(d.articleGrid->height(), 3 * 19 + 3);
-    EXPECT_EQ(d.ruleAboveSignatures->width(), d.ruleUnderArticles->width());
+            EXPECT_EQ(child<PageGrid>(d, "StringGrid2")->cell(column, row),
+                      table.cell(row, column));
+    EXPECT_EQ(child<PageGrid>(d, "StringGrid2")->fixedRows(), 2);
+    EXPECT_EQ(child<PageGrid>(d, "StringGrid2")->height(), 3 * 19 + 3);
+    EXPECT_EQ(child<PageRule>(d, "Bevel3")->width(), child<PageRule>(d, "Bevel1")->width());
 
     // Room for the second line of words: everything under the words' top moved by 12.
     const QList<int> after = lowerTops();
     for (int i = 0; i < tops.size(); ++i)
         EXPECT_EQ(after[i], tops[i] + (tops[i] > 0 ? 12 : 0)) << i;
-    EXPECT_EQ(d.lowerBlock->y(), d.ruleUnderArticles->y() + d.ruleUnderArticles->height() + 6);
-    EXPECT_EQ(d.signatureBlock->y(),
-              d.ruleAboveSignatures->y() + d.ruleAboveSignatures->height() + 9);
-    EXPECT_FALSE(d.noteBlock->isVisible());
-    EXPECT_FALSE(d.noteGrid->isVisible());
+    EXPECT_EQ(child<ContentPanel>(d, "Memo4")->y(),
+              child<PageRule>(d, "Bevel1")->y() + child<PageRule>(d, "Bevel1")->height() + 6);
+    EXPECT_EQ(child<ContentPanel>(d, "Panel5")->y(),
+              child<PageRule>(d, "Bevel3")->y() + child<PageRule>(d, "Bevel3")->height() + 9);
+    EXPECT_FALSE(child<ContentPanel>(d, "Panel2")->isVisible());
+    EXPECT_FALSE(child<PageGrid>(d, "StringGrid1")->isVisible());
 }
 
 // The run joins its screens through its own operations: an edit left open in the browser is
@@ -201,13 +205,13 @@ TEST_F(Compose, TheScreensMeetThroughTheRunsOperations) {
 TEST_F(Compose, ComposingAgainProposesTheSameNumberAndMarksOnce) {
     addArticle("37.50");
     compose();
-    const int payment = doc->paymentWayLabel->y();
+    const int payment = doc->fieldLabel(F::PaymentWay)->y();
     compose();
-    EXPECT_EQ(doc->numberLabel->text(), "0000000042");
-    EXPECT_EQ(doc->payableHomeLabel->text(), "45.00 BGL");
-    EXPECT_EQ(doc->payableForeignLabel->text(), "23.00 EUR");
+    EXPECT_EQ(child<PageLabel>(*doc, "NO")->text(), "0000000042");
+    EXPECT_EQ(doc->fieldLabel(F::PayableHome)->text(), "45.00 BGL");
+    EXPECT_EQ(doc->fieldLabel(F::PayableForeign)->text(), "23.00 EUR");
     // Each composition that writes words makes room again.
-    EXPECT_EQ(doc->paymentWayLabel->y(), payment + 12);
+    EXPECT_EQ(doc->fieldLabel(F::PaymentWay)->y(), payment + 12);
 }
 
 TEST_F(Compose, DocumentTypeChoosesTheCounter) {
@@ -219,26 +223,26 @@ TEST_F(Compose, DocumentTypeChoosesTheCounter) {
     for (const auto& [type, number] : cases) {
         child<QComboBox>(form1, "ComboBox2")->setEditText(type);
         compose();
-        EXPECT_EQ(doc->numberLabel->text(), number) << type.toStdString();
-        EXPECT_EQ(doc->titleLabel->text(), type);
+        EXPECT_EQ(child<PageLabel>(*doc, "NO")->text(), number) << type.toStdString();
+        EXPECT_EQ(doc->fieldLabel(F::Title)->text(), type);
     }
 }
 
 TEST_F(Compose, LongCounterIsNotShortened) {
     setFirm("12345678901", "0");
     compose();
-    EXPECT_EQ(doc->numberLabel->text(), "12345678902");
+    EXPECT_EQ(child<PageLabel>(*doc, "NO")->text(), "12345678902");
 }
 
 TEST_F(Compose, EmptyTableKeepsPlainCaptionsAndNoWords) {
     const QList<int> tops = lowerTops();
     compose();
-    EXPECT_EQ(doc->articleGrid->rowCount(), 2);
-    EXPECT_EQ(doc->articleGrid->fixedRows(), 0);
-    EXPECT_EQ(doc->articleGrid->height(), 41);
-    EXPECT_EQ(doc->wordsLabel->text(), QString(76, u'.'));
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->rowCount(), 2);
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->fixedRows(), 0);
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->height(), 41);
+    EXPECT_EQ(doc->fieldLabel(F::Words)->text(), QString(76, u'.'));
     EXPECT_EQ(lowerTops(), tops);
-    EXPECT_EQ(doc->payableHomeLabel->text(), "0 BGL");
+    EXPECT_EQ(doc->fieldLabel(F::PayableHome)->text(), "0 BGL");
     EXPECT_TRUE(doc->isVisible());
 }
 
@@ -246,25 +250,26 @@ TEST_F(Compose, SevenRowsMakeTheTable136High) {
     for (int i = 0; i < 5; ++i)
         addArticle("10");
     compose();
-    EXPECT_EQ(doc->articleGrid->rowCount(), 7);
-    EXPECT_EQ(doc->articleGrid->fixedRows(), 2);
-    EXPECT_EQ(doc->articleGrid->height(), 136);
-    EXPECT_EQ(doc->ruleUnderArticles->y(), doc->articleGrid->y() + 136 + 15);
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->rowCount(), 7);
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->fixedRows(), 2);
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->height(), 136);
+    EXPECT_EQ(child<PageRule>(*doc, "Bevel1")->y(),
+              child<PageGrid>(*doc, "StringGrid2")->y() + 136 + 15);
 }
 
 TEST_F(Compose, NoteKindShowsTheNoteBlockWithItsCaptions) {
     child<QComboBox>(form1, "ComboBox1")->setCurrentText(kCreditNote);
     compose();
-    EXPECT_TRUE(doc->noteBlock->isVisible());
-    EXPECT_TRUE(doc->noteGrid->isVisible());
-    EXPECT_EQ(doc->noteKindLabel->text(), kCreditNote);
-    const PageGrid* notes = doc->noteGrid;
+    EXPECT_TRUE(child<ContentPanel>(*doc, "Panel2")->isVisible());
+    EXPECT_TRUE(child<PageGrid>(*doc, "StringGrid1")->isVisible());
+    EXPECT_EQ(doc->fieldLabel(F::NoteKind)->text(), kCreditNote);
+    const PageGrid* notes = child<PageGrid>(*doc, "StringGrid1");
     EXPECT_EQ(QStringList({notes->cell(0, 0), notes->cell(1, 0), notes->cell(2, 0)}),
               QStringList({"№", "Кредит с/ка", "Сума"}));
     EXPECT_EQ(QStringList({notes->cell(0, 1), notes->cell(1, 1), notes->cell(2, 1)}),
               QStringList({"No", "Credit account", "Sum"}));
     // The shown note table is part of the lower block's extent.
-    EXPECT_GE(doc->lowerBlock->width(), notes->x() + notes->width());
+    EXPECT_GE(child<ContentPanel>(*doc, "Memo4")->width(), notes->x() + notes->width());
 
     child<QComboBox>(form1, "ComboBox1")->setCurrentText("Дебитно известие / Debit note");
     compose();
@@ -273,32 +278,32 @@ TEST_F(Compose, NoteKindShowsTheNoteBlockWithItsCaptions) {
 
     child<QComboBox>(form1, "ComboBox1")->setCurrentText("");
     compose();
-    EXPECT_FALSE(doc->noteBlock->isVisible());
-    EXPECT_FALSE(doc->noteGrid->isVisible());
+    EXPECT_FALSE(child<ContentPanel>(*doc, "Panel2")->isVisible());
+    EXPECT_FALSE(child<PageGrid>(*doc, "StringGrid1")->isVisible());
 }
 
 TEST_F(Compose, TypedNoteShowsTheNoteTableWithoutAnAccountCaption) {
     child<QComboBox>(form1, "ComboBox1")->setCurrentText("Известие за корекция");
     compose();
-    EXPECT_TRUE(doc->noteGrid->isVisible());
-    EXPECT_EQ(doc->noteGrid->cell(0, 0), "№");
-    EXPECT_EQ(doc->noteGrid->cell(1, 0), "");
-    EXPECT_EQ(doc->noteGrid->cell(1, 1), "");
-    EXPECT_EQ(doc->noteGrid->cell(2, 1), "Sum");
+    EXPECT_TRUE(child<PageGrid>(*doc, "StringGrid1")->isVisible());
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid1")->cell(0, 0), "№");
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid1")->cell(1, 0), "");
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid1")->cell(1, 1), "");
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid1")->cell(2, 1), "Sum");
 }
 
 TEST_F(Compose, TotalBelowOneLevKeepsTheWordsItHad) {
     addArticle("37.50");
     compose();
-    const QString words = doc->wordsLabel->text();
+    const QString words = doc->fieldLabel(F::Words)->text();
     const QList<int> tops = lowerTops();
     child<QAction>(form1, "Clear1")->trigger();
     addArticle("0.40");
     ASSERT_EQ(form1->table().totals.payableHome.textCents(), "0.48");
     compose();
-    EXPECT_EQ(doc->wordsLabel->text(), words);
+    EXPECT_EQ(doc->fieldLabel(F::Words)->text(), words);
     EXPECT_EQ(lowerTops(), tops);
-    EXPECT_EQ(doc->payableHomeLabel->text(), "0.48 BGL");
+    EXPECT_EQ(doc->fieldLabel(F::PayableHome)->text(), "0.48 BGL");
 }
 
 TEST_F(Compose, CreditNoteWithNegativeAmountsIsSpelled) {
@@ -307,10 +312,10 @@ TEST_F(Compose, CreditNoteWithNegativeAmountsIsSpelled) {
     ASSERT_TRUE(form1->table().totals.payableHome.isNegative());
     compose();
     EXPECT_TRUE(doc->isVisible());
-    EXPECT_TRUE(doc->wordsLabel->text().startsWith("минус "))
-        << doc->wordsLabel->text().toStdString();
-    EXPECT_TRUE(doc->wordsLabel->text().contains("\nminus "))
-        << doc->wordsLabel->text().toStdString();
+    EXPECT_TRUE(doc->fieldLabel(F::Words)->text().startsWith("минус "))
+        << doc->fieldLabel(F::Words)->text().toStdString();
+    EXPECT_TRUE(doc->fieldLabel(F::Words)->text().contains("\nminus "))
+        << doc->fieldLabel(F::Words)->text().toStdString();
 }
 
 TEST_F(Compose, CounterThatIsNoNumberStopsWithAClearMessage) {
@@ -322,11 +327,11 @@ TEST_F(Compose, CounterThatIsNoNumberStopsWithAClearMessage) {
     EXPECT_TRUE(dialogs.errors()[0].contains("\"Фактура №\"")) << dialogs.errors()[0].toStdString();
     // The steps before stay; the page is not shown and the browser is closed.
     EXPECT_TRUE(program->run().composed());
-    EXPECT_EQ(doc->payableHomeLabel->text(), "45.00");
-    EXPECT_EQ(doc->articleGrid->rowCount(), 3);
+    EXPECT_EQ(doc->fieldLabel(F::PayableHome)->text(), "45.00");
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->rowCount(), 3);
     EXPECT_FALSE(doc->isVisible());
     EXPECT_FALSE(form4->isVisible());
-    EXPECT_EQ(doc->numberLineLabel->text(), "№ 0000000001 / Дата(Date): дд.мм.гггг");
+    EXPECT_EQ(doc->fieldLabel(F::NumberLine)->text(), "№ 0000000001 / Дата(Date): дд.мм.гггг");
 }
 
 // The process's locale, C's and Qt's, switched for a while: "C.UTF-8" or "bg_BG.UTF-8".
@@ -355,7 +360,7 @@ public:
     QImage page(const QString& price, const QString& quantity) {
         addArticle(price, quantity);
         compose();
-        return doc->sheet->grab().toImage();
+        return doc->sheet()->grab().toImage();
     }
 };
 

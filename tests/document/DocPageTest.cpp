@@ -19,18 +19,20 @@
 
 namespace {
 
+using F = DocumentField;
+
 using DocPage = PageFixture;
 
 TEST_F(DocPage, WindowSheetAndButtons) {
     EXPECT_EQ(doc->windowTitle(), "Фактура");
     EXPECT_TRUE(doc->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(doc->sheet->geometry(), QRect(8, 8, 859, 1168));
-    EXPECT_TRUE(doc->sheet->autoFillBackground());
-    EXPECT_EQ(doc->sheet->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(doc->sheet()->geometry(), QRect(8, 8, 859, 1168));
+    EXPECT_TRUE(doc->sheet()->autoFillBackground());
+    EXPECT_EQ(doc->sheet()->palette().color(QPalette::Window), QColor(Qt::white));
 
     const std::tuple<QToolButton*, QRect, QString> buttons[] = {
-        {doc->printButton, {8, 13, 128, 76}, "Отпечатай"},
-        {doc->newInvoiceButton, {8, 96, 128, 76}, "Нова фактура"},
+        {child<QToolButton>(*doc, "SpeedButton1"), {8, 13, 128, 76}, "Отпечатай"},
+        {child<QToolButton>(*doc, "SpeedButton3"), {8, 96, 128, 76}, "Нова фактура"},
     };
     for (const auto& [button, place, text] : buttons) {
         EXPECT_EQ(button->geometry(), place);
@@ -38,42 +40,44 @@ TEST_F(DocPage, WindowSheetAndButtons) {
         EXPECT_FALSE(button->icon().isNull());
         EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         EXPECT_EQ(button->font().pixelSize(), 11);
-        EXPECT_FALSE(button->isAncestorOf(doc->sheet));
+        EXPECT_FALSE(button->isAncestorOf(doc->sheet()));
         EXPECT_TRUE(button->isVisible());
     }
-    EXPECT_NE(doc->printButton->icon().cacheKey(), doc->newInvoiceButton->icon().cacheKey());
+    EXPECT_NE(child<QToolButton>(*doc, "SpeedButton1")->icon().cacheKey(),
+              child<QToolButton>(*doc, "SpeedButton3")->icon().cacheKey());
 
     // Beside the sheet and never printed: the number.
-    EXPECT_FALSE(doc->sheet->isAncestorOf(doc->numberLabel));
-    EXPECT_FALSE(doc->numberLabel->isVisible());
-    EXPECT_EQ(doc->numberLabel->text(), "0");
-    EXPECT_EQ(doc->numberLabel->pos(), QPoint(888, 320));
+    EXPECT_FALSE(doc->sheet()->isAncestorOf(child<PageLabel>(*doc, "NO")));
+    EXPECT_FALSE(child<PageLabel>(*doc, "NO")->isVisible());
+    EXPECT_EQ(child<PageLabel>(*doc, "NO")->text(), "0");
+    EXPECT_EQ(child<PageLabel>(*doc, "NO")->pos(), QPoint(888, 320));
 
-    EXPECT_EQ(doc->logo->geometry(), QRect(600, 8, 233, 97));
-    EXPECT_TRUE(doc->logo->picture().isNull());
-    EXPECT_EQ(doc->capture->geometry(), QRect(792, 1128, 42, 35));
-    EXPECT_FALSE(doc->capture->isVisible());
+    EXPECT_EQ(child<PagePicture>(*doc, "Image2")->geometry(), QRect(600, 8, 233, 97));
+    EXPECT_TRUE(child<PagePicture>(*doc, "Image2")->picture().isNull());
+    EXPECT_EQ(child<PagePicture>(*doc, "Image1")->geometry(), QRect(792, 1128, 42, 35));
+    EXPECT_FALSE(child<PagePicture>(*doc, "Image1")->isVisible());
 
-    EXPECT_EQ(doc->articleGrid->geometry().topLeft(), QPoint(32, 324));
-    EXPECT_EQ(doc->articleGrid->width(), 800);
-    EXPECT_EQ(doc->articleGrid->columnCount(), 8);
-    EXPECT_EQ(doc->articleGrid->rowCount(), 2);
-    EXPECT_EQ(doc->articleGrid->fixedRows(), 0);
-    EXPECT_EQ(doc->articleGrid->font().pixelSize(), 13);
-    EXPECT_EQ(doc->noteGrid->parentWidget(), doc->lowerBlock);
-    EXPECT_EQ(doc->noteGrid->geometry(), QRect(480, 216, 270, 110));
-    EXPECT_EQ(doc->noteGrid->columnCount(), 3);
-    EXPECT_EQ(doc->noteGrid->fixedRows(), 2);
-    EXPECT_FALSE(doc->noteGrid->isVisible());
-    EXPECT_FALSE(doc->noteBlock->isVisible());
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->geometry().topLeft(), QPoint(32, 324));
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->width(), 800);
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->columnCount(), 8);
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->rowCount(), 2);
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->fixedRows(), 0);
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->font().pixelSize(), 13);
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid1")->parentWidget(),
+              child<ContentPanel>(*doc, "Memo4"));
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid1")->geometry(), QRect(480, 216, 270, 110));
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid1")->columnCount(), 3);
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid1")->fixedRows(), 2);
+    EXPECT_FALSE(child<PageGrid>(*doc, "StringGrid1")->isVisible());
+    EXPECT_FALSE(child<ContentPanel>(*doc, "Panel2")->isVisible());
     for (const auto& [rule, place] : std::initializer_list<std::pair<PageRule*, QRect>>{
-             {doc->ruleUnderWords, {16, 36, 401, 2}},
-             {doc->ruleAbovePayment, {0, 212, 377, 2}},
-             {doc->ruleAbovePayable, {0, 108, 241, 2}}})
+             {child<PageRule>(*doc, "Bevel2"), {16, 36, 401, 2}},
+             {child<PageRule>(*doc, "Bevel6"), {0, 212, 377, 2}},
+             {child<PageRule>(*doc, "Bevel4"), {0, 108, 241, 2}}})
         EXPECT_EQ(rule->geometry(), place);
-    EXPECT_EQ(doc->ruleUnderArticles->geometry().left(), 48);
-    EXPECT_EQ(doc->ruleUnderArticles->size(), QSize(777, 2));
-    EXPECT_EQ(doc->ruleAboveSignatures->size(), QSize(737, 1));
+    EXPECT_EQ(child<PageRule>(*doc, "Bevel1")->geometry().left(), 48);
+    EXPECT_EQ(child<PageRule>(*doc, "Bevel1")->size(), QSize(777, 2));
+    EXPECT_EQ(child<PageRule>(*doc, "Bevel3")->size(), QSize(737, 1));
 }
 
 // The part of `w` that is not cut off by the window or by any panel or scrolled area it is in.
@@ -95,8 +99,9 @@ TEST_F(DocPage, ItsOwnButtonsAreInViewAsItOpens) {
             EXPECT_EQ(doc->size(), QSize(926, 549));
         }
         // The sheet takes what the window has beside the buttons.
-        EXPECT_GE(shownPart(doc->sheet).width(), doc->width() - 200);
-        for (QToolButton* button : {doc->printButton, doc->newInvoiceButton}) {
+        EXPECT_GE(shownPart(doc->sheet()).width(), doc->width() - 200);
+        for (QToolButton* button :
+             {child<QToolButton>(*doc, "SpeedButton1"), child<QToolButton>(*doc, "SpeedButton3")}) {
             SCOPED_TRACE(button->text().toStdString());
             EXPECT_TRUE(button->isVisible());
             EXPECT_EQ(shownPart(button).size(), button->size());
@@ -105,54 +110,67 @@ TEST_F(DocPage, ItsOwnButtonsAreInViewAsItOpens) {
 }
 
 TEST_F(DocPage, FooterNamesTheMaker) {
-    EXPECT_TRUE(doc->footerLabel->text().startsWith("Printed from QUILLMAR 2007, " QM_MAKER_NAME));
-    EXPECT_TRUE(doc->footerLabel->text().endsWith(QM_MAKER_CONTACT));
-    EXPECT_EQ(doc->footerLabel->lineCount(), 1);
+    EXPECT_TRUE(child<PageLabel>(*doc, "Label9")
+                    ->text()
+                    .startsWith("Printed from QUILLMAR 2007, " QM_MAKER_NAME));
+    EXPECT_TRUE(child<PageLabel>(*doc, "Label9")->text().endsWith(QM_MAKER_CONTACT));
+    EXPECT_EQ(child<PageLabel>(*doc, "Label9")->lineCount(), 1);
 }
 
 TEST_F(DocPage, FreshPageArrangesItsBlocks) {
     // One line of Arial 13 is 16 pixels, so the blocks have their design heights.
-    EXPECT_EQ(doc->customerBlock->geometry(), QRect(56, 112, doc->customerBlock->width(), 168));
-    EXPECT_EQ(doc->supplierBlock->geometry(), QRect(552, 112, doc->supplierBlock->width(), 201));
-    EXPECT_EQ(doc->noteBlock->size().height(), 37);
-    EXPECT_EQ(doc->signatureBlock->height(), 88);
-    EXPECT_EQ(doc->lowerBlock->height(), 329);
-    EXPECT_EQ(doc->totalsBlock->height(), 144);
+    EXPECT_EQ(child<ContentPanel>(*doc, "Panel3")->geometry(),
+              QRect(56, 112, child<ContentPanel>(*doc, "Panel3")->width(), 168));
+    EXPECT_EQ(child<ContentPanel>(*doc, "Panel4")->geometry(),
+              QRect(552, 112, child<ContentPanel>(*doc, "Panel4")->width(), 201));
+    EXPECT_EQ(child<ContentPanel>(*doc, "Panel2")->size().height(), 37);
+    EXPECT_EQ(child<ContentPanel>(*doc, "Panel5")->height(), 88);
+    EXPECT_EQ(child<ContentPanel>(*doc, "Memo4")->height(), 329);
+    EXPECT_EQ(child<ContentPanel>(*doc, "Panel6")->height(), 144);
 
     // The hidden note block ends at 319, under the supplier block's 313: the table starts at 324.
-    EXPECT_EQ(doc->noteBlock->y(), 282);
-    EXPECT_EQ(doc->articleGrid->y(), 324);
-    EXPECT_EQ(doc->articleGrid->height(), 41);
-    EXPECT_EQ(doc->ruleUnderArticles->y(), 324 + 41 + 15);
-    EXPECT_EQ(doc->lowerBlock->y(), doc->ruleUnderArticles->y() + 2 + 6);
-    EXPECT_EQ(doc->ruleAboveSignatures->y(), bottomOf(doc->lowerBlock) + 7);
-    EXPECT_EQ(doc->signatureBlock->y(), bottomOf(doc->ruleAboveSignatures) + 9);
+    EXPECT_EQ(child<ContentPanel>(*doc, "Panel2")->y(), 282);
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->y(), 324);
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->height(), 41);
+    EXPECT_EQ(child<PageRule>(*doc, "Bevel1")->y(), 324 + 41 + 15);
+    EXPECT_EQ(child<ContentPanel>(*doc, "Memo4")->y(),
+              child<PageRule>(*doc, "Bevel1")->y() + 2 + 6);
+    EXPECT_EQ(child<PageRule>(*doc, "Bevel3")->y(),
+              bottomOf(child<ContentPanel>(*doc, "Memo4")) + 7);
+    EXPECT_EQ(child<ContentPanel>(*doc, "Panel5")->y(),
+              bottomOf(child<PageRule>(*doc, "Bevel3")) + 9);
     // The header and the footer keep their places.
-    EXPECT_EQ(doc->titleLabel->pos(), QPoint(305, 16));
-    EXPECT_EQ(doc->footerLabel->pos(), QPoint(72, 1144));
+    EXPECT_EQ(doc->fieldLabel(F::Title)->pos(), QPoint(305, 16));
+    EXPECT_EQ(child<PageLabel>(*doc, "Label9")->pos(), QPoint(72, 1144));
 }
 
 TEST_F(DocPage, SupplierBlockLowerThanTheNoteBlockDecidesTheTableTop) {
-    doc->placeOfIssueCaption->setText("Местоиздаване\nPlace of publishment\n\n\n");
-    ASSERT_GT(bottomOf(doc->supplierBlock), bottomOf(doc->noteBlock));
-    doc->arrange();
-    EXPECT_EQ(doc->articleGrid->y(), bottomOf(doc->supplierBlock) + 5);
+    child<PageLabel>(*doc, "Label12")->setText("Местоиздаване\nPlace of publishment\n\n\n");
+    ASSERT_GT(bottomOf(child<ContentPanel>(*doc, "Panel4")),
+              bottomOf(child<ContentPanel>(*doc, "Panel2")));
+    doc->showComposed();  // arranges the blocks again
+    EXPECT_EQ(child<PageGrid>(*doc, "StringGrid2")->y(),
+              bottomOf(child<ContentPanel>(*doc, "Panel4")) + 5);
 }
 
 TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
     DocumentPage& d = *doc;
     auto check = [&d] {
-        for (PageLabel* leva : {d.netHomeLabel, d.vatHomeLabel, d.payableHomeLabel})
+        for (PageLabel* leva :
+             {d.fieldLabel(F::NetHome), d.fieldLabel(F::VatHome), d.fieldLabel(F::PayableHome)})
             EXPECT_EQ(leva->text(), "0 BGL");
-        for (PageLabel* foreign : {d.netForeignLabel, d.vatForeignLabel, d.payableForeignLabel})
+        for (PageLabel* foreign : {d.fieldLabel(F::NetForeign), d.fieldLabel(F::VatForeign),
+                                   d.fieldLabel(F::PayableForeign)})
             EXPECT_EQ(foreign->text(), "0 EUR");
-        EXPECT_EQ(d.netHomeLabel->x(), d.netCaption->x() + d.netCaption->width() + 35);
-        const int right = d.netHomeLabel->x() + d.netHomeLabel->width();
-        for (PageLabel* amount : {d.vatHomeLabel, d.payableHomeLabel, d.netForeignLabel,
-                                  d.vatForeignLabel, d.payableForeignLabel})
+        EXPECT_EQ(d.fieldLabel(F::NetHome)->x(),
+                  child<PageLabel>(d, "Label6")->x() + child<PageLabel>(d, "Label6")->width() + 35);
+        const int right = d.fieldLabel(F::NetHome)->x() + d.fieldLabel(F::NetHome)->width();
+        for (PageLabel* amount :
+             {d.fieldLabel(F::VatHome), d.fieldLabel(F::PayableHome), d.fieldLabel(F::NetForeign),
+              d.fieldLabel(F::VatForeign), d.fieldLabel(F::PayableForeign)})
             EXPECT_EQ(amount->x() + amount->width(), right) << amount->text().toStdString();
-        EXPECT_EQ(d.vatCaptionLabel->x(), d.netCaption->x());
-        EXPECT_EQ(d.payableCaption->x(), d.netCaption->x());
+        EXPECT_EQ(d.fieldLabel(F::VatCaption)->x(), child<PageLabel>(d, "Label6")->x());
+        EXPECT_EQ(child<PageLabel>(d, "Label4")->x(), child<PageLabel>(d, "Label6")->x());
     };
     check();
     // Drawing shows the marks without writing them into the document.
@@ -166,11 +184,12 @@ TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
     run->document().setText(DocumentField::NetHome, "1234567.89 BGL");
     run->document().setText(DocumentField::PayableForeign, "5.00");
     d.renderAndLayOut();
-    EXPECT_EQ(d.payableForeignLabel->text(), "5.00 EUR");
-    const int right = d.netHomeLabel->x() + d.netHomeLabel->width();
-    EXPECT_EQ(d.payableForeignLabel->x() + d.payableForeignLabel->width(), right);
-    EXPECT_EQ(d.payableHomeLabel->x() + d.payableHomeLabel->width(), right);
-    EXPECT_GE(d.totalsBlock->width(), right);
+    EXPECT_EQ(d.fieldLabel(F::PayableForeign)->text(), "5.00 EUR");
+    const int right = d.fieldLabel(F::NetHome)->x() + d.fieldLabel(F::NetHome)->width();
+    EXPECT_EQ(d.fieldLabel(F::PayableForeign)->x() + d.fieldLabel(F::PayableForeign)->width(),
+              right);
+    EXPECT_EQ(d.fieldLabel(F::PayableHome)->x() + d.fieldLabel(F::PayableHome)->width(), right);
+    EXPECT_GE(child<ContentPanel>(d, "Panel6")->width(), right);
 
     // A composed document keeps the currencies it was composed with, whatever the line table
     // holds when the page is drawn again.
@@ -179,31 +198,33 @@ TEST_F(DocPage, NewMarksTheAmountsOnceAndAlignsThem) {
     const QByteArray composed = DocumentJson::write(run->document());
     d.renderAndLayOut();
     EXPECT_EQ(DocumentJson::write(run->document()), composed);
-    EXPECT_EQ(d.payableForeignLabel->text(), "5.00 BGN");
+    EXPECT_EQ(d.fieldLabel(F::PayableForeign)->text(), "5.00 BGN");
 }
 
 TEST_F(DocPage, NewCentresTheMarkAndTheNumberLineUnderTheTitle) {
     DocumentPage& d = *doc;
     run->document().setText(DocumentField::Title, "ПРОФОРМА ФАКТУРА / PROFORMA INVOICE");
-    d.titleLabel->move(100, 16);
+    d.fieldLabel(F::Title)->move(100, 16);
     run->document().setText(DocumentField::NumberLine, "№ 0000000042 / Дата(Date): 14.03.2007");
     d.renderAndLayOut();
-    for (PageLabel* l : {d.printMarkLabel, d.numberLineLabel})
-        EXPECT_EQ(l->x(), 100 + (d.titleLabel->width() - l->width()) / 2);
-    EXPECT_EQ(d.titleLabel->x(), 100);
+    for (PageLabel* l : {d.fieldLabel(F::PrintMark), d.fieldLabel(F::NumberLine)})
+        EXPECT_EQ(l->x(), 100 + (d.fieldLabel(F::Title)->width() - l->width()) / 2);
+    EXPECT_EQ(d.fieldLabel(F::Title)->x(), 100);
 }
 
 TEST_F(DocPage, OnlyTheNameAndAddressLinesShowTheAmpersand) {
     DocumentPage& d = *doc;
     for (PageLabel* literal :
-         {d.customerNameLabel, d.customerNameEnLabel, d.customerAddressLabel,
-          d.customerAddressEnLabel, d.supplierNameLabel, d.supplierNameLine2Label,
-          d.supplierAddressLabel, d.supplierAddressLine2Label}) {
+         {d.fieldLabel(F::CustomerName), d.fieldLabel(F::CustomerNameEn),
+          d.fieldLabel(F::CustomerAddress), d.fieldLabel(F::CustomerAddressEn),
+          d.fieldLabel(F::SupplierName), d.fieldLabel(F::SupplierNameLine2),
+          d.fieldLabel(F::SupplierAddress), d.fieldLabel(F::SupplierAddressLine2)}) {
         literal->setText("Р&Д && син");
         EXPECT_EQ(literal->shownText(), "Р&Д && син");
     }
-    for (PageLabel* marked : {d.customerPersonLabel, d.customerPersonEnLabel, d.supplierPersonLabel,
-                              d.bankLabel, d.recipientLabel, d.titleLabel}) {
+    for (PageLabel* marked : {d.fieldLabel(F::CustomerPerson), d.fieldLabel(F::CustomerPersonEn),
+                              d.fieldLabel(F::SupplierPerson), d.fieldLabel(F::Bank),
+                              d.fieldLabel(F::Recipient), d.fieldLabel(F::Title)}) {
         marked->setText("Р&Д && син&");
         EXPECT_EQ(marked->shownText(), "РД & син");
     }
@@ -211,23 +232,23 @@ TEST_F(DocPage, OnlyTheNameAndAddressLinesShowTheAmpersand) {
     run->document().setText(DocumentField::CustomerPerson, "A&B");
     run->document().setText(DocumentField::CustomerName, "AB");
     run->announceDocument();
-    EXPECT_EQ(d.customerPersonLabel->width(), d.customerNameLabel->width());
+    EXPECT_EQ(d.fieldLabel(F::CustomerPerson)->width(), d.fieldLabel(F::CustomerName)->width());
 }
 
 TEST_F(DocPage, TheLineTableListsShowOnThePageAtEveryChange) {
     QComboBox* type = child<QComboBox>(form1, "ComboBox2");
     type->clearEditText();
     typeText(type->lineEdit(), "ФА");
-    EXPECT_EQ(doc->titleLabel->text(), "ФА");
+    EXPECT_EQ(doc->fieldLabel(F::Title)->text(), "ФА");
     typeText(type->lineEdit(), "К");
-    EXPECT_EQ(doc->titleLabel->text(), "ФАК");
+    EXPECT_EQ(doc->fieldLabel(F::Title)->text(), "ФАК");
 
     child<QComboBox>(form1, "ComboBox1")->setCurrentIndex(1);
-    EXPECT_EQ(doc->noteKindLabel->text(), "Кредитно известие / Credit note");
+    EXPECT_EQ(doc->fieldLabel(F::NoteKind)->text(), "Кредитно известие / Credit note");
     child<QComboBox>(form1, "ComboBox1")->setCurrentIndex(0);
-    EXPECT_EQ(doc->noteKindLabel->text(), "");
+    EXPECT_EQ(doc->fieldLabel(F::NoteKind)->text(), "");
     child<QComboBox>(form1, "ComboBox4")->setCurrentIndex(2);
-    EXPECT_EQ(doc->groundLabel->text(), "чл. 113, ал. 9");
+    EXPECT_EQ(doc->fieldLabel(F::Ground)->text(), "чл. 113, ал. 9");
 }
 
 TEST(DocPageStart, ListsReadFromTheSettingsAreNoChange) {
@@ -246,7 +267,8 @@ TEST(DocPageStart, ListsReadFromTheSettingsAreNoChange) {
     LineTableWindow form1(start.path(), run.table(), run.settings(), dialogs);
     Program::followLists(form1, run);
     form1.build();
-    DocumentPage doc(run);
+    RecordingShell shell;
+    DocumentPage doc(run, dialogs, shell);
     doc.build();
     // The lists took the file's lines...
     EXPECT_EQ(form1.findChild<QComboBox*>("ComboBox2")->currentText(),
@@ -255,13 +277,13 @@ TEST(DocPageStart, ListsReadFromTheSettingsAreNoChange) {
               "Дебитно известие / Debit note");
     EXPECT_EQ(form1.findChild<QComboBox*>("ComboBox4")->currentText(), "чл. 22, ал. 2");
     // ...and the page did not hear of it.
-    EXPECT_EQ(doc.titleLabel->text(), "ФАКТУРА / INVOICE");
-    EXPECT_EQ(doc.noteKindLabel->text(), "");
-    EXPECT_EQ(doc.groundLabel->text(), QString(76, u'.'));
+    EXPECT_EQ(doc.fieldLabel(F::Title)->text(), "ФАКТУРА / INVOICE");
+    EXPECT_EQ(doc.fieldLabel(F::NoteKind)->text(), "");
+    EXPECT_EQ(doc.fieldLabel(F::Ground)->text(), QString(76, u'.'));
 }
 
 TEST_F(DocPage, ArticleTableNeverSelectsOrEdits) {
-    PageGrid* grid = doc->articleGrid;
+    PageGrid* grid = child<PageGrid>(*doc, "StringGrid2");
     grid->setCell(1, 1, "Description");
     const QRect cell = grid->visualRect(grid->model()->index(1, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
@@ -274,7 +296,7 @@ TEST_F(DocPage, ArticleTableNeverSelectsOrEdits) {
 }
 
 TEST_F(DocPage, NoteTableTakesTypingBelowItsCaptions) {
-    PageGrid* grid = doc->noteGrid;
+    PageGrid* grid = child<PageGrid>(*doc, "StringGrid1");
     grid->show();
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(1, 1)) & Qt::ItemIsEditable);
     const QModelIndex typed = grid->model()->index(2, 2);
@@ -300,13 +322,14 @@ TEST_F(DocPage, RendersTheDocumentsFieldsNumberAndLogo) {
     logo.save(&buffer, "BMP");
     d.logo = bitmap;
     run->announceDocument();
-    EXPECT_EQ(doc->supplierNameLabel->shownText(), "Квилмар & Син ООД");
-    EXPECT_EQ(doc->numberLabel->text(), "0000000042");
-    EXPECT_EQ(doc->logo->picture().convertToFormat(QImage::Format_RGB32), logo);
+    EXPECT_EQ(doc->fieldLabel(F::SupplierName)->shownText(), "Квилмар & Син ООД");
+    EXPECT_EQ(child<PageLabel>(*doc, "NO")->text(), "0000000042");
+    EXPECT_EQ(child<PagePicture>(*doc, "Image2")->picture().convertToFormat(QImage::Format_RGB32),
+              logo);
 
     d.logo.clear();
     run->announceDocument();
-    EXPECT_TRUE(doc->logo->picture().isNull());
+    EXPECT_TRUE(child<PagePicture>(*doc, "Image2")->picture().isNull());
 
     // Bytes in another picture format (from the server or the record) reach no other decoder.
     QByteArray png;
@@ -315,11 +338,11 @@ TEST_F(DocPage, RendersTheDocumentsFieldsNumberAndLogo) {
     logo.save(&pngBuffer, "PNG");
     d.logo = png;
     run->announceDocument();
-    EXPECT_TRUE(doc->logo->picture().isNull());
+    EXPECT_TRUE(child<PagePicture>(*doc, "Image2")->picture().isNull());
 }
 
 TEST_F(DocPage, TypedNoteCellsBelongToTheDocument) {
-    doc->noteGrid->setCell(1, 3, "411");
+    child<PageGrid>(*doc, "StringGrid1")->setCell(1, 3, "411");
     EXPECT_EQ(run->document().noteCell(1, 3), "411");
 }
 
@@ -340,10 +363,12 @@ TEST_F(DocPage, LogoLetsThePageShowThroughItsBackground) {
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "BMP");
     run->setLogo(bitmap);
-    EXPECT_EQ(doc->logo->picture().convertToFormat(QImage::Format_RGB32), logo);
+    EXPECT_EQ(child<PagePicture>(*doc, "Image2")->picture().convertToFormat(QImage::Format_RGB32),
+              logo);
 
     // 40 × 20 drawn into 233 × 97 with its proportions kept: 194 × 97, from x = 19.
-    const QImage page = doc->sheet->grab(doc->logo->geometry()).toImage();
+    const QImage page =
+        doc->sheet()->grab(child<PagePicture>(*doc, "Image2")->geometry()).toImage();
     const QPoint corner(19 + 8, 8);
     const QPoint middle(233 / 2, 97 / 2);
     EXPECT_EQ(QColor(page.pixel(corner)).name(), QColor(Qt::white).name());
@@ -353,7 +378,7 @@ TEST_F(DocPage, LogoLetsThePageShowThroughItsBackground) {
 TEST_F(DocPage, ButtonsAndClosingReachThePrintDialog) {
     QSignalSpy print(doc.get(), &DocumentPage::printClicked);
     QSignalSpy closed(doc.get(), &DocumentPage::pageClosed);
-    QTest::mouseClick(doc->printButton, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*doc, "SpeedButton1"), Qt::LeftButton);
     EXPECT_EQ(print.count(), 1);
     EXPECT_TRUE(doc->close());
     EXPECT_EQ(closed.count(), 1);

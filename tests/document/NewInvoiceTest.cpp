@@ -4,6 +4,7 @@
 #include "gui/platform/Shell.h"
 #include "gui/program/MainMenu.h"
 #include "gui/program/Program.h"
+#include "support/Child.h"
 #include "support/Printers.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
@@ -30,7 +31,8 @@ TEST(NewInvoice, StartsThisProgramAgainAndEndsTheRunWithoutStoringSettings) {
         program.menu()->show();
         program.documentPage()->show();
         QTimer::singleShot(0, [&] {
-            QTest::mouseClick(program.documentPage()->newInvoiceButton, Qt::LeftButton);
+            QTest::mouseClick(child<QToolButton>(*program.documentPage(), "SpeedButton3"),
+                              Qt::LeftButton);
             shell.log << "clicked";
         });
         QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // never reached

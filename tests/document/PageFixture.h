@@ -4,6 +4,8 @@
 #include "gui/document/DocumentPage.h"
 #include "gui/invoice/LineTableWindow.h"
 #include "gui/program/Program.h"
+#include "support/Child.h"
+#include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -21,12 +23,13 @@ protected:
                                                   dialogs, QDate(2025, 12, 31));
         Program::followLists(*form1, *run);
         form1->build();
-        doc = std::make_unique<DocumentPage>(*run);
+        doc = std::make_unique<DocumentPage>(*run, dialogs, shell);
         doc->show();
     }
 
     TempFolder start;
     ScriptedDialogs dialogs;
+    RecordingShell shell;
     std::unique_ptr<InvoiceRun> run;
     std::unique_ptr<LineTableWindow> form1;
     std::unique_ptr<DocumentPage> doc;

@@ -24,7 +24,7 @@ QImage drawn(const QString& registerFolder, const QString& pictures, qint64 id) 
     RecordingShell shell;
     IssuedDocumentViewer viewer(registerFolder, pictures, dialogs, shell);
     viewer.open(id);
-    QWidget* sheet = viewer.page()->sheet;
+    QWidget* sheet = viewer.page()->sheet();
     QImage image(sheet->size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     sheet->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);

@@ -6,8 +6,8 @@
 #include <QTableView>
 #include <QTest>
 
-void RecordedPage::follow(InvoiceRun& run) {
-    names_ = std::make_unique<DocumentPage>(run);
+void RecordedPage::follow(InvoiceRun& run, Dialogs& dialogs, Shell& shell) {
+    names_ = std::make_unique<DocumentPage>(run, dialogs, shell);
     names_->build();
     QObject::connect(&run, &InvoiceRun::fieldWritten, names_.get(),
                      [this](DocumentField field, const QString& text) {
@@ -29,7 +29,7 @@ BrowserFixture::BrowserFixture() {
     taker = std::make_unique<DocumentTakeTarget>(*run, dialogs);
     form4 = std::make_unique<RegisterBrowser>(folder.path(), *taker, dialogs);
     form4->build();
-    page.follow(*run);
+    page.follow(*run, dialogs, shell);
     tester = std::make_unique<QAbstractItemModelTester>(
         child<QTableView>(form4, "DBGrid1")->model(),
         QAbstractItemModelTester::FailureReportingMode::Fatal);

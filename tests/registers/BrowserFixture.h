@@ -7,6 +7,7 @@
 #include "gui/invoice/LineTableWindow.h"
 #include "gui/registers/RegisterBrowser.h"
 #include "support/Child.h"
+#include "support/RecordingShell.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@
 // written, in order, and the logo.
 class RecordedPage {
 public:
-    void follow(InvoiceRun& run);
+    void follow(InvoiceRun& run, Dialogs& dialogs, Shell& shell);
 
     QList<QPair<QString, QString>> labels;
     QImage logo;
@@ -42,6 +43,7 @@ protected:
 
     StartFolder folder;
     ScriptedDialogs dialogs;
+    RecordingShell shell;
     std::unique_ptr<InvoiceRun> run;
     std::unique_ptr<LineTableWindow> form1;
     std::unique_ptr<DocumentTakeTarget> taker;

@@ -164,7 +164,7 @@ protected:
         ASSERT_TRUE(doc()->isVisible());
     }
     void print(bool copy) {
-        QTest::mouseClick(doc()->printButton, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(*doc(), "SpeedButton1"), Qt::LeftButton);
         PrintDialog* dialog = program->printDialog();
         dialogs.expectPrint(std::nullopt);
         QTest::mouseClick(child<QToolButton>(dialog, copy ? "SpeedButton2" : "SpeedButton1"),
@@ -198,14 +198,14 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
     take(child<QToolButton>(program->menu(), "SpeedButton3"), 0);
     compose();
     print(false);  // 42
-    const QString firstCustomer = doc()->customerNameLabel->text();
+    const QString firstCustomer = doc()->fieldLabel(DocumentField::CustomerName)->text();
 
     // A typo seen after the print: composed again, the way of payment typed anew, printed again
     // under the next number.
     compose();
-    EXPECT_EQ(doc()->numberLabel->text(), "0000000043");
+    EXPECT_EQ(child<PageLabel>(*doc(), "NO")->text(), "0000000043");
     dialogs.expectInput("По банков път / Bank transfer");
-    QTest::mouseClick(doc()->paymentWayLabel, Qt::LeftButton);
+    QTest::mouseClick(doc()->fieldLabel(DocumentField::PaymentWay), Qt::LeftButton);
     print(false);  // 43
     print(true);   // its copy: nothing new in the record
 
@@ -215,7 +215,7 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
     compose();
     dialogs.expectInput("02.03.2026");
     dialogs.expectInput("42");
-    QTest::mouseClick(doc()->noteReferenceLabel, Qt::LeftButton);
+    QTest::mouseClick(doc()->fieldLabel(DocumentField::NoteReference), Qt::LeftButton);
     print(false);  // 44, no warning: 42 is in the record
     EXPECT_TRUE(dialogs.questions().isEmpty());
 
@@ -286,33 +286,34 @@ TEST_F(RecordRoad, ThreeDocumentsRecordedListedLinkedAndReopenedAsPrinted) {
     DocumentPage* page = window->viewer().page();
     ASSERT_TRUE(page && page->isVisible());
     EXPECT_TRUE(page->isReadOnly());
-    EXPECT_EQ(page->numberLabel->text(), "0000000042");
-    EXPECT_EQ(page->printMarkLabel->text(), "Оригинал / Original");
+    EXPECT_EQ(child<PageLabel>(*page, "NO")->text(), "0000000042");
+    EXPECT_EQ(page->fieldLabel(DocumentField::PrintMark)->text(), "Оригинал / Original");
     // White fields, as on paper.
-    EXPECT_EQ(page->numberLineLabel->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(page->fieldLabel(DocumentField::NumberLine)->palette().color(QPalette::Window),
+              QColor(Qt::white));
     const QString reopened = out.file("reopened.pdf");
     {
         QFile f(reopened);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(PrintStep::pdfBytes(page->sheet));
+        f.write(PrintStep::pdfBytes(page->sheet()));
     }
     const QString printedText = pdfText(stored("EInvFirm1_0000000042_.pdf"));
     EXPECT_TRUE(printedText.contains("0000000042")) << printedText.toStdString();
     EXPECT_EQ(pdfText(reopened), printedText);
     // A click on a field changes nothing.
-    QTest::mouseClick(page->customerNameLabel, Qt::LeftButton);
+    QTest::mouseClick(page->fieldLabel(DocumentField::CustomerName), Qt::LeftButton);
 
     // "Запиши PDF": the stored PDF where the person chooses.
     dialogs.expectSaveFile(out.file("chosen.pdf"));
-    QTest::mouseClick(page->newInvoiceButton, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*page, "SpeedButton3"), Qt::LeftButton);
     EXPECT_EQ(out.read("chosen.pdf"), install.read("DB/EInvFirm1_0000000042_.pdf"));
 
     // "Отпечатай копие": a copy stored and printed; the counter and the record stay.
     dialogs.expectPrint(std::nullopt);
-    QTest::mouseClick(page->printButton, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*page, "SpeedButton1"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(" | ").toStdString();
     EXPECT_TRUE(QFile::exists(stored("EInvFirm1_0000000042_copy.bmp")));
-    EXPECT_EQ(page->printMarkLabel->text(), "Копие / Copy");
+    EXPECT_EQ(page->fieldLabel(DocumentField::PrintMark)->text(), "Копие / Copy");
     EXPECT_EQ(query("documents.db", "SELECT count(*) FROM documents"), QStringList{"3"});
     EXPECT_EQ(query("Firm.db", "SELECT \"Фактура №\" FROM Firm LIMIT 1"),
               QStringList{"0000000044"});
@@ -329,9 +330,9 @@ TEST_F(RecordRoad, NoteCitingAnUnknownInvoiceAsksBeforePrinting) {
     compose();
     dialogs.expectInput("02.03.2026");
     dialogs.expectInput("17");
-    QTest::mouseClick(doc()->noteReferenceLabel, Qt::LeftButton);
+    QTest::mouseClick(doc()->fieldLabel(DocumentField::NoteReference), Qt::LeftButton);
 
-    QTest::mouseClick(doc()->printButton, Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(*doc(), "SpeedButton1"), Qt::LeftButton);
     dialogs.expectQuestion(false);
     QTest::mouseClick(child<QToolButton>(program->printDialog(), "SpeedButton1"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.questions().value(0).contains("0000000017"));
@@ -363,7 +364,7 @@ TEST_F(RecordRoad, OriginalAndCopyReachAPrintQueueAsTextWithTheirFonts) {
     dialogs.expectInput("3");
     take(child<QToolButton>(program->menu(), "SpeedButton3"), 0);
     compose();
-    const QString number = doc()->numberLabel->text();
+    const QString number = child<PageLabel>(*doc(), "NO")->text();
 
     const struct {
         const char* button;
@@ -373,7 +374,7 @@ TEST_F(RecordRoad, OriginalAndCopyReachAPrintQueueAsTextWithTheirFonts) {
         SCOPED_TRACE(print.mark);
         const QStringList jobsBefore = QDir(jobs).entryList({"d*"}, QDir::Files);
         const QStringList outBefore = QDir(pdfs).entryList({"*.pdf"}, QDir::Files);
-        QTest::mouseClick(doc()->printButton, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(*doc(), "SpeedButton1"), Qt::LeftButton);
         dialogs.expectPrintOn(printer);
         QTest::mouseClick(child<QToolButton>(program->printDialog(), print.button), Qt::LeftButton);
         ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join(" | ").toStdString();

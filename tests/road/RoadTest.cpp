@@ -411,12 +411,12 @@ protected:
         for (const auto& [label, text] : labels)
             EXPECT_EQ(page(label), text) << label;
 
-        EXPECT_TRUE(doc()->noteBlock->isVisible());
-        EXPECT_TRUE(doc()->noteGrid->isVisible());
-        EXPECT_EQ(doc()->noteGrid->cell(1, 0), "Кредит с/ка");
-        EXPECT_EQ(doc()->noteGrid->cell(1, 1), "Credit account");
+        EXPECT_TRUE(child<ContentPanel>(*doc(), "Panel2")->isVisible());
+        EXPECT_TRUE(child<PageGrid>(*doc(), "StringGrid1")->isVisible());
+        EXPECT_EQ(child<PageGrid>(*doc(), "StringGrid1")->cell(1, 0), "Кредит с/ка");
+        EXPECT_EQ(child<PageGrid>(*doc(), "StringGrid1")->cell(1, 1), "Credit account");
 
-        PageGrid* grid = doc()->articleGrid;
+        PageGrid* grid = child<PageGrid>(*doc(), "StringGrid2");
         QList<QStringList> rows;
         for (int r = 0; r < grid->rowCount(); ++r) {
             QStringList cells;
@@ -433,19 +433,19 @@ protected:
     // in two and pushes the blocks below down, and the way of payment. A leva document bears a
     // date from before the euro, when it could still be issued.
     void fillInFields(const QString& typedNumber, const QString& date) {
-        const int tableTop = doc()->articleGrid->y();
+        const int tableTop = child<PageGrid>(*doc(), "StringGrid2")->y();
         dialogs.expectInput("Alfa Trade International Distribution Ltd");
-        QTest::mouseClick(doc()->customerNameEnLabel, Qt::LeftButton);
+        QTest::mouseClick(doc()->fieldLabel(DocumentField::CustomerNameEn), Qt::LeftButton);
         EXPECT_EQ(page("Label23"), "Alfa Trade Internati\nonal Distribution Ltd");
-        EXPECT_EQ(doc()->articleGrid->y(), tableTop + 12);
+        EXPECT_EQ(child<PageGrid>(*doc(), "StringGrid2")->y(), tableTop + 12);
 
         dialogs.expectInput("По банков път / Bank transfer");
-        QTest::mouseClick(doc()->paymentWayLabel, Qt::LeftButton);
+        QTest::mouseClick(doc()->fieldLabel(DocumentField::PaymentWay), Qt::LeftButton);
         EXPECT_EQ(page("Label37"), "По банков път / Bank transfer");
 
         dialogs.expectInput(typedNumber);
         dialogs.expectInput(date);
-        QTest::mouseClick(doc()->numberLineLabel, Qt::LeftButton);
+        QTest::mouseClick(doc()->fieldLabel(DocumentField::NumberLine), Qt::LeftButton);
         ASSERT_TRUE(dialogs.allAnswered());
         const auto& shown = dialogs.shown();
         EXPECT_EQ(shown[shown.size() - 2].title, "№ ");
@@ -455,7 +455,7 @@ protected:
     // "Отпечатай" on the page, then the original through a confirmed print dialog into a PDF
     // and a copy whose print dialog is cancelled.
     void printOriginalAndCopy(int colourDepth) {
-        QTest::mouseClick(doc()->printButton, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(*doc(), "SpeedButton1"), Qt::LeftButton);
         PrintDialog* printDialog = program->printDialog();
         ASSERT_TRUE(printDialog->isVisible());
         child<QComboBox>(printDialog, "ComboBox1")->setCurrentIndex(colourDepth);
@@ -582,7 +582,7 @@ TEST_F(Road, EuroDocumentWithLevaAtTheFixedRate) {
     checkComposedPage(kFirmA, kEuroAndLeva, kInvoice, "0000000042");
 
     // Every leva amount on the page is the euro amount beside it at the fixed rate.
-    PageGrid* grid = doc()->articleGrid;
+    PageGrid* grid = child<PageGrid>(*doc(), "StringGrid2");
     for (int row = 2; row < grid->rowCount(); ++row) {
         if (grid->cell(4, row).isEmpty())
             continue;
@@ -613,8 +613,8 @@ TEST_F(Road, EuroDocumentWithLevaAtTheFixedRate) {
     EXPECT_EQ(child<QComboBox>(program->lineTableWindow(), "ComboBox5")->currentText(), "EUR");
     EXPECT_EQ(page("Label5"), "0 EUR");
     EXPECT_EQ(page("Label59"), "0 BGN");
-    EXPECT_EQ(doc()->articleGrid->cell(4, 0), "Ед. цена EUR");
-    EXPECT_EQ(doc()->articleGrid->cell(7, 1), "Total BGN");
+    EXPECT_EQ(child<PageGrid>(*doc(), "StringGrid2")->cell(4, 0), "Ед. цена EUR");
+    EXPECT_EQ(child<PageGrid>(*doc(), "StringGrid2")->cell(7, 1), "Total BGN");
 }
 
 // The settings file decides the home currency of a run: four lines are the lev exactly as
@@ -664,7 +664,7 @@ TEST_F(Road, SettingsFileDecidesTheHomeCurrency) {
         QTest::mouseClick(child<QToolButton>(program->menu(), "SpeedButton4"), Qt::LeftButton);
         ASSERT_TRUE(doc()->isVisible());
 
-        PageGrid* grid = doc()->articleGrid;
+        PageGrid* grid = child<PageGrid>(*doc(), "StringGrid2");
         QStringList captions, article;
         for (int column = 4; column < 8; ++column) {
             captions << grid->cell(column, 0);

@@ -21,6 +21,7 @@
 #include "gui/program/MainMenu.h"
 #include "gui/program/Program.h"
 #include "gui/registers/RegisterBrowser.h"
+#include "support/Child.h"
 #include "support/RecordingShell.h"
 
 #include <QApplication>
@@ -260,11 +261,11 @@ int main(int argc, char** argv) {
         menu->findChild<QToolButton*>("SpeedButton4")->click();
         doc->showNormal();
         doc->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-        doc->noteGrid->setCell(0, 2, QStringLiteral("1"));
-        doc->noteGrid->setCell(1, 2, QStringLiteral("411"));
-        doc->noteGrid->setCell(2, 2, QStringLiteral("105.00"));
+        child<PageGrid>(*doc, "StringGrid1")->setCell(0, 2, QStringLiteral("1"));
+        child<PageGrid>(*doc, "StringGrid1")->setCell(1, 2, QStringLiteral("411"));
+        child<PageGrid>(*doc, "StringGrid1")->setCell(2, 2, QStringLiteral("105.00"));
         camera.window(doc, QStringLiteral("13-page.png"));
-        QWidget* sheet = doc->sheet;
+        QWidget* sheet = doc->sheet();
         const int half = sheet->height() / 2;
         camera.part(sheet, QRect(0, 0, sheet->width(), half), QStringLiteral("14-sheet-top.png"));
         camera.part(sheet, QRect(0, half, sheet->width(), sheet->height() - half),
@@ -275,19 +276,19 @@ int main(int argc, char** argv) {
         // invoice a credit note corrects; a VAT ground.
         person.next(QStringLiteral("16-field-question.png"),
                     QStringLiteral("Строителна къща Орел и Синове Пловдив ООД"));
-        emit doc->customerNameLabel->clicked();
+        emit doc->fieldLabel(DocumentField::CustomerName)->clicked();
         person.next(QString(), QStringLiteral("01.12.2026"));
         person.next(QString(), QStringLiteral("0000000040"));
-        emit doc->noteReferenceLabel->clicked();
+        emit doc->fieldLabel(DocumentField::NoteReference)->clicked();
         person.next(
             QString(),
             QStringLiteral("чл. 113, ал. 9 - за доставките на нерегистрирани по закона лица"));
-        emit doc->groundLabel->clicked();
+        emit doc->fieldLabel(DocumentField::Ground)->clicked();
         camera.part(sheet, QRect(0, 0, sheet->width(), half),
                     QStringLiteral("17-sheet-edited.png"));
 
         // "Отпечатай": the print dialog at the top right of the page; an original printed.
-        doc->printButton->click();
+        child<QToolButton>(*doc, "SpeedButton1")->click();
         PrintDialog* printDialog = program.printDialog();
         camera.window(printDialog, QStringLiteral("18-print-dialog.png"));
         camera.screen(QStringLiteral("19-print-dialog-over-page.png"));
@@ -310,7 +311,7 @@ int main(int argc, char** argv) {
         // printed.
         form1->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(0);
         menu->findChild<QToolButton*>("SpeedButton4")->click();
-        doc->printButton->click();
+        child<QToolButton>(*doc, "SpeedButton1")->click();
         printDialog->findChild<QToolButton*>("SpeedButton1")->click();
         printDialog->close();
         doc->hide();
