@@ -21,7 +21,7 @@
 namespace {
 
 // The menu's size, so that both windows cover the same pixels.
-constexpr QSize kMenuSize(360, 480);
+constexpr QSize kMenuSize(360, 720);
 
 std::unique_ptr<QWidget> bareWindow() {
     auto window = std::make_unique<QWidget>();
@@ -40,8 +40,20 @@ std::unique_ptr<Program> startProgram(const bench::StartFolder& folder, Dialogs&
     return program;
 }
 
+// Ends what the iteration started and lets the event loop settle, off the clock.
+template <typename Started>
+void endOffTheClock(benchmark::State& state, std::unique_ptr<Started>& started) {
+    state.PauseTiming();
+    started.reset();  // a program's menu is not closed: closing it ends the run
+    bench::drainEvents();
+    state.ResumeTiming();
+}
+
 // The program's own start-up and a bare window, one after the other in each iteration, so that
-// both meet the same load; the counters give each in milliseconds and their ratio.
+// both meet the same load; the counters give each in milliseconds and their ratio. Each is
+// gone before the other starts: a window shown beside the menu takes the activation from it
+// where the platform activates new windows, and the menu's repaint would count as the bare
+// window's.
 void StartUp(benchmark::State& state) {
     const bench::StartFolder folder;
     bench::AutoDialogs dialogs;
@@ -52,14 +64,11 @@ void StartUp(benchmark::State& state) {
         clock.start();
         std::unique_ptr<Program> started = startProgram(folder, dialogs, shell);
         program += clock.nsecsElapsed() / 1e6;
+        endOffTheClock(state, started);
         clock.start();
         std::unique_ptr<QWidget> window = bareWindow();
         bare += clock.nsecsElapsed() / 1e6;
-        state.PauseTiming();
-        window.reset();
-        started.reset();  // not closed: closing the menu ends the run
-        bench::drainEvents();
-        state.ResumeTiming();
+        endOffTheClock(state, window);
     }
     if (dialogs.inputs != state.iterations() || !dialogs.errors.isEmpty())
         state.SkipWithError("the start-up did not ask exactly the VAT question");
@@ -105,7 +114,10 @@ int main(int argc, char** argv) {
         const bench::StartFolder folder;
         bench::AutoDialogs dialogs;
         Shell shell;
-        startProgram(folder, dialogs, shell).reset();
+        if (startProgram(folder, dialogs, shell)->menu()->size() != kMenuSize) {
+            std::fprintf(stderr, "the bare window no longer has the menu's size\n");
+            return 1;
+        }
         bareWindow().reset();
         bench::drainEvents();
     }

@@ -55,8 +55,8 @@ DocumentPage::DocumentPage(InvoiceRun& run, Dialogs& dialogs, Shell& shell, QWid
     buttonColumn_->setFixedWidth(kButtonColumnWidth);
     layout->addWidget(buttonColumn_);
     layout->addStretch();
+    // It opens maximized (see setVisible); 926 × 549 is its size when the person restores it.
     setGeometry(81, 149, 926, 549);
-    setWindowState(Qt::WindowMaximized);
     // The page's hundred-odd controls are made when the page is first needed, not with the
     // program: most runs show the menu long before the page.
     // Whatever changes the document (the lists of the line table screen at every keystroke,
@@ -340,6 +340,16 @@ void DocumentPage::keepCapture(const QImage& capture) {
 void DocumentPage::focusArticleGrid() {
     build();
     controls_.articleGrid->setFocus();
+}
+
+void DocumentPage::setVisible(bool visible) {
+    // Maximized as it first opens, not when it is made: a window state makes the native window,
+    // which would cost the program's start-up a trip to the display for a page not yet shown.
+    if (visible && !openedBefore_) {
+        openedBefore_ = true;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    QWidget::setVisible(visible);
 }
 
 void DocumentPage::showEvent(QShowEvent* event) {

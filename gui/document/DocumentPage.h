@@ -31,6 +31,8 @@ public:
     // has none: fieldLabel() and sheet() give null.
     void build();
     bool isBuilt() const { return built_; }
+    // Opens maximized the first time it is shown.
+    void setVisible(bool visible) override;
 
     // Shows the document: every field, the logo, the article and note tables, and the room
     // made under fields that took a second line.
@@ -91,7 +93,8 @@ private:
     bool built_ = false;
     int roomMade_ = 0;  // how many of the document's added lines have their room
     bool readOnly_ = false;
-    QByteArray shownLogo_;  // the logo the page shows, drawn again only when it changes
+    bool openedBefore_ = false;  // maximized at the first opening only
+    QByteArray shownLogo_;       // the logo the page shows, drawn again only when it changes
     QScrollArea* scroll_{};
     QWidget* canvas_{};
     QWidget* buttonColumn_{};

@@ -70,7 +70,11 @@ PrintDialog::PrintDialog(PrintablePage& page, InvoiceRun& run, const QString& im
     setWindowTitle(QStringLiteral("Принтер"));
     setFixedSize(225, 193);
     setBackground(this, kScreenGrey);
+}
 
+void PrintDialog::build() {
+    if (originalButton_)
+        return;
     originalButton_ =
         printButton(this, 5, QStringLiteral("Отпечатай ОРИГИНАЛ на документа"), false);
     copyButton_ = printButton(this, 85, QStringLiteral("Отпечатай КОПИЕ на документа"), true);
@@ -121,6 +125,12 @@ QPrinter& PrintDialog::printer() {
         step_ = std::make_unique<PrintStep>(page_, run_, *printer_, dialogs_, shell_);
     }
     return *printer_;
+}
+
+void PrintDialog::setVisible(bool visible) {
+    if (visible)
+        build();
+    QWidget::setVisible(visible);
 }
 
 void PrintDialog::showEvent(QShowEvent* event) {

@@ -23,6 +23,10 @@ public:
                 QWidget* pageWindow, Dialogs& dialogs, Shell& shell, QWidget* parent = nullptr);
     ~PrintDialog() override;
 
+    // Makes the controls, once; showing the dialog makes them too.
+    void build();
+    void setVisible(bool visible) override;
+
     bool printedOnce() const;
     // Set up at the first print, not with the dialog: a printer reaches the print system, which
     // costs the program's start-up tens of milliseconds for a dialog most runs use once or never.
@@ -37,9 +41,9 @@ private:
     void printCopy();
 
     // The controls; each keeps its design name as its object name.
-    QToolButton* originalButton_;  // "SpeedButton1"
-    QToolButton* copyButton_;      // "SpeedButton2"
-    QComboBox* depthList_;         // "ComboBox1", the colour depth
+    QToolButton* originalButton_{};  // "SpeedButton1"
+    QToolButton* copyButton_{};      // "SpeedButton2"
+    QComboBox* depthList_{};         // "ComboBox1", the colour depth
 
     PrintablePage& page_;
     InvoiceRun& run_;

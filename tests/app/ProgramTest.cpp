@@ -1,7 +1,9 @@
 #include "core/platform/Dialogs.h"
 #include "core/registers/SeedRegisters.h"
+#include "gui/document/DocumentPage.h"
 #include "gui/invoice/LineTableWindow.h"
 #include "gui/platform/Shell.h"
+#include "gui/print/PrintDialog.h"
 #include "gui/program/MainMenu.h"
 #include "gui/program/Program.h"
 #include "gui/registers/RegisterBrowser.h"
@@ -39,11 +41,17 @@ TEST(Program, FirstRunAsksTheDefaultRateAndStoresTheAnswer) {
         EXPECT_EQ(program.lineTableWindow()->table().vatCaptionBg,
                   "Данъчна ставка 18%\nразмер на данъка");
 
-        // Every screen exists, hidden, until the menu is shown.
+        // Every screen exists, hidden, until the menu is shown; none has reached the display
+        // yet (a native window costs the start-up a trip to it).
         for (QWidget* w : {static_cast<QWidget*>(program.menu()),
                            static_cast<QWidget*>(program.lineTableWindow()),
-                           static_cast<QWidget*>(program.registerBrowser())})
+                           static_cast<QWidget*>(program.registerBrowser()),
+                           static_cast<QWidget*>(program.documentPage()),
+                           static_cast<QWidget*>(program.printDialog())}) {
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+            EXPECT_FALSE(w->testAttribute(Qt::WA_WState_Created)) << w->objectName().toStdString();
+        }
+        EXPECT_EQ(program.printDialog()->findChild<QToolButton*>("SpeedButton1"), nullptr);
         program.menu()->show();
         EXPECT_TRUE(program.menu()->close());
     }
@@ -57,6 +65,23 @@ TEST(Program, FirstRunAsksTheDefaultRateAndStoresTheAnswer) {
     Program again(start.path(), Dialogs::current(), Shell::current());
     EXPECT_EQ(dialogs.shown()[0].preset, "18");
     EXPECT_EQ(again.lineTableWindow()->settings().line(DocumentSettings::VatRate), "18");
+}
+
+// The page opens maximized the first time; restored by the person, it opens restored again.
+TEST(Program, ThePageOpensMaximizedOnlyTheFirstTime) {
+    TempFolder start;
+    ScriptedDialogs dialogs;
+    dialogs.expectInput(std::nullopt);
+    Program program(start.path(), Dialogs::current(), Shell::current());
+    DocumentPage* page = program.documentPage();
+    page->show();
+    EXPECT_TRUE(page->windowState() & Qt::WindowMaximized);
+    page->setWindowState(Qt::WindowNoState);
+    page->close();
+    page->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(page->size(), QSize(926, 549));
 }
 
 TEST(Program, MenuHasItsTilesAtTheirPlaces) {

@@ -444,6 +444,7 @@ TEST_F(PrintStepTest, DialogPrintsAtTheChosenDepthAndPlacesItself) {
     QWidget pageWindow;
     pageWindow.setGeometry(100, 50, 1000, 800);
     PrintDialog dialog(page, run, context.imageFolder, &pageWindow, dialogs, shell);
+    dialog.build();
     EXPECT_EQ(dialog.windowTitle(), "Принтер");
     EXPECT_EQ(dialog.size(), QSize(225, 193));
     EXPECT_EQ(child<QToolButton>(&dialog, "SpeedButton1")->geometry(), QRect(7, 5, 210, 76));
