@@ -59,21 +59,22 @@ AgreementDialog::AgreementDialog(const QString& installFolder, const QString& me
     setWindowTitle(QStringLiteral("Лицензно споразумение"));
     setFixedSize(539, 444);
 
-    agreementText_ = new QTextEdit(this);
-    agreementText_->setObjectName(QStringLiteral("RichEdit1"));
-    agreementText_->setGeometry(8, 8, 521, 393);
-    agreementText_->setFrameShape(QFrame::NoFrame);
-    agreementText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    agreementText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    agreementText_->setFont(dialogFont());
-    agreementText_->setHtml(agreementText());
+    auto* agreement = new QTextEdit(this);
+    agreement->setObjectName(QStringLiteral("RichEdit1"));
+    agreement->setGeometry(8, 8, 521, 393);
+    agreement->setFrameShape(QFrame::NoFrame);
+    agreement->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    agreement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    agreement->setFont(dialogFont());
+    agreement->setHtml(agreementText());
 
-    agreeButton_ = speedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Съгласен съм"),
-                               QRect(8, 408, 201, 33));
-    disagreeButton_ = speedButton(this, QStringLiteral("SpeedButton2"),
-                                  QStringLiteral("Не съм съгласен"), QRect(328, 407, 201, 33));
-    connect(agreeButton_, &QToolButton::clicked, this, guarded([this] { agree(); }));
-    connect(disagreeButton_, &QToolButton::clicked, this, guarded([this] { disagree(); }));
+    QToolButton* agreeButton = speedButton(this, QStringLiteral("SpeedButton1"),
+                                           QStringLiteral("Съгласен съм"), QRect(8, 408, 201, 33));
+    QToolButton* disagreeButton =
+        speedButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("Не съм съгласен"),
+                    QRect(328, 407, 201, 33));
+    connect(agreeButton, &QToolButton::clicked, this, guarded([this] { agree(); }));
+    connect(disagreeButton, &QToolButton::clicked, this, guarded([this] { disagree(); }));
 }
 
 void AgreementDialog::agree() {

@@ -4,8 +4,6 @@
 #include <QString>
 
 class Dialogs;
-class QTextEdit;
-class QToolButton;
 class Shell;
 
 namespace Installer {
@@ -26,11 +24,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The controls; each keeps its design name as its object name.
-    QTextEdit* agreementText_;
-    QToolButton* agreeButton_;
-    QToolButton* disagreeButton_;
-
     // "Съгласен съм": install from the medium, hide, start the medium's setup program.
     void agree();
     // "Не съм съгласен".

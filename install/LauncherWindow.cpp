@@ -56,33 +56,34 @@ LauncherWindow::LauncherWindow(const QString& installFolder, Dialogs& dialogs, S
     setWindowIcon(LauncherArt::icon());
 
     const QPixmap back = LauncherArt::background();
-    background_ = new QLabel(this);
-    background_->setObjectName(QStringLiteral("Image1"));
-    background_->setPixmap(back);
-    background_->setGeometry(QRect(QPoint(0, 0), back.size()));
+    auto* background = new QLabel(this);
+    background->setObjectName(QStringLiteral("Image1"));
+    background->setPixmap(back);
+    background->setGeometry(QRect(QPoint(0, 0), back.size()));
     setFixedSize(back.size());
 
-    welcomeText_ =
-        text<QLabel>(this, QStringLiteral("Label2"),
-                     QStringLiteral("Добре дошли в инсталацията на Quillmar 2007 TobrellSoft"),
-                     QPoint(16, 8), arialPx(19, false));
+    // The welcome text.
+    text<QLabel>(this, QStringLiteral("Label2"),
+                 QStringLiteral("Добре дошли в инсталацията на Quillmar 2007 TobrellSoft"),
+                 QPoint(16, 8), arialPx(19, false));
 
     const QPixmap button = LauncherArt::button();
-    installPicture_ = picture(this, QStringLiteral("Image2"), button, QPoint(24, 112));
+    ClickLabel* installPicture = picture(this, QStringLiteral("Image2"), button, QPoint(24, 112));
     sitePicture_ = picture(this, QStringLiteral("Image3"), button, QPoint(48, 184));
     productsPicture_ = picture(this, QStringLiteral("Image4"), button, QPoint(72, 252));
     exitPicture_ = picture(this, QStringLiteral("Image5"), button, QPoint(96, 324));
 
     const QFont labelFont = arialPx(11, true);
-    installCaption_ = text<ClickLabel>(this, QStringLiteral("Label1"), QStringLiteral("Инсталация"),
-                                       QPoint(86, 122), labelFont);
-    siteCaption_ = text<ClickLabel>(this, QStringLiteral("Label3"),
-                                    QStringLiteral("Нашият уеб сайт"), QPoint(94, 194), labelFont);
-    productsCaption_ =
+    auto* installCaption = text<ClickLabel>(
+        this, QStringLiteral("Label1"), QStringLiteral("Инсталация"), QPoint(86, 122), labelFont);
+    auto* siteCaption =
+        text<ClickLabel>(this, QStringLiteral("Label3"), QStringLiteral("Нашият уеб сайт"),
+                         QPoint(94, 194), labelFont);
+    auto* productsCaption =
         text<ClickLabel>(this, QStringLiteral("Label4"), QStringLiteral("Нашите Продукти"),
                          QPoint(118, 261), labelFont);
-    exitCaption_ = text<ClickLabel>(this, QStringLiteral("Label5"), QStringLiteral("Изход"),
-                                    QPoint(174, 333), labelFont);
+    auto* exitCaption = text<ClickLabel>(this, QStringLiteral("Label5"), QStringLiteral("Изход"),
+                                         QPoint(174, 333), labelFont);
 
     pressedLook_ = new QLabel(this);
     pressedLook_->setObjectName(QStringLiteral("P3"));
@@ -90,19 +91,19 @@ LauncherWindow::LauncherWindow(const QString& installFolder, Dialogs& dialogs, S
     pressedLook_->setGeometry(QRect(QPoint(0, 0), pressedLook_->pixmap().size()));
     pressedLook_->hide();
 
-    for (ClickLabel* image : {installPicture_, sitePicture_, productsPicture_, exitPicture_})
+    for (ClickLabel* image : {installPicture, sitePicture_, productsPicture_, exitPicture_})
         connect(image, &ClickLabel::mouseDown, this,
                 guarded([this, image](Qt::MouseButton b) { pictureMouseDown(image, b); }));
-    connect(installPicture_, &ClickLabel::clicked, this, guarded([this] { showAgreement(); }));
-    connect(installCaption_, &ClickLabel::clicked, this,
+    connect(installPicture, &ClickLabel::clicked, this, guarded([this] { showAgreement(); }));
+    connect(installCaption, &ClickLabel::clicked, this,
             guarded([this] { installCaptionClicked(); }));
     connect(sitePicture_, &ClickLabel::clicked, this, guarded([this] { openSite(); }));
-    connect(siteCaption_, &ClickLabel::clicked, this, guarded([this] { siteCaptionClicked(); }));
+    connect(siteCaption, &ClickLabel::clicked, this, guarded([this] { siteCaptionClicked(); }));
     connect(productsPicture_, &ClickLabel::clicked, this, guarded([this] { openProducts(); }));
-    connect(productsCaption_, &ClickLabel::clicked, this,
+    connect(productsCaption, &ClickLabel::clicked, this,
             guarded([this] { productsCaptionClicked(); }));
     connect(exitPicture_, &ClickLabel::clicked, this, guarded([this] { exitToFolder(); }));
-    connect(exitCaption_, &ClickLabel::clicked, this, guarded([this] { exitCaptionClicked(); }));
+    connect(exitCaption, &ClickLabel::clicked, this, guarded([this] { exitCaptionClicked(); }));
 
     agreement_ = new AgreementDialog(installFolder, mediumFolder, dialogs, shell, this);
 }

@@ -35,17 +35,11 @@ protected:
 private:
     void press(QLabel* image);
 
-    // The controls; each keeps its design name as its object name.
-    QLabel* background_;   // the background
-    QLabel* welcomeText_;  // the welcome text
-    ClickLabel* installPicture_;
+    // The pictures a click on their caption presses too; each keeps its design name as its
+    // object name.
     ClickLabel* sitePicture_;
     ClickLabel* productsPicture_;
     ClickLabel* exitPicture_;
-    ClickLabel* installCaption_;
-    ClickLabel* siteCaption_;
-    ClickLabel* productsCaption_;
-    ClickLabel* exitCaption_;
     QLabel* pressedLook_;  // hidden; the source of the pressed look
 
     void pictureMouseDown(QLabel* image, Qt::MouseButton button);

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QScreen>
+#include <QString>
 #include <QWidget>
 
 // Screen fonts are given in pixels, as the screens are laid out in pixels. "Arial" resolves to
@@ -19,6 +20,10 @@ inline QFont arialPx(int pixels, bool bold = false) {
 inline const QColor kScreenGrey(223, 223, 223);
 // The desktop colour of the original screens, behind the entry line and the browser's search.
 inline const QColor kDesktopBlue(58, 110, 165);
+// White text on the desktop colour, for a control's style sheet.
+inline QString desktopText() {
+    return QStringLiteral("background-color: %1; color: white;").arg(kDesktopBlue.name());
+}
 
 // Centres a window on its screen the first time it is shown; later it stays where the person
 // left it. `shownBefore` is the window's own flag.

@@ -32,7 +32,8 @@ public:
     // read.
     void open(qint64 id);
 
-    // The day the payments are weighed against; today unless a test sets another.
+    // The day the payments are weighed against: today, unless the issued documents window hands
+    // on its own.
     void setToday(const QDate& today) { today_ = today; }
 
     // The page shown last; nothing before the first open.

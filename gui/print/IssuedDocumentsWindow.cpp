@@ -41,10 +41,6 @@ QLabel* caption(QWidget* parent, const QString& text) {
 // How long a mail program's start is waited for: long enough for xdg-email to find none.
 constexpr int kMailWaitMs = 3000;
 
-QString desktopText() {
-    return QStringLiteral("background-color: %1; color: white;").arg(kDesktopBlue.name());
-}
-
 QString monthText(int month) {
     return QStringLiteral("%1.%2").arg(month % 100, 2, 10, QLatin1Char('0')).arg(month / 100);
 }

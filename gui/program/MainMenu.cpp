@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QToolButton>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -45,91 +46,40 @@ MainMenu::MainMenu(MenuActions actions, Dialogs& dialogs, QWidget* parent)
     setBackground(this, kScreenGrey);
     move(0, 0);
 
-    ownFirmsTile_ = tile(this, 0, 0, QStringLiteral("Собствени фирми"), Tile::OwnFirms);
-    tableTile_ = tile(this, 1, 0, QStringLiteral("Таблица"), Tile::Table);
-    bankAccountsTile_ = tile(this, 0, 1, QStringLiteral("Банкови сметки"), Tile::BankAccounts);
-    toInvoiceTile_ = tile(this, 1, 1, QStringLiteral("Към фактурата"), Tile::ToInvoice);
-    goodsTile_ = tile(this, 0, 2, QStringLiteral("Стоки и Услуги"), Tile::Goods);
-    printAndStoreTile_ = tile(this, 1, 2, QStringLiteral("Отпечатай и съхрани"), Tile::Print);
-    customersTile_ = tile(this, 0, 3, QStringLiteral("Клиенти"), Tile::Customers);
-    currenciesTile_ = tile(this, 1, 3, QStringLiteral("Валута"), Tile::Currency);
-    // The design's names, by which the tiles are found from outside the menu.
-    const std::pair<QToolButton*, const char*> names[] = {
-        {printAndStoreTile_, "SpeedButton1"}, {tableTile_, "SpeedButton2"},
-        {goodsTile_, "SpeedButton3"},         {toInvoiceTile_, "SpeedButton4"},
-        {ownFirmsTile_, "SpeedButton5"},      {bankAccountsTile_, "SpeedButton6"},
-        {customersTile_, "SpeedButton7"},     {currenciesTile_, "SpeedButton9"}};
-    for (const auto& [button, name] : names)
-        button->setObjectName(QLatin1String(name));
-    issuedDocumentsTile_ =
+    QToolButton* ownFirms = tile(this, 0, 0, QStringLiteral("Собствени фирми"), Tile::OwnFirms);
+    QToolButton* table = tile(this, 1, 0, QStringLiteral("Таблица"), Tile::Table);
+    QToolButton* bankAccounts =
+        tile(this, 0, 1, QStringLiteral("Банкови сметки"), Tile::BankAccounts);
+    QToolButton* toInvoice = tile(this, 1, 1, QStringLiteral("Към фактурата"), Tile::ToInvoice);
+    QToolButton* goods = tile(this, 0, 2, QStringLiteral("Стоки и Услуги"), Tile::Goods);
+    QToolButton* printAndStore =
+        tile(this, 1, 2, QStringLiteral("Отпечатай и съхрани"), Tile::Print);
+    QToolButton* customers = tile(this, 0, 3, QStringLiteral("Клиенти"), Tile::Customers);
+    QToolButton* currencies = tile(this, 1, 3, QStringLiteral("Валута"), Tile::Currency);
+    QToolButton* issuedDocuments =
         tile(this, 1, 4, QStringLiteral("Издадени документи"), Tile::IssuedDocuments, true);
-    issuedDocumentsTile_->setObjectName(QStringLiteral("IssuedDocumentsButton"));
-    backupTile_ = tile(this, 0, 5, QStringLiteral("Резервно копие"), Tile::Backup);
-    backupTile_->setObjectName(QStringLiteral("BackupButton"));
-    restoreTile_ = tile(this, 1, 5, QStringLiteral("Възстанови"), Tile::Restore);
-    restoreTile_->setObjectName(QStringLiteral("RestoreButton"));
+    QToolButton* backup = tile(this, 0, 5, QStringLiteral("Резервно копие"), Tile::Backup);
+    QToolButton* restore = tile(this, 1, 5, QStringLiteral("Възстанови"), Tile::Restore);
 
-    connect(printAndStoreTile_, &QToolButton::clicked, this,
-            guarded([this] { printAndStoreTileClicked(); }));
-    connect(tableTile_, &QToolButton::clicked, this, guarded([this] { tableTileClicked(); }));
-    connect(goodsTile_, &QToolButton::clicked, this, guarded([this] { goodsTileClicked(); }));
-    connect(toInvoiceTile_, &QToolButton::clicked, this,
-            guarded([this] { toInvoiceTileClicked(); }));
-    connect(ownFirmsTile_, &QToolButton::clicked, this, guarded([this] { ownFirmsTileClicked(); }));
-    connect(bankAccountsTile_, &QToolButton::clicked, this,
-            guarded([this] { bankAccountsTileClicked(); }));
-    connect(customersTile_, &QToolButton::clicked, this,
-            guarded([this] { customersTileClicked(); }));
-    connect(currenciesTile_, &QToolButton::clicked, this,
-            guarded([this] { currenciesTileClicked(); }));
-    connect(issuedDocumentsTile_, &QToolButton::clicked, this,
-            guarded([this] { issuedDocumentsTileClicked(); }));
-    connect(backupTile_, &QToolButton::clicked, this, guarded([this] { backupTileClicked(); }));
-    connect(restoreTile_, &QToolButton::clicked, this, guarded([this] { restoreTileClicked(); }));
-}
-
-void MainMenu::printAndStoreTileClicked() {
-    actions_.printAndStore();
-}
-
-void MainMenu::tableTileClicked() {
-    actions_.showTable();
-}
-
-void MainMenu::goodsTileClicked() {
-    actions_.openGoods();
-}
-
-void MainMenu::toInvoiceTileClicked() {
-    actions_.compose();
-}
-
-void MainMenu::ownFirmsTileClicked() {
-    actions_.openOwnFirms();
-}
-
-void MainMenu::bankAccountsTileClicked() {
-    actions_.openBankAccounts();
-}
-
-void MainMenu::customersTileClicked() {
-    actions_.openCustomers();
-}
-
-void MainMenu::currenciesTileClicked() {
-    actions_.openCurrencies();
-}
-
-void MainMenu::issuedDocumentsTileClicked() {
-    actions_.openIssuedDocuments();
-}
-
-void MainMenu::backupTileClicked() {
-    actions_.backUp();
-}
-
-void MainMenu::restoreTileClicked() {
-    actions_.restore();
+    // Each tile's name, by which it is found from outside the menu (the first eight keep the
+    // design's), and the operation it starts.
+    const std::tuple<QToolButton*, const char*, std::function<void()> MenuActions::*> tiles[] = {
+        {printAndStore, "SpeedButton1", &MenuActions::printAndStore},
+        {table, "SpeedButton2", &MenuActions::showTable},
+        {goods, "SpeedButton3", &MenuActions::openGoods},
+        {toInvoice, "SpeedButton4", &MenuActions::compose},
+        {ownFirms, "SpeedButton5", &MenuActions::openOwnFirms},
+        {bankAccounts, "SpeedButton6", &MenuActions::openBankAccounts},
+        {customers, "SpeedButton7", &MenuActions::openCustomers},
+        {currencies, "SpeedButton9", &MenuActions::openCurrencies},
+        {issuedDocuments, "IssuedDocumentsButton", &MenuActions::openIssuedDocuments},
+        {backup, "BackupButton", &MenuActions::backUp},
+        {restore, "RestoreButton", &MenuActions::restore}};
+    for (const auto& [button, name, action] : tiles) {
+        button->setObjectName(QLatin1String(name));
+        connect(button, &QToolButton::clicked, this,
+                guarded([this, action = action] { (actions_.*action)(); }));
+    }
 }
 
 void MainMenu::closeEvent(QCloseEvent* event) {

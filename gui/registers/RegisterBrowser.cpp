@@ -34,10 +34,6 @@ constexpr int kDesignHeight = 396;
 constexpr int kGridTop = 64;
 constexpr int kGridHeight = 297;
 
-QString desktopText() {
-    return QStringLiteral("background-color: %1; color: white;").arg(kDesktopBlue.name());
-}
-
 constexpr int kGridRowHeight = 18;
 
 // Where the controls lie in the window's design size; the anchors stretch them from there.

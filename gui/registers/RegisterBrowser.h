@@ -30,8 +30,7 @@ class RegisterBrowser : public QWidget {
 
 public:
     // The registers are looked for in `startDirectory`'s "DB" folder; "Добави" hands the
-    // current record to `taker`.
-    // Asks and tells through `dialogs`.
+    // current record to `taker`. Asks and tells through `dialogs`.
     RegisterBrowser(const QString& startDirectory, TakeTarget& taker, Dialogs& dialogs,
                     QWidget* parent = nullptr);
     ~RegisterBrowser() override;
@@ -44,8 +43,6 @@ public:
     RegisterTable& table() { return table_; }
     const RegisterTable& table() const { return table_; }
     std::optional<Registers::Id> openRegisterId() const { return openId_; }
-    // Stores what is typed into a grid cell whose editor is still open.
-    void commitOpenEditor();
     // Stores the record being edited, with what is typed into its open cell; a new record
     // nothing was typed into is dropped, not stored empty. Throws AppError when it cannot be
     // stored.
@@ -97,6 +94,8 @@ private:
     void showMemo();
     void memoEdited();
     void showImage();
+    // Stores what is typed into a grid cell whose editor is still open.
+    void commitOpenEditor();
     void refreshOnActivation();
     void sectionChosen();
     void searchTextChanged();
