@@ -14,7 +14,6 @@
 #include "KillZygote.h"
 
 #include "core/document/InvoiceRun.h"
-#include "core/platform/Dialogs.h"
 #include "core/registers/RegisterTable.h"
 #include "support/AnsweringDialogs.h"
 

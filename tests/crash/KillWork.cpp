@@ -4,7 +4,6 @@
 #include "core/document/DocumentNumber.h"
 #include "core/document/InvoiceRun.h"
 #include "core/document/TakeRecord.h"
-#include "core/invoice/ArticleEntry.h"
 #include "core/invoice/HomeCurrency.h"
 #include "core/record/NumberCommit.h"
 #include "core/registers/RegisterTable.h"

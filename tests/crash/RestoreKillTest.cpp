@@ -9,6 +9,7 @@
 #include "core/exports/BackupArchive.h"
 #include "core/exports/BackupRestore.h"
 #include "core/registers/SeedRegisters.h"
+#include "support/FileBytes.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,6 @@
 namespace {
 
 constexpr int kKills = 100;
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);

@@ -13,6 +13,7 @@
 #include "core/record/NumberCommit.h"
 #include "core/registers/ScanRows.h"
 #include "registers/StartFolder.h"
+#include "support/FileBytes.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -33,11 +34,6 @@
 namespace {
 
 using F = DocumentField;
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());

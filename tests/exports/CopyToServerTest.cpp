@@ -14,6 +14,7 @@
 #include "core/registers/Registers.h"
 #include "core/registers/ServerSetting.h"
 #include "registers/StartFolder.h"
+#include "support/FileBytes.h"
 #include "support/FileMode.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
@@ -115,11 +116,6 @@ private:
     static inline int views = 0;
     QString name_;
 };
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The bytes of every file in the start folder's DB, by name; the mark of a move is not the
 // registers' own.

@@ -6,6 +6,7 @@
 #include "core/exports/UblInvoice.h"
 #include "core/platform/AppError.h"
 #include "registers/StartFolder.h"
+#include "support/FileBytes.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,6 @@
 // issued by that program. Its documents open, list and export as they did, their typed facts
 // read off their pages, and the record is never written to.
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class EarlierRecord : public ::testing::Test {
 protected:

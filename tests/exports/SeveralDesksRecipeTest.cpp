@@ -7,7 +7,6 @@
 #include "core/document/InvoiceRun.h"
 #include "core/document/TakeRecord.h"
 #include "core/exports/RecordDocuments.h"
-#include "core/invoice/ArticleEntry.h"
 #include "core/record/NumberCommit.h"
 #include "core/registers/RegisterTable.h"
 #include "core/registers/Registers.h"
