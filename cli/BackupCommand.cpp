@@ -1,9 +1,9 @@
 #include "cli/BackupCommand.h"
 
+#include "cli/UsageError.h"
 #include "core/exports/AutoBackup.h"
 #include "core/exports/BackupCheck.h"
 #include "core/exports/BackupRestore.h"
-#include "core/platform/AppError.h"
 
 #include <QDate>
 #include <QDir>
@@ -20,17 +20,18 @@ struct Options {
     QString file;  // the archive: -o of backup, the operand of restore and check
 };
 
-// Throws the message of a wrong command line.
+// Throws UsageError for a wrong command line.
 Options check(const QString& command, const QStringList& operands, const QString& archive) {
     if (command == QStringLiteral("backup") && operands.isEmpty())
         return {command, archive};
     if (command != QStringLiteral("backup") && operands.size() == 1 && archive.isEmpty())
         return {command, operands.first()};
-    throw command == QStringLiteral("backup")
-        ? QStringLiteral(
-              "Командата backup не иска други аргументи: quillmar-export backup "
-              "[-o ФАЙЛ]")
-        : QStringLiteral("Командата %1 иска файла на архива: quillmar-export %1 ФАЙЛ").arg(command);
+    throw UsageError(
+        command == QStringLiteral("backup")
+            ? QStringLiteral("Командата backup не иска други аргументи: quillmar-export backup "
+                             "[-o ФАЙЛ]")
+            : QStringLiteral("Командата %1 иска файла на архива: quillmar-export %1 ФАЙЛ")
+                  .arg(command));
 }
 
 QString describe(const BackupManifest& m) {
@@ -74,47 +75,34 @@ bool isCommand(const QString& command) {
 
 ExportCommand::Result run(const QString& command, const QStringList& operands,
                           const QString& archive, const QString& start) {
-    Options o;
+    const Options o = check(command, operands, archive);
+    const BackupFolders folders{start, QDir(start).filePath(QStringLiteral("DB"))};
     ExportCommand::Result result;
-    try {
-        o = check(command, operands, archive);
-    } catch (const QString& usage) {
-        result.status = 2;
-        result.err = usage + u'\n';
+    if (o.command == QStringLiteral("check")) {
+        result.out = describe(checkBackup(o.file)).toUtf8();
         return result;
     }
-    const BackupFolders folders{start, QDir(start).filePath(QStringLiteral("DB"))};
-    try {
-        if (o.command == QStringLiteral("check")) {
-            result.out = describe(checkBackup(o.file)).toUtf8();
-            return result;
+    finishInterruptedRestore(folders);
+    if (o.command == QStringLiteral("backup")) {
+        QString path = o.file;
+        if (path.isEmpty()) {
+            QDir().mkpath(folders.backups());
+            path = QDir(folders.backups()).filePath(backupFileName(folders, QDate::currentDate()));
         }
-        finishInterruptedRestore(folders);
-        if (o.command == QStringLiteral("backup")) {
-            QString path = o.file;
-            if (path.isEmpty()) {
-                QDir().mkpath(folders.backups());
-                path =
-                    QDir(folders.backups()).filePath(backupFileName(folders, QDate::currentDate()));
-            }
-            const BackupManifest m = makeBackup(folders, path);
-            result.out = (QStringLiteral("Резервното копие е записано в \"%1\".\n")
-                              .arg(QDir::toNativeSeparators(path)) +
-                          describe(m))
-                             .toUtf8();
-            return result;
-        }
-        const RestoredBackup r = restoreBackup(o.file, folders);
-        result.out =
-            (QStringLiteral("Възстановено е резервното копие \"%1\". Файловете, които "
-                            "то замени, са в \"%2\".\n")
-                 .arg(QDir::toNativeSeparators(o.file), QDir::toNativeSeparators(r.movedAside)) +
-             describe(r.manifest))
-                .toUtf8();
-    } catch (const AppError& e) {
-        result.status = 1;
-        result.err = e.message() + u'\n';
+        const BackupManifest m = makeBackup(folders, path);
+        result.out = (QStringLiteral("Резервното копие е записано в \"%1\".\n")
+                          .arg(QDir::toNativeSeparators(path)) +
+                      describe(m))
+                         .toUtf8();
+        return result;
     }
+    const RestoredBackup r = restoreBackup(o.file, folders);
+    result.out =
+        (QStringLiteral("Възстановено е резервното копие \"%1\". Файловете, които "
+                        "то замени, са в \"%2\".\n")
+             .arg(QDir::toNativeSeparators(o.file), QDir::toNativeSeparators(r.movedAside)) +
+         describe(r.manifest))
+            .toUtf8();
     return result;
 }
 

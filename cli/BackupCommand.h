@@ -10,7 +10,8 @@ namespace BackupCommand {
 bool isCommand(const QString& command);
 
 // Runs the backup command `command` with its `operands` (the archive of restore and check),
-// `archive` the file of -o, on the start folder `start`.
+// `archive` the file of -o, on the start folder `start`. Throws UsageError for a wrong command
+// line, AppError when the archive is refused or cannot be written.
 ExportCommand::Result run(const QString& command, const QStringList& operands,
                           const QString& archive, const QString& start);
 

@@ -3,6 +3,7 @@
 #include "core/platform/StartFolder.h"
 
 #include "cli/BackupCommand.h"
+#include "cli/UsageError.h"
 #include "core/exports/CopyFromServer.h"
 #include "core/exports/CopyToServer.h"
 #include "core/exports/EInvoiceData.h"
@@ -30,11 +31,6 @@ namespace ExportCommand {
 namespace {
 
 using F = DocumentField;
-
-class UsageError : public AppError {
-public:
-    using AppError::AppError;
-};
 
 // The record's chain is broken: what was issued has been changed by another tool.
 class TamperedRecord : public AppError {

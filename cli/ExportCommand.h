@@ -12,7 +12,8 @@ struct IssuedDocument;
 // The command line of quillmar-export: "list", "ubl NUMBER [--proforma] [--firm N]",
 // "ledger YYYY-MM", "verify", "owed", "pay NUMBER AMOUNT --date", "unpay NUMBER AMOUNT --date",
 // "pdf NUMBER", each with "--folder DIR" and "-o FILE", "copy-to-server CONNECTION" and
-// "copy-from-server CONNECTION" with "--folder DIR", and "--help".
+// "copy-from-server CONNECTION" with "--folder DIR", the backup commands of BackupCommand, and
+// "--help".
 namespace ExportCommand {
 
 // Reads the documents of the record of issued documents of a start folder: all of them, or
@@ -30,7 +31,7 @@ struct Result {
 
 // Runs one command line (the arguments after the program's name). A file named with -o is
 // written whole or not at all.
-// `today` is what "owed" and "pay" weigh dates against.
+// `today` is what "owed", "pay" and "unpay" weigh dates against.
 Result run(const QStringList& arguments, const RecordReader& read, const QString& defaultFolder,
            const QDate& today = QDate::currentDate());
 

@@ -1,5 +1,6 @@
 #include "core/exports/VatCategory.h"
 
+#include "core/document/VatGround.h"
 #include "core/invoice/Amount.h"
 #include "core/invoice/VatGrounds.h"
 
@@ -16,11 +17,6 @@ int wholePercent(const QString& rateText) {
     if (!rate || rate->isNegative())
         return 0;
     return int(rate->tenThousandths() / Amount::kScale);
-}
-
-// An empty ground, or the dotted line that stands for none.
-bool namesNoGround(const QString& ground) {
-    return ground.isEmpty() || ground.count(u'.') == ground.size();
 }
 
 }  // namespace
@@ -53,16 +49,15 @@ VatCategory VatCategory::of(const QString& vatRateText, const QString& ground) {
         return category;
     }
     category.percent = 0;
-    const QString reason = ground.trimmed();
-    if (namesNoGround(reason)) {
+    const VatGround named = VatGround::named(ground);
+    if (named.isNone()) {
         category.kind = Kind::ZeroRated;
         return category;
     }
-    category.reasonText = reason;
-    const VatGroundEntry* known = VatGrounds::find(reason);
+    category.reasonText = named.legalText;
+    const VatGroundEntry* known = VatGrounds::find(named.legalText);
     category.buyerVatNumberRequired = known && known->buyerVatNumberRequired;
-    // A ground the table does not hold is taken to name an exemption of the law.
-    const QString code = known ? known->category : QStringLiteral("E");
+    const QString& code = named.category;
     if (code == QStringLiteral("AE")) {
         category.kind = Kind::ReverseCharge;
         category.reasonCode = QStringLiteral("VATEX-EU-AE");

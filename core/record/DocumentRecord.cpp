@@ -68,7 +68,7 @@ DocumentRecord::DocumentRecord(const QString& registerFolder)
       engine_(StorageEngine::forFolder(registerFolder)),
       connection_(QStringLiteral("issued-documents-%1").arg(++recordSerial)) {
     const bool made = !QFileInfo::exists(path_);
-    const auto damaged = [this](const QString& reason) { return failed(reason); };
+    const StorageEngine::Failed damaged = recordFailure();
     db_ = engine_->open(connection_, path_, true, damaged);
     try {
         const std::unique_ptr<RecordDialect> dialect = RecordDialect::of(*engine_);
@@ -148,8 +148,7 @@ std::optional<DocumentRecord::Issued> DocumentRecord::find(int firmRecNo,
     QSqlQuery q = run(db,
                       QStringLiteral("SELECT id, issue_date_text, printed_at FROM documents "
                                      "WHERE firm = ? AND series = ? AND number = ?"),
-                      {firmRecNo, seriesName(series), number},
-                      [this](const QString& reason) { return failed(reason); });
+                      {firmRecNo, seriesName(series), number}, recordFailure());
     if (!q.next())
         return std::nullopt;
     return Issued{q.value(0).toLongLong(), q.value(1).toString(),
@@ -163,8 +162,7 @@ QString DocumentRecord::nextFree(int firmRecNo, IssuedDocument::Series series,
     QSqlQuery q = run(db,
                       QStringLiteral("SELECT number_value FROM documents WHERE firm = ? AND "
                                      "series = ? AND number_value >= ? ORDER BY number_value"),
-                      {firmRecNo, seriesName(series), next},
-                      [this](const QString& reason) { return failed(reason); });
+                      {firmRecNo, seriesName(series), next}, recordFailure());
     while (q.next() && q.value(0).toULongLong() == next)
         ++next;
     return DocumentNumber::padded(QString::number(next));
@@ -178,7 +176,7 @@ QString DocumentRecord::logoKey(const QByteArray& logo) const {
 
 void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterField,
                            const QString& counterRead, const std::function<void()>& beforeCommit) {
-    const auto recordError = [this](const QString& reason) { return failed(reason); };
+    const StorageEngine::Failed recordError = recordFailure();
     const QString folder = QFileInfo(path_).path();
     const QList<StockSale::Sale> sales = issued.kind == IssuedDocument::Kind::Invoice
                                              ? StockSale::of(issued.document)
@@ -257,7 +255,7 @@ void DocumentRecord::refuseIssuedNumber(const IssuedDocument& issued, const QStr
 }
 
 qint64 DocumentRecord::insertDocument(const IssuedDocument& issued, const QString& number) {
-    const auto recordError = [this](const QString& reason) { return failed(reason); };
+    const StorageEngine::Failed recordError = recordFailure();
     const Document& d = issued.document;
     const QString logo = logoKey(d.logo);
     run(db_, QStringLiteral("INSERT INTO logos (key, bytes) VALUES (?, ?) ON CONFLICT DO NOTHING"),
@@ -318,6 +316,10 @@ void DocumentRecord::sellStock(const QString& schema, const QList<StockSale::Sal
                     registerFailure(goodsFile));
 }
 
+StorageEngine::Failed DocumentRecord::recordFailure() const {
+    return [this](const QString& reason) { return failed(reason); };
+}
+
 StorageEngine::Failed DocumentRecord::registerFailure(const QString& file) const {
     return [this, file](const QString& reason) {
         return engine_->tableFailure(db_, file, QString(), QSqlError(reason));
@@ -331,7 +333,7 @@ IssuedDocument DocumentRecord::load(qint64 id) const {
                                      "pdf_file, home_currency, foreign_currency, document, "
                                      "logos.bytes FROM documents JOIN document_texts USING (id) "
                                      "JOIN logos ON logos.key = logo WHERE id = ?"),
-                      {id}, [this](const QString& reason) { return failed(reason); });
+                      {id}, recordFailure());
     if (!q.next())
         throw AppError(QStringLiteral("Документ %1 не е намерен в \"%2\"").arg(id).arg(place()));
     IssuedDocument issued;
@@ -353,9 +355,7 @@ IssuedDocument DocumentRecord::load(qint64 id) const {
 }
 
 void DocumentRecord::write(const Work& work) {
-    const RecordChain::Failed recordError = [this](const QString& reason) {
-        return failed(reason);
-    };
+    const StorageEngine::Failed recordError = recordFailure();
     TransactionGuard transaction(db_, *engine_, recordError);
     engine_->lockTable(db_, QStringLiteral("record_chain"), recordError);
     work(db_, *engine_, recordError);
@@ -363,7 +363,7 @@ void DocumentRecord::write(const Work& work) {
 }
 
 RecordChain::Verdict DocumentRecord::verifyChain() const {
-    return RecordChain::verify(db_, [this](const QString& reason) { return failed(reason); });
+    return RecordChain::verify(db_, recordFailure());
 }
 
 void DocumentRecord::scan(const QString& sql,

@@ -24,17 +24,9 @@ int monthOf(const unsigned char* isoDate, int bytes) {
 }  // namespace
 
 QString IssuedDocumentList::kindText(IssuedDocument::Kind kind) {
-    switch (kind) {
-        case IssuedDocument::Kind::Proforma:
-            return QStringLiteral("Проформа");
-        case IssuedDocument::Kind::CreditNote:
-            return QStringLiteral("Кредитно известие");
-        case IssuedDocument::Kind::DebitNote:
-            return QStringLiteral("Дебитно известие");
-        case IssuedDocument::Kind::Invoice:
-            break;
-    }
-    return QStringLiteral("Фактура");
+    QString text = DocumentRecord::kindText(kind);
+    text[0] = text[0].toUpper();
+    return text;
 }
 
 namespace {

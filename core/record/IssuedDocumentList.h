@@ -87,7 +87,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // A kind of document as the list names it: "Фактура", "Кредитно известие", ...
+    // A kind of document as the list names it, the record's name with a capital: "Фактура",
+    // "Кредитно известие", ...
     static QString kindText(IssuedDocument::Kind kind);
 
     // Whether a document number begins with what was typed: "42" and "0000000042" both begin

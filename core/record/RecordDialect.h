@@ -6,7 +6,6 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 // What the record of issued documents writes differently on each engine: the statements that
@@ -16,7 +15,7 @@
 // engine it is on.
 class RecordDialect {
 public:
-    using Failed = std::function<AppError(const QString& reason)>;
+    using Failed = StorageEngine::Failed;
 
     // The dialect of the record kept by `engine`, which must outlive it.
     static std::unique_ptr<RecordDialect> of(const StorageEngine& engine);

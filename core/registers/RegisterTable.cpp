@@ -1,13 +1,10 @@
 #include "core/registers/RegisterTable.h"
 
-#include "core/platform/AppError.h"
 #include "core/registers/RegisterError.h"
 #include "core/registers/RegisterText.h"
 #include "core/registers/ScanRows.h"
-#include "core/registers/TransactionGuard.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>

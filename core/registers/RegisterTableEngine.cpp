@@ -1,17 +1,13 @@
 #include "core/registers/RegisterTable.h"
 
-#include "core/registers/RegisterText.h"
 #include "core/registers/ScanRows.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
 // The register's side of its engine: an SQLite file of the start folder, or a table on the
 // server the start folder names, as the engine chosen when the register was opened has it.
-
-using namespace RegisterText;
 
 void RegisterTable::connectTo(const QString& folder) {
     engine_ = StorageEngine::forFolder(folder);

@@ -1,6 +1,5 @@
 #include "core/registers/ServerEngine.h"
 
-#include "core/registers/RegisterText.h"
 #include "core/registers/ServerConnection.h"
 #include "core/registers/ServerSchema.h"
 #include "core/registers/SqlStatement.h"
