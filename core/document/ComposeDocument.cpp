@@ -144,8 +144,7 @@ void ComposeDocument(InvoiceRun& run, const QString& today, Dialogs& dialogs) {
     d.setText(F::PaymentDate, today);
 
     noteBlock(d);
-    d.facts.kind =
-        InvoiceFacts::kindOf(d.text(F::Title), d.noteShown ? d.text(F::NoteKind) : QString());
+    d.facts.kind = d.kindShown();
     amountInWords(run.table(), d);
     d.markAmounts(run.table().homeCurrency.code, run.table().currencyCode);
     run.announceDocument();
