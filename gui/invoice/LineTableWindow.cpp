@@ -6,7 +6,6 @@
 #include "core/platform/Dialogs.h"
 #include "core/platform/ErrorGuard.h"
 #include "gui/platform/Fonts.h"
-#include "gui/platform/GridHeight.h"
 
 #include <QComboBox>
 #include <QCursor>
