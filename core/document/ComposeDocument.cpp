@@ -27,10 +27,10 @@ QList<QStringList> tableRows(const LineTable& table) {
     return rows;
 }
 
-// The one conversion of the line table into the typed invoice: the articles as the table shows
-// them, the VAT rate, the currencies and the totals its arithmetic computed.
-void takeFigures(const LineTable& table, InvoiceFacts& facts) {
-    facts.articles = InvoiceArticle::fromRows(tableRows(table));
+// The one conversion of the line table into the typed invoice: the articles of its rows as the
+// table shows them, the VAT rate, the currencies and the totals its arithmetic computed.
+void takeFigures(const LineTable& table, const QList<QStringList>& rows, InvoiceFacts& facts) {
+    facts.articles = InvoiceArticle::fromRows(rows);
     facts.vatRate = Amount::parse(table.vatRateText).value_or(Amount());
     facts.homeCurrency = table.homeCurrency.code;
     facts.foreignCurrency = table.currencyCode;
@@ -62,9 +62,9 @@ void copyTexts(InvoiceRun& run) {
     d.enter(F::Ground, run.ground());
     d.setText(F::VatCaption, table.vatCaptionBg + u'\n' + table.vatCaptionEn);
     d.vatRateText = table.vatRateText;
-    takeFigures(table, d.facts);
-    writeFigures(d);
     d.articleRows = tableRows(table);
+    takeFigures(table, d.articleRows, d.facts);
+    writeFigures(d);
     d.goodsTaken = table.goodsTaken;
 }
 
@@ -144,8 +144,7 @@ void ComposeDocument(InvoiceRun& run, const QString& today, Dialogs& dialogs) {
     d.setText(F::PaymentDate, today);
 
     noteBlock(d);
-    d.facts.kind =
-        InvoiceFacts::kindOf(d.text(F::Title), d.noteShown ? d.text(F::NoteKind) : QString());
+    d.facts.kind = d.kindShown();
     amountInWords(run.table(), d);
     d.markAmounts(run.table().homeCurrency.code, run.table().currencyCode);
     run.announceDocument();

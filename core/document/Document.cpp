@@ -119,8 +119,11 @@ bool Document::enter(DocumentField field, const QString& text) {
         return false;
     setText(field, text);
     if (field == DocumentField::Title || field == DocumentField::NoteKind)
-        facts.kind =
-            InvoiceFacts::kindOf(this->text(DocumentField::Title),
-                                 noteShown ? this->text(DocumentField::NoteKind) : QString());
+        facts.kind = kindShown();
     return true;
+}
+
+InvoiceFacts::Kind Document::kindShown() const {
+    return InvoiceFacts::kindOf(text(DocumentField::Title),
+                                noteShown ? text(DocumentField::NoteKind) : QString());
 }

@@ -75,6 +75,8 @@ public:
     // Writes a field's text and its typed value. False, with nothing changed, when the field
     // holds a date or an amount and the text is neither.
     bool enter(DocumentField field, const QString& text);
+    // The kind the page names: its title, and its note kind while the note block shows.
+    InvoiceFacts::Kind kindShown() const;
 
     // What the amounts were computed with: the foreign rate and the VAT rate text.
     double exchangeRate = HomeCurrency::lev().defaultRate;

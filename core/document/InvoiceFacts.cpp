@@ -18,10 +18,11 @@ QString filled(DocumentField field, const QString& given) {
     return text;
 }
 
-// A date field's date: none for an unfilled field, nothing at all for a text that is no date.
+// A date field's date: none for an unfilled field (its "дд.мм.гггг" placeholder among them),
+// nothing at all for a text that is no date.
 std::optional<QDate> dateOf(DocumentField field, const QString& text) {
     const QString date = filled(field, text);
-    if (date.isEmpty() || date == QStringLiteral("дд.мм.гггг"))
+    if (date.isEmpty())
         return QDate();
     return ShortDate::read(date);
 }

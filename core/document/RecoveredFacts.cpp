@@ -17,8 +17,7 @@ InvoiceFacts RecoveredFacts(const Document& page) {
     }
     facts.totals.computed = true;
     facts.number = page.number;
-    facts.kind = InvoiceFacts::kindOf(page.text(F::Title),
-                                      page.noteShown ? page.text(F::NoteKind) : QString());
+    facts.kind = page.kindShown();
     facts.articles = InvoiceArticle::fromRows(page.articleRows);
     QString rate = page.vatRateText.trimmed();
     if (const qsizetype percent = rate.indexOf(u'%'); percent >= 0)

@@ -199,7 +199,8 @@ void DocumentPage::showComposed() {
                                           controls_.ruleAboveSignatures->height());
     controls_.titleLabel->move(controls_.sheet->width() / 2 - controls_.titleLabel->width() / 2,
                                controls_.titleLabel->y());
-    renderAndLayOut();
+    // The document is rendered already: only the layout follows the title's new place.
+    PageArrangement::layOut(controls_);
     arrange();
     show();
     raise();

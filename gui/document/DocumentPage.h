@@ -30,7 +30,6 @@ public:
     // Makes the page's controls, once; showing the page makes them too. Until then the page
     // has none: fieldLabel() and sheet() give null.
     void build();
-    bool isBuilt() const { return built_; }
     // Opens maximized the first time it is shown.
     void setVisible(bool visible) override;
 

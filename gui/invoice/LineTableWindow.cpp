@@ -6,7 +6,6 @@
 #include "core/platform/Dialogs.h"
 #include "core/platform/ErrorGuard.h"
 #include "gui/platform/Fonts.h"
-#include "gui/platform/GridHeight.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -183,7 +182,8 @@ void LineTableWindow::createChoiceLists() {
     connect(groundsButton_, &QToolButton::clicked, this, guarded([this] { showGrounds(); }));
 }
 
-// The entry line: the hidden fields through which the goods take adds an article.
+// The entry line: the hidden fields that show the goods take's entry; Enter in one of them or
+// the hidden "Добави" adds what they hold as an article.
 void LineTableWindow::createEntryLine() {
     // The entry line lies over the top of the grid and is never shown.
     partNumberEdit_ = entryEdit(this, {8, 6, 65, 19}, ArticleEntry::kPartNumberPlaceholder);

@@ -36,7 +36,6 @@ public:
     // Makes the controls, once; showing the window makes them too. Until then the window holds
     // only the run's state: the table, the settings and the entry.
     void build();
-    bool isBuilt() const { return built_; }
     void setVisible(bool visible) override;
 
     LineTable& table() { return table_; }
