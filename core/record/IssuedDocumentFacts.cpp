@@ -14,14 +14,16 @@ const QString kInvoiceMark = QStringLiteral("to invoice No:");
 }  // namespace
 
 IssuedDocument::Kind kindOf(const Document& document) {
-    if (document.text(DocumentField::Title) == DocumentChoices::kProforma)
-        return IssuedDocument::Kind::Proforma;
-    const QStringList notes = DocumentChoices::noteTypes();
-    const QString note = document.noteShown ? document.text(DocumentField::NoteKind) : QString();
-    if (note == notes[1])
-        return IssuedDocument::Kind::CreditNote;
-    if (note == notes[2])
-        return IssuedDocument::Kind::DebitNote;
+    switch (document.kindShown()) {
+        case InvoiceFacts::Kind::Proforma:
+            return IssuedDocument::Kind::Proforma;
+        case InvoiceFacts::Kind::CreditNote:
+            return IssuedDocument::Kind::CreditNote;
+        case InvoiceFacts::Kind::DebitNote:
+            return IssuedDocument::Kind::DebitNote;
+        case InvoiceFacts::Kind::Invoice:
+            break;
+    }
     return IssuedDocument::Kind::Invoice;
 }
 
