@@ -4,9 +4,11 @@
 #include "core/exports/AutoBackup.h"
 #include "core/exports/BackupCheck.h"
 #include "core/exports/BackupRestore.h"
+#include "core/platform/StartFolderLock.h"
 
 #include <QDate>
 #include <QDir>
+#include <optional>
 
 namespace BackupCommand {
 
@@ -65,8 +67,10 @@ QString helpText() {
         "      в папката Backups на началната папка\n"
         "  quillmar-export check ФАЙЛ\n"
         "      проверява резервното копие, без да променя нищо\n"
-        "  quillmar-export restore [--folder ПАПКА] ФАЙЛ\n"
-        "      възстановява резервното копие; сегашните файлове отиват в Backups\n");
+        "  quillmar-export restore [--folder ПАПКА] [--allow-older] ФАЙЛ\n"
+        "      възстановява резервното копие; сегашните файлове отиват в Backups. Архив, по-стар\n"
+        "      от сегашните номера, се отказва, като се казва кои номера ще бъдат издадени\n"
+        "      втори път; --allow-older го възстановява все пак\n");
 }
 
 bool isCommand(const QString& command) {
@@ -74,7 +78,7 @@ bool isCommand(const QString& command) {
 }
 
 ExportCommand::Result run(const QString& command, const QStringList& operands,
-                          const QString& archive, const QString& start) {
+                          const QString& archive, const QString& start, bool allowOlder) {
     const Options o = check(command, operands, archive);
     const BackupFolders folders{start, QDir(start).filePath(QStringLiteral("DB"))};
     ExportCommand::Result result;
@@ -82,8 +86,16 @@ ExportCommand::Result run(const QString& command, const QStringList& operands,
         result.out = describe(checkBackup(o.file)).toUtf8();
         return result;
     }
-    finishInterruptedRestore(folders);
     if (o.command == QStringLiteral("backup")) {
+        // A backup may be taken while the program is open; a restore cut short is completed by
+        // whoever holds the folder.
+        std::optional<StartFolderLock> lock;
+        try {
+            lock.emplace(start);
+        } catch (const AppError&) {
+        }
+        if (lock)
+            finishInterruptedRestore(folders);
         QString path = o.file;
         if (path.isEmpty()) {
             QDir().mkpath(folders.backups());
@@ -96,7 +108,16 @@ ExportCommand::Result run(const QString& command, const QStringList& operands,
                          .toUtf8();
         return result;
     }
-    const RestoredBackup r = restoreBackup(o.file, folders);
+    const StartFolderLock lock(start);
+    const RestoredBackup r =
+        restoreBackup(o.file, folders, [&](const RestorePreview& p) {
+            if (p.issuesNumbersAgain() && !allowOlder)
+                throw RestoreDeclined(p.text() + QStringLiteral(
+                                                     "\nВъзстановяването е отказано. Ако "
+                                                     "наистина искате този архив, повторете "
+                                                     "командата с --allow-older."));
+            return true;
+        });
     result.out =
         (QStringLiteral("Възстановено е резервното копие \"%1\". Файловете, които "
                         "то замени, са в \"%2\".\n")

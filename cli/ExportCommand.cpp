@@ -49,6 +49,7 @@ struct Options {
     bool overdue = false;
     QString date;
     QString way;
+    bool allowOlder = false;
     QStringList given;  // the options as the parser names them, in the order given
     QStringList arguments;
 };
@@ -65,9 +66,10 @@ struct OptionWords {
     QCommandLineOption way{QStringLiteral("way"), QString(), QStringLiteral("WAY")};
     QCommandLineOption proforma{QStringLiteral("proforma")};
     QCommandLineOption firm{QStringLiteral("firm"), QString(), QStringLiteral("N")};
+    QCommandLineOption allowOlder{QStringLiteral("allow-older")};
 
     QList<QCommandLineOption> all() const {
-        return {help, folder, output, customer, overdue, date, way, proforma, firm};
+        return {help, folder, output, customer, overdue, date, way, proforma, firm, allowOlder};
     }
 };
 
@@ -109,6 +111,7 @@ Options parse(const QStringList& args) {
     o.date = parser.value(words.date);
     o.way = parser.value(words.way);
     o.proforma = parser.isSet(words.proforma);
+    o.allowOlder = parser.isSet(words.allowOlder);
     if (parser.isSet(words.firm)) {
         bool ok = false;
         const QString value = parser.value(words.firm);
@@ -445,14 +448,15 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
         const QString name = o.positional.value(0);
         const QString folder = o.folder.isEmpty() ? defaultFolder : o.folder;
         if (BackupCommand::isCommand(name)) {
-            // The backup commands take the folder and the archive's file, nothing else.
+            // The backup commands take the folder, the archive's file and the restore's leave
+            // to step counters back, nothing else.
             for (const QString& option : o.given)
                 if (!QStringList{QStringLiteral("folder"), QStringLiteral("o"),
-                                 QStringLiteral("output")}
+                                 QStringLiteral("output"), QStringLiteral("allow-older")}
                          .contains(option))
                     throw UsageError(QStringLiteral("Непозната опция \"%1\".")
                                          .arg(writtenAs(o.arguments, option)));
-            return BackupCommand::run(name, o.positional.mid(1), o.outFile, folder);
+            return BackupCommand::run(name, o.positional.mid(1), o.outFile, folder, o.allowOlder);
         }
         const auto command = std::find_if(commands().begin(), commands().end(),
                                           [&](const Command& c) { return c.name == name; });

@@ -5,6 +5,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,12 @@ constexpr qint64 kChunk = 1 << 16;
 QString engineError(::archive* a) {
     const char* text = archive_error_string(a);
     return text ? QString::fromLocal8Bit(text).trimmed() : QStringLiteral("неизвестна грешка");
+}
+
+// The engine's own words (English) go to the log; the person reads `said`.
+QString refusedBy(::archive* a, const QString& said) {
+    qWarning().noquote() << QStringLiteral("libarchive: %1: %2").arg(said, engineError(a));
+    return said;
 }
 
 QString shown(const QString& path) {
@@ -112,13 +119,17 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
     archive_read_support_format_zip_seekable(reader.get());
     if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), kChunk) !=
         ARCHIVE_OK)
-        throw refused(QStringLiteral("не се чете като .zip (%1)").arg(engineError(reader.get())));
+        throw refused(refusedBy(reader.get(), QStringLiteral("не се чете като архив .zip")));
     QMap<QString, QByteArray> hashes;
     archive_entry* entry = nullptr;
     int status = ARCHIVE_OK;
     while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
         const char* utf8 = archive_entry_pathname_utf8(entry);
         const QString name = utf8 ? QString::fromUtf8(utf8) : QString();
+        // An archive unpacked and zipped again lists its folders too ("DB/"); they hold
+        // nothing of their own.
+        if (archive_entry_filetype(entry) == AE_IFDIR && name.endsWith(u'/') && acceptName(name))
+            continue;
         if (archive_entry_filetype(entry) != AE_IFREG || !acceptName(name) || hashes.contains(name))
             throw refused(QStringLiteral("съдържа чужд файл \"%1\"").arg(name));
         const QString target = QDir(folder).filePath(name);
@@ -140,8 +151,8 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
                                   .arg(shown(target), out.errorString()));
         }
         if (got < 0)
-            throw refused(QStringLiteral("файлът \"%1\" в него е повреден (%2)")
-                              .arg(name, engineError(reader.get())));
+            throw refused(refusedBy(reader.get(),
+                                    QStringLiteral("файлът \"%1\" в него е повреден").arg(name)));
         out.close();
         if (out.error() != QFileDevice::NoError)
             throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
@@ -149,7 +160,7 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
         hashes.insert(name, hash.result().toHex());
     }
     if (status != ARCHIVE_EOF)
-        throw refused(QStringLiteral("повреден или непълен (%1)").arg(engineError(reader.get())));
+        throw refused(refusedBy(reader.get(), QStringLiteral("повреден или непълен")));
     return hashes;
 }
 

@@ -3,6 +3,7 @@
 #include "core/exports/BackupCheck.h"
 #include "core/exports/RegisterSnapshot.h"
 #include "core/platform/AppError.h"
+#include "core/platform/FileSync.h"
 #include "core/platform/ReplaceFile.h"
 
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace {
 
@@ -98,7 +100,8 @@ bool finishInterruptedRestore(const BackupFolders& folders) {
     return true;
 }
 
-RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folders) {
+RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folders,
+                             const RestoreConfirmation& confirm) {
     finishInterruptedRestore(folders);
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
@@ -109,6 +112,17 @@ RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folder
     RestoredBackup restored;
     try {
         restored.manifest = unpackCheckedBackup(archive, staging);
+        const RestorePreview preview =
+            RestorePreview::of(archive, restored.manifest, staging, folders);
+        if (confirm ? !confirm(preview) : preview.issuesNumbersAgain())
+            throw RestoreDeclined(preview.text() +
+                                  QStringLiteral("\nВъзстановяването е отказано."));
+        // What is moved in must be on the disk before the renames are: a power cut must not
+        // leave a moved-in file empty.
+        FileSync::tree(staging);
+    } catch (const RestoreDeclined& e) {
+        QDir(staging).removeRecursively();
+        throw RestoreDeclined(e.message() + QStringLiteral(" Нищо не е променено."));
     } catch (const AppError& e) {
         QDir(staging).removeRecursively();
         throw AppError(e.message() + QStringLiteral(" Нищо не е променено."));
@@ -123,8 +137,16 @@ RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folder
     for (const BackupManifest::Member& m : restored.manifest.members)
         moves << Move{QDir(staging).filePath(m.name), placeOf(folders, m.name)};
     replaceFile(journalPath(folders), journalOf(moves, staging));
+    FileSync::folder(folders.start);
     for (const Move& m : moves)
         apply(m);
+    // The renames reach the disk before the journal that would replay them goes.
+    QSet<QString> moved{folders.backups()};
+    for (const Move& m : moves)
+        moved << QFileInfo(m.from).path() << QFileInfo(m.to).path();
+    for (const QString& folder : moved)
+        if (QFileInfo(folder).isDir())
+            FileSync::folder(folder);
     QFile::remove(journalPath(folders));
     QDir(staging).removeRecursively();
     return restored;
