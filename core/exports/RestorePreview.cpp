@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -56,10 +57,16 @@ void addRecorded(QMap<Key, LastNumber>& numbers, const Key& key, qint64 document
 }
 
 QMap<Key, LastNumber> currentNumbers(const QString& registerFolder) {
+    const bool onServer = ServerSetting::forRegisterFolder(registerFolder).has_value();
+    const auto missing = [&](const QString& file) {
+        return !onServer && !QFile::exists(QDir(registerFolder).filePath(file));
+    };
+    // A new folder (a restore onto another computer) has issued nothing.
+    if (missing(Registers::info(Registers::Id::FirmProfile).fileName))
+        return {};
     QMap<Key, LastNumber> numbers = firmCounters(registerFolder);
     // A folder whose record was never made has issued nothing; opening it would make one.
-    if (!ServerSetting::forRegisterFolder(registerFolder) &&
-        !QFile::exists(QDir(registerFolder).filePath(DocumentRecord::kFileName)))
+    if (missing(DocumentRecord::kFileName))
         return numbers;
     DocumentRecord(registerFolder)
         .scan(QStringLiteral("SELECT firm, series, count(*), max(number_value) FROM documents "

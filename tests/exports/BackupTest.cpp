@@ -22,6 +22,7 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -596,7 +597,7 @@ TEST_F(BackupTest, EachAutomaticBackupIsAlsoWrittenAndCheckedInTheSecondPlace) {
     AutoBackup::setSecondPlace(folders, usb.path());
     EXPECT_EQ(AutoBackup::secondPlace(folders), usb.path());
     // An old copy of the program's there goes as it does at home; a person's own stays.
-    writeBytes(usb.file("2026-11-01 Тобрел ООД.zip"), "old");
+    writeBytes(usb.file("2014-11-01 Тобрел ООД.zip"), "old");
     writeBytes(usb.file("2025-01-01 преди годишното приключване.zip"), "mine");
 
     const AutoBackup::Outcome made = AutoBackup::run(folders, QDate(2026, 12, 14));
@@ -606,7 +607,7 @@ TEST_F(BackupTest, EachAutomaticBackupIsAlsoWrittenAndCheckedInTheSecondPlace) {
     EXPECT_TRUE(made.notice.isEmpty()) << made.notice.toStdString();
     EXPECT_EQ(QDir(usb.path()).entryList(QDir::Files, QDir::Name),
               QStringList({"2025-01-01 преди годишното приключване.zip",
-                           "2026-11-01 Тобрел ООД.zip", "2026-12-14 Тобрел ООД.zip"}));
+                           "2026-12-14 Тобрел ООД.zip"}));
 
     // The disk unplugged: said once, in one plain sentence, and no folder made in its place.
     const QString gone = usb.file("unplugged");
@@ -621,12 +622,12 @@ TEST_F(BackupTest, EachAutomaticBackupIsAlsoWrittenAndCheckedInTheSecondPlace) {
     // The day's backup is there; the close of the same day says nothing more.
     EXPECT_TRUE(AutoBackup::run(folders, QDate(2026, 12, 15)).notice.isEmpty());
 
-    // A place that cannot be written: said, and the backup at home stands.
-    writeBytes(usb.file("a file"), "x");
-    AutoBackup::setSecondPlace(folders, usb.file("a file"));
+    // A place that cannot take the copy: said, and the backup at home stands.
+    QDir(usb.path()).mkpath("full/2026-12-16 Тобрел ООД.zip");
+    AutoBackup::setSecondPlace(folders, usb.file("full"));
     const AutoBackup::Outcome notAFolder = AutoBackup::run(folders, QDate(2026, 12, 16));
     EXPECT_TRUE(notAFolder.archive && QFileInfo::exists(*notAFolder.archive));
-    EXPECT_FALSE(notAFolder.notice.isEmpty());
+    EXPECT_TRUE(notAFolder.notice.startsWith("Копието на второто място")) << notAFolder.notice.toStdString();
 }
 
 TEST_F(BackupTest, AnAutomaticBackupPostponedLeavesNothingAndIsTakenAtTheNextClose) {
