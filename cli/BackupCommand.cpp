@@ -80,6 +80,8 @@ bool isCommand(const QString& command) {
 ExportCommand::Result run(const QString& command, const QStringList& operands,
                           const QString& archive, const QString& start, bool allowOlder) {
     const Options o = check(command, operands, archive);
+    if (allowOlder && o.command != QStringLiteral("restore"))
+        throw UsageError(QStringLiteral("Опцията --allow-older е само за командата restore."));
     const BackupFolders folders{start, QDir(start).filePath(QStringLiteral("DB"))};
     ExportCommand::Result result;
     if (o.command == QStringLiteral("check")) {

@@ -458,6 +458,8 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
                                          .arg(writtenAs(o.arguments, option)));
             return BackupCommand::run(name, o.positional.mid(1), o.outFile, folder, o.allowOlder);
         }
+        if (o.allowOlder)
+            throw UsageError(QStringLiteral("Опцията --allow-older е само за командата restore."));
         const auto command = std::find_if(commands().begin(), commands().end(),
                                           [&](const Command& c) { return c.name == name; });
         if (command == commands().end())

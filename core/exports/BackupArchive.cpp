@@ -1,10 +1,10 @@
 #include "core/exports/BackupArchive.h"
 
+#include "core/exports/Sha256.h"
 #include "core/platform/AppError.h"
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QDateTime>
 #include <QDir>
@@ -72,7 +72,7 @@ QByteArray Writer::addFile(const QString& name, const QString& source,
     archive_entry_set_mtime(entry.get(), QFileInfo(in).lastModified().toSecsSinceEpoch(), 0);
     if (archive_write_header(archive_, entry.get()) != ARCHIVE_OK)
         fail(engineError(archive_));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     qint64 done = 0;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(kChunk);
@@ -85,7 +85,7 @@ QByteArray Writer::addFile(const QString& name, const QString& source,
         if (advanced)
             advanced(done);
     }
-    return hash.result().toHex();
+    return hash.hexResult();
 }
 
 QByteArray Writer::addBytes(const QString& name, const QByteArray& bytes) {
@@ -98,7 +98,7 @@ QByteArray Writer::addBytes(const QString& name, const QByteArray& bytes) {
     if (archive_write_header(archive_, entry.get()) != ARCHIVE_OK ||
         archive_write_data(archive_, bytes.constData(), size_t(bytes.size())) < 0)
         fail(engineError(archive_));
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    return Sha256::hex(bytes);
 }
 
 void Writer::commit() {
@@ -140,7 +140,7 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
                               .arg(shown(target), out.errorString()));
-        QCryptographicHash hash(QCryptographicHash::Sha256);
+        Sha256 hash;
         QByteArray chunk(kChunk, Qt::Uninitialized);
         la_ssize_t got = 0;
         while ((got = archive_read_data(reader.get(), chunk.data(), size_t(chunk.size()))) > 0) {
@@ -157,7 +157,7 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
         if (out.error() != QFileDevice::NoError)
             throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
                               .arg(shown(target), out.errorString()));
-        hashes.insert(name, hash.result().toHex());
+        hashes.insert(name, hash.hexResult());
     }
     if (status != ARCHIVE_EOF)
         throw refused(refusedBy(reader.get(), QStringLiteral("повреден или непълен")));

@@ -458,7 +458,7 @@ TEST_F(BackupTest, TheCommandsBackUpCheckAndRestoreAndRefuseWithStatusOne) {
     for (const QStringList& wrong :
          {QStringList{"restore"}, QStringList{"check", "a", "b"}, QStringList{"backup", "extra"},
           QStringList{"backup", "-o"}, QStringList{"backup", "--proforma"},
-          QStringList{"list", "--allow-older"}})
+          QStringList{"list", "--allow-older"}, QStringList{"backup", "--allow-older"}})
         EXPECT_EQ(command(wrong).status, 2) << wrong.join(' ').toStdString();
 }
 
@@ -531,8 +531,13 @@ TEST(BackupRetention, KeepsTheDaysTheMonthsAndTheYearsOverACalendarOfCopies) {
         r.days = c.days;
         r.months = c.months;
         r.years = c.years;
-        const QSet<QDate> kept = r.kept(*c.copies, c.today);
-        QSet<QDate> wanted = expected(c.today, c.days, c.months, c.years, *c.copies);
+        // The calendar up to the day, and the copy dated later where there is one.
+        QList<QDate> copies;
+        for (const QDate& d : *c.copies)
+            if (d <= c.today || c.copies == &gaps)
+                copies << d;
+        const QSet<QDate> kept = r.kept(copies, c.today);
+        QSet<QDate> wanted = expected(c.today, c.days, c.months, c.years, copies);
         if (c.copies == &gaps)
             wanted << QDate(2027, 3, 1);
         EXPECT_EQ(kept, wanted);
