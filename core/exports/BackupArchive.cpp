@@ -111,7 +111,8 @@ void Writer::commit() {
 }
 
 QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
-                                 const std::function<bool(const QString&)>& acceptName) {
+                                 const std::function<bool(const QString&)>& acceptName,
+                                 const std::function<bool(const QString&)>& write) {
     const auto refused = [](const QString& reason) { return AppError(reason); };
     std::unique_ptr<::archive, decltype(&archive_read_free)> reader(archive_read_new(),
                                                                     &archive_read_free);
@@ -133,11 +134,13 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
         if (archive_entry_filetype(entry) != AE_IFREG || !acceptName(name) || hashes.contains(name))
             throw refused(QStringLiteral("съдържа чужд файл \"%1\"").arg(name));
         const QString target = QDir(folder).filePath(name);
-        QDir().mkpath(QFileInfo(target).path());
+        const bool written = !write || write(name);
+        if (written)
+            QDir().mkpath(QFileInfo(target).path());
         // Written into a folder of the caller's that nothing reads until the whole archive has
         // passed its checks; a file cut short there is never used.
         QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (written && !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
                               .arg(shown(target), out.errorString()));
         Sha256 hash;
@@ -146,7 +149,7 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
         while ((got = archive_read_data(reader.get(), chunk.data(), size_t(chunk.size()))) > 0) {
             const QByteArrayView part(chunk.constData(), got);
             hash.addData(part);
-            if (out.write(part.data(), part.size()) != part.size())
+            if (written && out.write(part.data(), part.size()) != part.size())
                 throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
                                   .arg(shown(target), out.errorString()));
         }
@@ -154,7 +157,7 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
             throw refused(refusedBy(reader.get(),
                                     QStringLiteral("файлът \"%1\" в него е повреден").arg(name)));
         out.close();
-        if (out.error() != QFileDevice::NoError)
+        if (written && out.error() != QFileDevice::NoError)
             throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
                               .arg(shown(target), out.errorString()));
         hashes.insert(name, hash.hexResult());

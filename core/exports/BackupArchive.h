@@ -36,10 +36,12 @@ private:
 };
 
 // Unpacks every member of `archive` into `folder`, after
-// `acceptName` has agreed to its name. Returns each member's SHA-256 (lower-case hex) by name.
+// `acceptName` has agreed to its name; with `write`, only the members it names are written,
+// the others read and hashed only. Returns each member's SHA-256 (lower-case hex) by name.
 // Throws AppError saying why when it cannot be read, is damaged or truncated, or holds a
 // member whose name is refused.
 QMap<QString, QByteArray> unpack(const QString& archive, const QString& folder,
-                                 const std::function<bool(const QString&)>& acceptName);
+                                 const std::function<bool(const QString&)>& acceptName,
+                                 const std::function<bool(const QString&)>& write = {});
 
 }  // namespace BackupArchive

@@ -73,10 +73,14 @@ QList<BackupManifest::RecordCount> countsIn(const QString& recordPath) {
 
 }  // namespace
 
-BackupManifest unpackCheckedBackup(const QString& archive, const QString& folder) {
+namespace {
+
+// `write` names the members the checks need on the disk; the others are hashed only.
+BackupManifest checkedIn(const QString& archive, const QString& folder,
+                         const std::function<bool(const QString&)>& write) {
     QMap<QString, QByteArray> hashes;
     try {
-        hashes = BackupArchive::unpack(archive, folder, &isBackupMemberName);
+        hashes = BackupArchive::unpack(archive, folder, &isBackupMemberName, write);
     } catch (const AppError& e) {
         throw refused(archive, e.message());
     }
@@ -134,11 +138,21 @@ BackupManifest unpackCheckedBackup(const QString& archive, const QString& folder
     return manifest;
 }
 
+}  // namespace
+
+BackupManifest unpackCheckedBackup(const QString& archive, const QString& folder) {
+    return checkedIn(archive, folder, {});
+}
+
 BackupManifest checkBackup(const QString& archive) {
     QTemporaryDir folder;
     if (!folder.isValid())
         throw AppError(QStringLiteral("Временната папка за проверката не може да бъде създадена "
                                       "(%1)")
                            .arg(folder.errorString()));
-    return unpackCheckedBackup(archive, folder.path());
+    // The checks read the registers, the record and the manifest; the pictures need only
+    // their sums.
+    return checkedIn(archive, folder.path(), [](const QString& name) {
+        return name.startsWith(QStringLiteral("DB/")) || name == BackupManifest::kMemberName;
+    });
 }
