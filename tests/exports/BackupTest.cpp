@@ -218,6 +218,26 @@ TEST_F(BackupTest, ARestoreGivesBackTheRegistersRecordSettingsAndPicturesAndKeep
     EXPECT_EQ(counter(), "0000000004");
 }
 
+// On several desks the counters are the server's: an archive of the desk's files from before
+// is behind them, and a restore would take the desk off the server back to those files.
+TEST_F(BackupTest, AnArchiveBehindTheServersCountersIsRefusedOnADeskOfTheServer) {
+    const QString archive = backupOfThree();
+    StartFolder desk{StartFolder::Engine::Server};
+    desk.exec("Firm.db", "UPDATE \"Firm\" SET \"Фактура №\" = '0000000005' WHERE rowid = 1");
+    const BackupFolders onServer{desk.path(), desk.dbFolder()};
+    const QMap<QString, QByteArray> before = treeBytes(desk.path());
+    try {
+        restoreBackup(archive, onServer);
+        ADD_FAILURE() << "restored without asking";
+    } catch (const RestoreDeclined& e) {
+        EXPECT_TRUE(e.message().contains(
+            "фактури: № 0000000004 до № 0000000005 (сега последен № 0000000005, в архива "
+            "0000000003)"))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(treeBytes(desk.path()), before);
+}
+
 struct Refusal {
     const char* what;
     std::function<void(const QString& good, const QString& bad)> make;
