@@ -74,11 +74,14 @@ QByteArray Writer::addFile(const QString& name, const QString& source,
         fail(engineError(archive_));
     Sha256 hash;
     qint64 done = 0;
+    // One buffer for the whole file: a new one for every chunk costs more than the copy.
+    QByteArray buffer(kChunk, Qt::Uninitialized);
     while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty())
+        const qint64 got = in.read(buffer.data(), kChunk);
+        if (got <= 0)
             fail(QStringLiteral("\"%1\" не се чете (%2)").arg(shown(source), in.errorString()));
-        if (archive_write_data(archive_, chunk.constData(), size_t(chunk.size())) < 0)
+        const QByteArrayView chunk(buffer.constData(), got);
+        if (archive_write_data(archive_, chunk.data(), size_t(chunk.size())) < 0)
             fail(engineError(archive_));
         hash.addData(chunk);
         done += chunk.size();
