@@ -111,15 +111,13 @@ ExportCommand::Result run(const QString& command, const QStringList& operands,
         return result;
     }
     const StartFolderLock lock(start);
-    const RestoredBackup r =
-        restoreBackup(o.file, folders, [&](const RestorePreview& p) {
-            if (p.issuesNumbersAgain() && !allowOlder)
-                throw RestoreDeclined(p.text() + QStringLiteral(
-                                                     "\nВъзстановяването е отказано. Ако "
-                                                     "наистина искате този архив, повторете "
-                                                     "командата с --allow-older."));
-            return true;
-        });
+    const RestoredBackup r = restoreBackup(o.file, folders, [&](const RestorePreview& p) {
+        if (p.issuesNumbersAgain() && !allowOlder)
+            throw RestoreDeclined(p.text() + QStringLiteral("\nВъзстановяването е отказано. Ако "
+                                                            "наистина искате този архив, повторете "
+                                                            "командата с --allow-older."));
+        return true;
+    });
     result.out =
         (QStringLiteral("Възстановено е резервното копие \"%1\". Файловете, които "
                         "то замени, са в \"%2\".\n")

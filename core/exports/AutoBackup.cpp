@@ -84,8 +84,8 @@ Outcome run(const BackupFolders& folders, const QDate& today, const BackupProgre
     Outcome outcome;
     const QDir backups(folders.backups());
     if (!QDir().mkpath(backups.path()))
-        throw AppError(QStringLiteral("Папката \"%1\" не може да бъде създадена")
-                           .arg(shown(backups.path())));
+        throw AppError(
+            QStringLiteral("Папката \"%1\" не може да бъде създадена").arg(shown(backups.path())));
     if (!QFile::exists(backups.filePath(BackupRetention::kFileName)))
         replaceFile(backups.filePath(BackupRetention::kFileName), BackupRetention().text());
     const BackupRetention retention = BackupRetention::read(backups.path());
@@ -110,8 +110,9 @@ Outcome run(const BackupFolders& folders, const QDate& today, const BackupProgre
     // A missing place is never made: an unplugged disk's mount point is a folder of this
     // disk, and a copy there would fail with it.
     if (!QFileInfo(second).isDir()) {
-        outcome.notice = QStringLiteral("Второто място за резервните копия \"%1\" липсва (дискът "
-                                        "не е ли включен?). Днешното копие е само в \"%2\".")
+        outcome.notice = QStringLiteral(
+                             "Второто място за резервните копия \"%1\" липсва (дискът "
+                             "не е ли включен?). Днешното копие е само в \"%2\".")
                              .arg(shown(second), shown(backups.path()));
         return outcome;
     }
@@ -126,8 +127,9 @@ Outcome run(const BackupFolders& folders, const QDate& today, const BackupProgre
         outcome.secondCopy = copy;
         removeExpired(folders, second, retention, today);
     } catch (const AppError& e) {
-        outcome.notice = QStringLiteral("Копието на второто място \"%1\" не беше направено: %2\n"
-                                        "Днешното копие е само в \"%3\".")
+        outcome.notice = QStringLiteral(
+                             "Копието на второто място \"%1\" не беше направено: %2\n"
+                             "Днешното копие е само в \"%3\".")
                              .arg(shown(second), e.message(), shown(backups.path()));
     }
     return outcome;

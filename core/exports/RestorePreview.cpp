@@ -4,8 +4,8 @@
 #include "core/invoice/DocumentChoices.h"
 #include "core/platform/AppError.h"
 #include "core/record/DocumentRecord.h"
-#include "core/registers/Registers.h"
 #include "core/registers/RegisterTable.h"
+#include "core/registers/Registers.h"
 #include "core/registers/ScanRows.h"
 #include "core/registers/ServerSetting.h"
 
@@ -125,13 +125,13 @@ RestorePreview RestorePreview::of(const QString& archive, const BackupManifest& 
 }
 
 QString RestorePreview::text() const {
-    QStringList lines{
-        QStringLiteral("Архивът \"%1\" е проверен: резервно копие на \"%2\" от %3.")
-            .arg(QDir::toNativeSeparators(archive), manifest.firmName,
-                 manifest.created.toString(QStringLiteral("dd.MM.yyyy HH:mm")))};
+    QStringList lines{QStringLiteral("Архивът \"%1\" е проверен: резервно копие на \"%2\" от %3.")
+                          .arg(QDir::toNativeSeparators(archive), manifest.firmName,
+                               manifest.created.toString(QStringLiteral("dd.MM.yyyy HH:mm")))};
     if (manifest.onServer)
-        lines << QStringLiteral("Регистрите и издадените документи са на сървъра и не се "
-                                "променят.");
+        lines << QStringLiteral(
+            "Регистрите и издадените документи са на сървъра и не се "
+            "променят.");
     for (const LastNumber& n : archived)
         if (n.number > 0 || n.documents > 0)
             lines << QStringLiteral("  %1, %2: %3 документа, последен № %4")
@@ -139,13 +139,15 @@ QString RestorePreview::text() const {
                          .arg(n.documents)
                          .arg(numberText(n.number));
     if (!currentUnread.isEmpty())
-        lines << QStringLiteral("Сегашните номера не могат да бъдат прочетени (%1), затова не е "
-                                "ясно дали архивът е по-стар от тях: номера, вече издадени след "
-                                "него, може да бъдат издадени втори път.")
+        lines << QStringLiteral(
+                     "Сегашните номера не могат да бъдат прочетени (%1), затова не е "
+                     "ясно дали архивът е по-стар от тях: номера, вече издадени след "
+                     "него, може да бъдат издадени втори път.")
                      .arg(currentUnread);
     if (!stepsBack.isEmpty()) {
-        lines << QStringLiteral("Архивът е по-стар от сегашните данни. След възстановяването тези "
-                                "номера ще бъдат издадени втори път:");
+        lines << QStringLiteral(
+            "Архивът е по-стар от сегашните данни. След възстановяването тези "
+            "номера ще бъдат издадени втори път:");
         for (const StepBack& s : stepsBack)
             lines << QStringLiteral("  %1, %2: № %3 до № %4 (сега последен № %4, в архива %5)")
                          .arg(firmText(s.archived), seriesText(s.archived.series),

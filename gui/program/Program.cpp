@@ -178,13 +178,13 @@ void Program::backUp() {
 void Program::chooseSecondPlace() {
     const BackupFolders folders = backupFolders();
     const QString second = AutoBackup::secondPlace(folders);
-    const QString now =
-        second.isEmpty()
-            ? QStringLiteral("Автоматичните резервни копия се пазят само в \"%1\", на същия "
-                             "диск като данните.")
-                  .arg(QDir::toNativeSeparators(folders.backups()))
-            : QStringLiteral("Автоматичните резервни копия се пазят и в \"%1\".")
-                  .arg(QDir::toNativeSeparators(second));
+    const QString now = second.isEmpty()
+                            ? QStringLiteral(
+                                  "Автоматичните резервни копия се пазят само в \"%1\", на същия "
+                                  "диск като данните.")
+                                  .arg(QDir::toNativeSeparators(folders.backups()))
+                            : QStringLiteral("Автоматичните резервни копия се пазят и в \"%1\".")
+                                  .arg(QDir::toNativeSeparators(second));
     if (!dialogs_.question(now + QStringLiteral("\nДа бъде ли избрано друго място (USB диск, "
                                                 "мрежова папка), където всяко от тях да се "
                                                 "записва и проверява?")))

@@ -293,7 +293,8 @@ TEST(Program, BackupAndRestoreTilesAndTheBackupOnClose) {
     EXPECT_TRUE(dialogs.messages()[0].contains(archive)) << dialogs.messages()[0].toStdString();
     EXPECT_TRUE(QFileInfo::exists(archive));
     ASSERT_EQ(dialogs.questions().size(), 1);
-    EXPECT_TRUE(dialogs.questions()[0].contains("се пазят само в")) << dialogs.questions()[0].toStdString();
+    EXPECT_TRUE(dialogs.questions()[0].contains("се пазят само в"))
+        << dialogs.questions()[0].toStdString();
 
     // A page printed after the backup is not in it.
     start.write("DB/EInvFirm1_0000000001_.bmp", "BM");

@@ -9,9 +9,9 @@
 #include "core/exports/BackupCheck.h"
 #include "core/exports/BackupRestore.h"
 #include "core/exports/BackupRetention.h"
+#include "core/platform/AppError.h"
 #include "core/platform/FileSync.h"
 #include "core/platform/StartFolderLock.h"
-#include "core/platform/AppError.h"
 #include "core/record/DocumentRecord.h"
 #include "core/record/NumberCommit.h"
 #include "core/registers/ScanRows.h"
@@ -175,9 +175,10 @@ TEST_F(BackupTest, ARestoreGivesBackTheRegistersRecordSettingsAndPicturesAndKeep
         restoreBackup(archive, folders);
         ADD_FAILURE() << "restored without asking";
     } catch (const RestoreDeclined& e) {
-        EXPECT_TRUE(e.message().contains("фирма 1 \"Тобрел ООД\", фактури: № 0000000004 до № "
-                                         "0000000004 (сега последен № 0000000004, в архива "
-                                         "0000000003)"))
+        EXPECT_TRUE(
+            e.message().contains("фирма 1 \"Тобрел ООД\", фактури: № 0000000004 до № "
+                                 "0000000004 (сега последен № 0000000004, в архива "
+                                 "0000000003)"))
             << e.message().toStdString();
         EXPECT_TRUE(e.message().endsWith("Нищо не е променено.")) << e.message().toStdString();
     }
@@ -194,8 +195,9 @@ TEST_F(BackupTest, ARestoreGivesBackTheRegistersRecordSettingsAndPicturesAndKeep
     EXPECT_TRUE(asked.contains("резервно копие на \"Тобрел ООД\" от " +
                                m.created.toString("dd.MM.yyyy HH:mm")))
         << asked.toStdString();
-    EXPECT_TRUE(asked.contains("фирма 1 \"Тобрел ООД\", фактури: 3 документа, последен № "
-                               "0000000003"))
+    EXPECT_TRUE(
+        asked.contains("фирма 1 \"Тобрел ООД\", фактури: 3 документа, последен № "
+                       "0000000003"))
         << asked.toStdString();
     EXPECT_TRUE(asked.contains("ще бъдат издадени втори път")) << asked.toStdString();
     EXPECT_EQ(counter(), "0000000003");
@@ -630,9 +632,9 @@ TEST_F(BackupTest, EachAutomaticBackupIsAlsoWrittenAndCheckedInTheSecondPlace) {
     EXPECT_EQ(*made.secondCopy, usb.file("2026-12-14 Тобрел ООД.zip"));
     EXPECT_EQ(fileBytes(*made.secondCopy), fileBytes(*made.archive));
     EXPECT_TRUE(made.notice.isEmpty()) << made.notice.toStdString();
-    EXPECT_EQ(QDir(usb.path()).entryList(QDir::Files, QDir::Name),
-              QStringList({"2025-01-01 преди годишното приключване.zip",
-                           "2026-12-14 Тобрел ООД.zip"}));
+    EXPECT_EQ(
+        QDir(usb.path()).entryList(QDir::Files, QDir::Name),
+        QStringList({"2025-01-01 преди годишното приключване.zip", "2026-12-14 Тобрел ООД.zip"}));
 
     // The disk unplugged: said once, in one plain sentence, and no folder made in its place.
     const QString gone = usb.file("unplugged");
@@ -640,8 +642,8 @@ TEST_F(BackupTest, EachAutomaticBackupIsAlsoWrittenAndCheckedInTheSecondPlace) {
     const AutoBackup::Outcome missing = AutoBackup::run(folders, QDate(2026, 12, 15));
     ASSERT_TRUE(missing.archive);
     EXPECT_FALSE(missing.secondCopy);
-    EXPECT_TRUE(missing.notice.startsWith("Второто място за резервните копия \"" + gone +
-                                          "\" липсва"))
+    EXPECT_TRUE(
+        missing.notice.startsWith("Второто място за резервните копия \"" + gone + "\" липсва"))
         << missing.notice.toStdString();
     EXPECT_FALSE(QFileInfo::exists(gone));
     // The day's backup is there; the close of the same day says nothing more.
@@ -652,7 +654,8 @@ TEST_F(BackupTest, EachAutomaticBackupIsAlsoWrittenAndCheckedInTheSecondPlace) {
     AutoBackup::setSecondPlace(folders, usb.file("full"));
     const AutoBackup::Outcome notAFolder = AutoBackup::run(folders, QDate(2026, 12, 16));
     EXPECT_TRUE(notAFolder.archive && QFileInfo::exists(*notAFolder.archive));
-    EXPECT_TRUE(notAFolder.notice.startsWith("Копието на второто място")) << notAFolder.notice.toStdString();
+    EXPECT_TRUE(notAFolder.notice.startsWith("Копието на второто място"))
+        << notAFolder.notice.toStdString();
 }
 
 TEST_F(BackupTest, AnAutomaticBackupPostponedLeavesNothingAndIsTakenAtTheNextClose) {
@@ -666,8 +669,9 @@ TEST_F(BackupTest, AnAutomaticBackupPostponedLeavesNothingAndIsTakenAtTheNextClo
     EXPECT_TRUE(postponed.postponed);
     EXPECT_FALSE(postponed.archive);
     EXPECT_GT(seen, 0);
-    EXPECT_EQ(QDir(folders.backups()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"keep.txt"});
+    EXPECT_EQ(
+        QDir(folders.backups()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"keep.txt"});
     const AutoBackup::Outcome later = AutoBackup::run(folders, QDate(2026, 12, 14));
     ASSERT_TRUE(later.archive);
     checkBackup(*later.archive);
@@ -683,7 +687,8 @@ TEST_F(BackupTest, AnArchiveZippedAgainWithItsFolderEntriesIsAccepted) {
     QProcess zip;
     zip.setWorkingDirectory(unpacked.path());
     zip.start("zip", {"-r", "-q", again, "."});
-    ASSERT_TRUE(zip.waitForFinished(60000) && zip.exitCode() == 0) << zip.readAllStandardError().toStdString();
+    ASSERT_TRUE(zip.waitForFinished(60000) && zip.exitCode() == 0)
+        << zip.readAllStandardError().toStdString();
     QProcess list;
     list.start("unzip", {"-Z1", again});
     ASSERT_TRUE(list.waitForFinished(60000));
