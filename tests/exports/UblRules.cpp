@@ -81,6 +81,9 @@ const QHash<QString, QStringList>& sequences() {
              "cbc:CountrySubentity cbc:CountrySubentityCode cbc:Region cbc:District "
              "cbc:TimezoneOffset cac:AddressLine cac:Country cac:LocationCoordinate")},
         {QStringLiteral("cac:Country"), seq("cbc:IdentificationCode cbc:Name")},
+        {QStringLiteral("cac:Contact"),
+         seq("cbc:ID cbc:Name cbc:Telephone cbc:Telefax cbc:ElectronicMail cbc:Note "
+             "cac:OtherCommunication")},
         {QStringLiteral("cac:PartyTaxScheme"),
          seq("cbc:RegistrationName cbc:CompanyID cbc:TaxLevelCode cbc:ExemptionReasonCode "
              "cbc:ExemptionReason cac:RegistrationAddress cac:TaxScheme")},
