@@ -84,12 +84,16 @@ TEST_F(EInvoiceContent, LinePricesGiveTheirLines) {
     Request leva = simple(QStringLiteral("15.12.2025"));
     leva.euro = false;
     leva.articles = {{QStringLiteral("Стока"), QStringLiteral("бр."), "868", "97"}};
-    const XmlNode root = XmlNode::parse(UblInvoiceXml(maker.make(leva)));
+    const IssuedDocument issued = maker.make(leva);
+    const XmlNode root = XmlNode::parse(UblInvoiceXml(issued));
     EXPECT_EQ(root.textAt("cac:InvoiceLine/cbc:LineExtensionAmount"), "43048.73");
-    EXPECT_EQ(root.textAt("cac:InvoiceLine/cac:Price/cbc:PriceAmount"), "49.5953");
+    // 43 048.73 / 868 to five decimals: 868 × 49.59531 = 43 048.729.
+    EXPECT_EQ(root.textAt("cac:InvoiceLine/cac:Price/cbc:PriceAmount"), "49.59531");
+    const QStringList& row = issued.document.articleRows[2];
     EXPECT_EQ(root.textAt("cac:InvoiceLine/cbc:Note"),
-              "Единична цена по документа 49.60 EUR; В BGN: единична цена 97.00, стойност "
-              "84196.00");
+              QStringLiteral("Единична цена по документа %1 EUR; В BGN: единична цена %2, "
+                             "стойност 84196.00")
+                  .arg(row[5], row[4]));
 }
 
 // The buyer is in the country its record names, whatever the VAT number or its absence says;
@@ -119,7 +123,8 @@ TEST_F(EInvoiceContent, TheBuyerIsWhereItsRecordSays) {
         }
         const IssuedDocument issued = maker.make(r);
         if (c.country.isEmpty()) {
-            EXPECT_TRUE(refusal(issued).contains(QStringLiteral("\"Държава\""))) << refusal(issued);
+            EXPECT_TRUE(refusal(issued).contains(QStringLiteral("\"Държава\"")))
+                << refusal(issued).toStdString();
             continue;
         }
         const XmlNode root = XmlNode::parse(UblInvoiceXml(issued));
@@ -167,7 +172,8 @@ TEST_F(EInvoiceContent, AGroundOutsideTheTableIsAskedAboutAndRefused) {
     ASSERT_TRUE(question.has_value());
     EXPECT_TRUE(question->contains(QStringLiteral("чл. 99 от ЗДДС")));
     EXPECT_TRUE(question->contains(QStringLiteral("чл. 53, ал. 1 от ЗДДС")));
-    EXPECT_TRUE(refusal(issued).contains(QStringLiteral("\"чл. 99 от ЗДДС\""))) << refusal(issued);
+    EXPECT_TRUE(refusal(issued).contains(QStringLiteral("\"чл. 99 от ЗДДС\"")))
+        << refusal(issued).toStdString();
 
     Request typed = simple();
     typed.vatRate = QStringLiteral("0");

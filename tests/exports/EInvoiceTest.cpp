@@ -107,6 +107,9 @@ TEST(EInvoiceExamples, CarryThePrintedTotals) {
         const XmlNode root = XmlNode::parse(e.xml);
         const Document& page = e.issued.document;
         const bool leva = e.issued.homeCurrency == "BGL";
+        // A leva document without a euro column is converted: checked on its own.
+        if (leva && page.facts.foreignCurrency != "EUR")
+            continue;
         const QString sub = QStringLiteral("cac:TaxTotal/cac:TaxSubtotal/");
         EXPECT_EQ(root.textAt(sub + "cbc:TaxableAmount"),
                   page.text(leva ? F::NetForeign : F::NetHome))

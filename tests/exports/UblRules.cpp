@@ -240,8 +240,10 @@ private:
     }
 
     void required() {
-        if (r_.textAt(QStringLiteral("cbc:CustomizationID")) !=
-            QStringLiteral("urn:cen.eu:en16931:2017"))
+        // The standard's identifier, alone or followed by a specification compliant with it.
+        const QString customization = r_.textAt(QStringLiteral("cbc:CustomizationID"));
+        if (customization != QStringLiteral("urn:cen.eu:en16931:2017") &&
+            !customization.startsWith(QStringLiteral("urn:cen.eu:en16931:2017#compliant#")))
             fail(QStringLiteral("BR-01"), QStringLiteral("CustomizationID"));
         need(QStringLiteral("BR-02"), QStringLiteral("cbc:ID"));
         need(QStringLiteral("BR-03"), QStringLiteral("cbc:IssueDate"));
