@@ -197,8 +197,8 @@ QByteArray ubl(const Options& o, const QList<IssuedDocument>& documents) {
                                         "--firm N.")
                              .arg(wanted, firms.join(QStringLiteral(", "))));
     }
-    return UblInvoiceXml(*found.first(), o.peppol ? EInvoiceData::Profile::Peppol
-                                                  : EInvoiceData::Profile::En16931);
+    return UblInvoiceXml(*found.first(),
+                         o.peppol ? EInvoiceData::Profile::Peppol : EInvoiceData::Profile::En16931);
 }
 
 QByteArray ledger(const Options& o, const QList<IssuedDocument>& documents) {

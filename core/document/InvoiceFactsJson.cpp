@@ -41,13 +41,20 @@ std::optional<Amount> amountOf(const QJsonValue& value) {
 // The parties' texts, by the names of their members.
 using PartyText = QString InvoiceParty::*;
 const std::pair<const char*, PartyText> kPartyTexts[] = {
-    {"name", &InvoiceParty::name},           {"nameEn", &InvoiceParty::nameEn},
-    {"address", &InvoiceParty::address},     {"addressEn", &InvoiceParty::addressEn},
-    {"person", &InvoiceParty::person},       {"personEn", &InvoiceParty::personEn},
-    {"vatNumber", &InvoiceParty::vatNumber}, {"id", &InvoiceParty::id},
-    {"place", &InvoiceParty::place},         {"placeEn", &InvoiceParty::placeEn},
-    {"signature", &InvoiceParty::signature}, {"signatureEn", &InvoiceParty::signatureEn},
-    {"country", &InvoiceParty::country},     {"email", &InvoiceParty::email},
+    {"name", &InvoiceParty::name},
+    {"nameEn", &InvoiceParty::nameEn},
+    {"address", &InvoiceParty::address},
+    {"addressEn", &InvoiceParty::addressEn},
+    {"person", &InvoiceParty::person},
+    {"personEn", &InvoiceParty::personEn},
+    {"vatNumber", &InvoiceParty::vatNumber},
+    {"id", &InvoiceParty::id},
+    {"place", &InvoiceParty::place},
+    {"placeEn", &InvoiceParty::placeEn},
+    {"signature", &InvoiceParty::signature},
+    {"signatureEn", &InvoiceParty::signatureEn},
+    {"country", &InvoiceParty::country},
+    {"email", &InvoiceParty::email},
     {"electronicAddress", &InvoiceParty::electronicAddress},
 };
 

@@ -108,8 +108,9 @@ QString convertedNote(const InvoiceFacts& f, const QString& foreign) {
     const InvoiceTotals& t = f.totals;
     const QString figures = QStringLiteral("данъчна основа %1, ДДС %2, сума за плащане %3");
     QString note =
-        QStringLiteral("Документът е издаден в лева; сумите в евро са превърнати по "
-                       "фиксирания курс 1 EUR = 1.95583 BGN. Суми в BGN: ") +
+        QStringLiteral(
+            "Документът е издаден в лева; сумите в евро са превърнати по "
+            "фиксирания курс 1 EUR = 1.95583 BGN. Суми в BGN: ") +
         figures.arg(t.netHome.textCents(), t.vatHome.textCents(), t.payableHome.textCents());
     if (!foreign.isEmpty() && !f.unreadableTotal)
         note += QStringLiteral(". Суми в %1 (1 %1 = %2 BGN): ")

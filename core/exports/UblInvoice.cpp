@@ -62,10 +62,9 @@ public:
                              credit ? QStringLiteral("CreditNote") : QStringLiteral("Invoice"));
 
         const bool peppol = d_.profile == EInvoiceData::Profile::Peppol;
-        basic("CustomizationID",
-              peppol ? QStringLiteral("urn:cen.eu:en16931:2017#compliant#"
-                                      "urn:fdc:peppol.eu:2017:poacc:billing:3.0")
-                     : QStringLiteral("urn:cen.eu:en16931:2017"));
+        basic("CustomizationID", peppol ? QStringLiteral("urn:cen.eu:en16931:2017#compliant#"
+                                                         "urn:fdc:peppol.eu:2017:poacc:billing:3.0")
+                                        : QStringLiteral("urn:cen.eu:en16931:2017"));
         if (peppol)
             basic("ProfileID", QStringLiteral("urn:fdc:peppol.eu:2017:poacc:billing:01:1.0"));
         basic("ID", d_.number);

@@ -400,9 +400,8 @@ void IssuedDocumentsWindow::saveXml(int row,
     }
     const IssuedDocument issued = DocumentRecord(registerFolder_).load(id);
     const QByteArray xml = make(issued);
-    const std::optional<QString> path =
-        dialogs_.saveFile(title, QDir::home().filePath(fileName.arg(issued.number)),
-                          QStringLiteral("XML (*.xml)"));
+    const std::optional<QString> path = dialogs_.saveFile(
+        title, QDir::home().filePath(fileName.arg(issued.number)), QStringLiteral("XML (*.xml)"));
     if (path)
         replaceExportedFile(*path, xml);
 }

@@ -67,7 +67,7 @@ protected:
 TEST_F(EInvoiceContent, LinePricesGiveTheirLines) {
     const struct {
         QString quantity, price;
-    } cases[] = {{"868", "97"},   {"3", "0.07"},     {"1234.567", "1.99"},
+    } cases[] = {{"868", "97"},     {"3", "0.07"},     {"1234.567", "1.99"},
                  {"0.125", "1000"}, {"25000", "3.33"}, {"1", "19.99"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quantity.toStdString() + " × " + c.price.toStdString());
@@ -235,7 +235,8 @@ TEST_F(EInvoiceContent, LevaWithDollarsGoesOutInEuroAtTheFixedRate) {
     EXPECT_TRUE(note.contains(QStringLiteral("Суми в USD (1 USD = 1.6718 BGN): данъчна основа ") +
                               t.netForeign.textCents()))
         << note.toStdString();
-    EXPECT_TRUE(note.contains(QStringLiteral("Суми в BGN: данъчна основа ") + t.netHome.textCents()));
+    EXPECT_TRUE(
+        note.contains(QStringLiteral("Суми в BGN: данъчна основа ") + t.netHome.textCents()));
     EXPECT_TRUE(lines[0]->textAt("cbc:Note").contains(QStringLiteral("В USD: единична цена")));
 }
 
@@ -244,8 +245,7 @@ TEST_F(EInvoiceContent, LevaWithDollarsGoesOutInEuroAtTheFixedRate) {
 TEST_F(EInvoiceContent, PeppolInvoicesAndWhatTheyNeed) {
     Request toBody = simple();
     toBody.customer = 5;
-    const XmlNode root =
-        XmlNode::parse(UblInvoiceXml(maker.make(toBody), Profile::Peppol));
+    const XmlNode root = XmlNode::parse(UblInvoiceXml(maker.make(toBody), Profile::Peppol));
     EXPECT_EQ(PeppolRules::violations(root), QStringList());
     EXPECT_EQ(root.textAt("cbc:BuyerReference"), "DOG-2026-003");
     const XmlNode* seller = root.find("cac:AccountingSupplierParty/cac:Party/cbc:EndpointID");
@@ -256,9 +256,9 @@ TEST_F(EInvoiceContent, PeppolInvoicesAndWhatTheyNeed) {
 
     const int noAddress = addCustomer(QStringLiteral("Far Away Ltd"), QString(),
                                       QStringLiteral("US"), QString(), QStringLiteral("R-1"));
-    const int mailOnly = addCustomer(QStringLiteral("Mail Only SRL"), QString(),
-                                     QStringLiteral("RO"), QStringLiteral("EM:a@b.ro"),
-                                     QStringLiteral("R-2"));
+    const int mailOnly =
+        addCustomer(QStringLiteral("Mail Only SRL"), QString(), QStringLiteral("RO"),
+                    QStringLiteral("EM:a@b.ro"), QStringLiteral("R-2"));
     const struct {
         int customer;
         bool proforma;
@@ -287,12 +287,9 @@ TEST_F(EInvoiceContent, TheMailGoesToTheCustomersAddress) {
     const struct {
         QString email;
         bool addressed;
-    } cases[] = {{"office@client.bg", true},
-                 {" office@client.bg ", true},
-                 {"", false},
-                 {"-x@client.bg", false},
-                 {"a@b.bg?cc=c@d.bg", false},
-                 {"two@a.bg, three@a.bg", false}};
+    } cases[] = {
+        {"office@client.bg", true}, {" office@client.bg ", true}, {"", false},
+        {"-x@client.bg", false},    {"a@b.bg?cc=c@d.bg", false},  {"two@a.bg, three@a.bg", false}};
     for (const auto& c : cases) {
         issued.document.facts.buyer.email = c.email;
         const QStringList args = MailMessage::of(issued, {QStringLiteral("a.pdf")}).arguments();

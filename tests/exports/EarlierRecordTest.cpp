@@ -40,8 +40,8 @@ protected:
 
 TEST_F(EarlierRecord, ExportsTheCommittedExamplesByteForByteAndIsNeverWritten) {
     const QList<IssuedDocument> documents = RecordedDocuments(folder.path());
-    const auto examples = ExampleDocuments::exampleRequests().mid(
-        0, ExampleDocuments::kEarlierExamples);
+    const auto examples =
+        ExampleDocuments::exampleRequests().mid(0, ExampleDocuments::kEarlierExamples);
     ASSERT_EQ(documents.size(), examples.size());
     // Its registers are of the same age: they get today's fields as they are opened.
     ExampleDocuments maker(ExampleDocuments::Form::Earlier);

@@ -192,8 +192,8 @@ QList<std::pair<QString, ExampleDocuments::Request>> ExampleDocuments::exampleRe
     exempt.date = QStringLiteral("02.02.2026");
     exempt.vatRate = QStringLiteral("0");
     exempt.ground = QStringLiteral("чл. 45 от ЗДДС");
-    exempt.articles = {{QStringLiteral("Земеделска земя, имот 12345.67.89"),
-                        QStringLiteral("кв.м"), QStringLiteral("2500"), QStringLiteral("3.20")}};
+    exempt.articles = {{QStringLiteral("Земеделска земя, имот 12345.67.89"), QStringLiteral("кв.м"),
+                        QStringLiteral("2500"), QStringLiteral("3.20")}};
     requests.append({QStringLiteral("exempt.xml"), exempt});
 
     // Zero-rated without a ground of the table: a supply taxed at 0 %.
@@ -212,8 +212,7 @@ QList<std::pair<QString, ExampleDocuments::Request>> ExampleDocuments::exampleRe
     notSubject.ground = QStringLiteral("чл. 113, ал. 9");
     notSubject.customer = 2;
     notSubject.articles = {{QStringLiteral("Превод на техническа документация"),
-                            QStringLiteral("стр."), QStringLiteral("42"),
-                            QStringLiteral("15")}};
+                            QStringLiteral("стр."), QStringLiteral("42"), QStringLiteral("15")}};
     requests.append({QStringLiteral("not-subject.xml"), notSubject});
 
     // An export outside the Union to a buyer without a VAT number: the buyer is where its

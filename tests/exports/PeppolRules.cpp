@@ -60,8 +60,8 @@ QStringList violations(const XmlNode& root) {
         const long double difference = amount - quantity * perUnit;
         if (difference > 0.02L || difference < -0.02L)
             out << QStringLiteral("PEPPOL-EN16931-R120: line %1: %2 × %3 is not %4")
-                       .arg(line->textAt("cbc:ID"), line->textAt(credit ? "cbc:CreditedQuantity"
-                                                                        : "cbc:InvoicedQuantity"),
+                       .arg(line->textAt("cbc:ID"),
+                            line->textAt(credit ? "cbc:CreditedQuantity" : "cbc:InvoicedQuantity"),
                             line->textAt("cac:Price/cbc:PriceAmount"),
                             line->textAt("cbc:LineExtensionAmount"));
     }

@@ -182,13 +182,13 @@ TEST_F(TakeRecordTest, AFirmFillsTheSupplierBlockAndBecomesTheRememberedFirm) {
     QBuffer buffer(&bitmap);
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "BMP");
-    folder.exec(QStringLiteral("Firm.db"),
-                QStringLiteral("INSERT INTO Firm VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                               "?)"),
-                {u"Квилмар"_qs, u"ЕООД"_qs, u"Пловдив"_qs, u"ул. Лале 3"_qs, u"Мария Иванова"_qs,
-                 u"Maria Ivanova"_qs, u"BG200300400"_qs, u"200300400"_qs, u"Пловдив"_qs,
-                 u"Plovdiv"_qs, bitmap, u"0000000012"_qs, u"0000000003"_qs, u"BG"_qs,
-                 u"office@kvilmar.bg"_qs, QString()});
+    folder.exec(
+        QStringLiteral("Firm.db"),
+        QStringLiteral("INSERT INTO Firm VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?)"),
+        {u"Квилмар"_qs, u"ЕООД"_qs, u"Пловдив"_qs, u"ул. Лале 3"_qs, u"Мария Иванова"_qs,
+         u"Maria Ivanova"_qs, u"BG200300400"_qs, u"200300400"_qs, u"Пловдив"_qs, u"Plovdiv"_qs,
+         bitmap, u"0000000012"_qs, u"0000000003"_qs, u"BG"_qs, u"office@kvilmar.bg"_qs, QString()});
     form4->openFirmProfile();
     form4->table().setRecNo(2);
     child<QToolButton>(form4, "SpeedButton2")->click();
