@@ -168,7 +168,7 @@ QString otherColumnNote(const InvoiceFacts& f, const QString& home, const QStrin
         rate = QStringLiteral("1 EUR = 1.95583 BGN");
     else
         rate = QStringLiteral("1 %1 = %2 %3")
-                   .arg(foreign, QLocale::c().toString(f.exchangeRate, 'g', 15), home);
+                   .arg(foreign, f.exchangeRate.text(), home);
     return QStringLiteral("Суми в %1 (%2): данъчна основа %3, ДДС %4, сума за плащане %5")
         .arg(other, rate, net.textCents(), vat.textCents(), payable.textCents());
 }

@@ -3,6 +3,7 @@
 #include "core/document/DocumentJson.h"
 #include "core/document/DocumentNumber.h"
 #include "core/platform/AppError.h"
+#include "core/record/IssueRefusal.h"
 #include "core/record/IssuedDocumentFacts.h"
 #include "core/record/RecordDialect.h"
 #include "core/record/RecordSql.h"
@@ -218,7 +219,7 @@ void DocumentRecord::readCounter(FirmCounter& firm, int firmRecNo) const {
                      engine_->lockRowClause()),
             {firmRecNo - 1}, registerFailure(firmsFile));
     if (!row.next())
-        throw AppError(QStringLiteral("Собствената фирма с пореден номер %1 не е намерена в "
+        throw IssueRefusal(QStringLiteral("Собствената фирма с пореден номер %1 не е намерена в "
                                       "\"%2\". Документът не е отпечатан.")
                            .arg(firmRecNo)
                            .arg(firmsFile));
@@ -236,7 +237,7 @@ void DocumentRecord::refuseIssuedNumber(const IssuedDocument& issued, const QStr
         const QString when = counter == counterRead
                                  ? QString()
                                  : QStringLiteral(" междувременно, от друго работно място");
-        return AppError(
+        return IssueRefusal(
             QStringLiteral("Номер %1 вече е издаден%2 (последният издаден номер е "
                            "%3). Документът не е отпечатан. Следващият свободен "
                            "номер е %4; съставете документа отново (\"Към "
@@ -246,7 +247,7 @@ void DocumentRecord::refuseIssuedNumber(const IssuedDocument& issued, const QStr
     if (counterPassed && counter != counterRead)
         throw alreadyCounted();
     if (const std::optional<Issued> before = find(issued.firmRecNo, issued.series, number))
-        throw AppError(QStringLiteral("Номер %1 вече е издаден на %2. Документът не е "
+        throw IssueRefusal(QStringLiteral("Номер %1 вече е издаден на %2. Документът не е "
                                       "отпечатан. Следващият свободен номер е %3.")
                            .arg(number, before->issueDate,
                                 nextFree(issued.firmRecNo, issued.series, counter)));

@@ -226,18 +226,18 @@ TEST_F(LineTableTest, AnInvalidVatRateChangesNothing) {
     SetVatRate(table, "9");
     for (const char* bad : {"abc%", "-5", "", "2,5", "7.5", "0.5", "101"}) {
         EXPECT_THROW(SetVatRate(table, bad), AppError) << bad;
-        EXPECT_DOUBLE_EQ(table.vatFraction, 0.09) << bad;
+        EXPECT_EQ(table.vatPercent, 9) << bad;
         EXPECT_EQ(table.vatRateText, "9") << bad;
         EXPECT_EQ(table.vatCaptionEn, "VAT 9%\nTotal VAT") << bad;
     }
 }
 
 TEST_F(LineTableTest, ZeroExchangeRateIsRefused) {
-    EXPECT_THROW(table.setCurrency("USD", 0.0), AppError);
+    EXPECT_THROW(table.setCurrency("USD", Decimal()), AppError);
     EXPECT_EQ(table.currencyCode, "EUR");
-    EXPECT_DOUBLE_EQ(table.exchangeRate, 1.95583);
+    EXPECT_EQ(table.exchangeRate.text(), "1.95583");
 
-    table.setCurrency("USD", 1.5);
+    table.setCurrency("USD", Decimal::read("1.5"));
     BuildCaptionRows(table, "USD");
     EXPECT_EQ(table.cell(0, InvoiceLine::UnitPriceForeign), "Ед. цена USD");
     EXPECT_EQ(table.cell(1, InvoiceLine::ValueForeign), "Total USD");
@@ -278,7 +278,7 @@ TEST_F(LineTableTest, HomeCurrencyChangesOnlyWhileTheTableHoldsNoArticles) {
     ClearAll(table);
     table.setHomeCurrency(HomeCurrency::lev());
     EXPECT_EQ(table.currencyCode, "EUR");
-    EXPECT_DOUBLE_EQ(table.exchangeRate, 1.95583);
+    EXPECT_EQ(table.exchangeRate.text(), "1.95583");
     EXPECT_EQ(table.fixedFactor, 0);
     EXPECT_EQ(table.cell(0, InvoiceLine::UnitPrice), "Ед. цена BGL");
 }
@@ -326,7 +326,7 @@ TEST_F(LineTableTest, CurrencyWaitingForAnEmptyTableTakesItWhenCleared) {
 
 TEST_F(LineTableTest, TakenCurrencyDividesByItsRateUnderEitherHome) {
     table.setHomeCurrency(HomeCurrency::euro());
-    table.setCurrency("USD", 0.8);
+    table.setCurrency("USD", Decimal::read("0.8"));
     add("8", "1");
     EXPECT_EQ(table.cell(2, InvoiceLine::ValueForeign), "10.00");
 }
