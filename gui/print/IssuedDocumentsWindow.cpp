@@ -251,7 +251,9 @@ void IssuedDocumentsWindow::showCount() {
 }
 
 void IssuedDocumentsWindow::showChain() {
-    const RecordChain::Verdict verdict = DocumentRecord(registerFolder_).verifyChain();
+    // Links are only ever added: the walk goes on from the last link it found whole.
+    const RecordChain::Verdict verdict = DocumentRecord(registerFolder_).verifyChain(chainChecked_);
+    chainChecked_ = verdict.intact ? verdict : RecordChain::Verdict();
     chainWarning_->setText(verdict.intact ? QString() : RecordChain::brokenText(verdict));
     chainWarning_->setVisible(!verdict.intact);
 }
