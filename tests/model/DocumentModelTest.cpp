@@ -409,6 +409,47 @@ TEST_F(DocumentModel, OnlyTheFirstPrintOfAnInvoiceSellsItsGoods) {
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
+// Composed one after another in one run, as a desk makes them: each document's words spell
+// its own total, whatever the total, and a table without articles has none.
+TEST_F(DocumentModel, EveryTotalIsSpelledNeverTheWordsOfTheDocumentBefore) {
+    const struct {
+        const char* price;  // of one article; none for an empty table
+        const char* words;
+    } documents[] = {
+        {"10", "дванадесет BGL\nsix and  0.13 EUR"},
+        {"0.50", "нула и  0.60 BGL\nzero and  0.31 EUR"},
+        {"", "............................................................................"},
+        {"-0.50", "минус нула и  0.60 BGL\nminus zero and  0.31 EUR"},
+    };
+    for (const auto& doc : documents) {
+        ClearAll(run.table());
+        if (*doc.price) {
+            ArticleEntry e;
+            e.quantity = "1";
+            e.unitPrice = doc.price;
+            ASSERT_TRUE(AddArticle(run.table(), e).isEmpty());
+        }
+        ComposeDocument(run, "14.03.2007", dialogs);
+        EXPECT_EQ(run.document().text(F::Words), doc.words) << doc.price;
+    }
+}
+
+// The page prints a VAT number once, with its country's prefix, for either side.
+TEST(DocumentVatNumber, IsShownOnceWithItsPrefix) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"BG123456789", "BG123456789"}, {"123456789", "BG123456789"},
+        {"DE123456789", "DE123456789"}, {"-", "-"},
+        {"", ""},
+    };
+    Document d;
+    for (const auto& [typed, shown] : cases)
+        for (const F field : {F::SupplierVatNumber, F::CustomerVatNumber}) {
+            d.setText(field, typed);
+            EXPECT_EQ(d.shownText(field), shown) << typed;
+        }
+    EXPECT_EQ(Document().shownText(F::SupplierVatNumber), "(Идент.Ном.)");
+}
+
 // The pictures a screen would capture, as plain bytes: the issue stores whatever it is given.
 PagePictures somePictures() {
     return {QByteArray("bitmap"), QByteArray("pdf")};
