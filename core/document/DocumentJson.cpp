@@ -163,9 +163,8 @@ Document read(const QByteArray& json, const QString& what) {
     for (const QString& name : textsOf(o.value(QStringLiteral("linesAdded"))))
         if (const std::optional<F> field = fieldNamed(name))
             d.linesAdded << *field;
-    d.exchangeRate =
-        Decimal::fromStored(o.value(QStringLiteral("exchangeRate")).toDouble(qQNaN()))
-            .value_or(d.exchangeRate);
+    d.exchangeRate = Decimal::fromStored(o.value(QStringLiteral("exchangeRate")).toDouble(qQNaN()))
+                         .value_or(d.exchangeRate);
     d.vatRateText = o.value(QStringLiteral("vatRateText")).toString(d.vatRateText);
     // An older document's facts are read off its page each time it is read; the record keeps
     // it as it was written.

@@ -167,8 +167,7 @@ QString otherColumnNote(const InvoiceFacts& f, const QString& home, const QStrin
     if ((home == QStringLiteral("EUR") && foreign == QStringLiteral("BGN")) || fromEuroColumn)
         rate = QStringLiteral("1 EUR = 1.95583 BGN");
     else
-        rate = QStringLiteral("1 %1 = %2 %3")
-                   .arg(foreign, f.exchangeRate.text(), home);
+        rate = QStringLiteral("1 %1 = %2 %3").arg(foreign, f.exchangeRate.text(), home);
     return QStringLiteral("Суми в %1 (%2): данъчна основа %3, ДДС %4, сума за плащане %5")
         .arg(other, rate, net.textCents(), vat.textCents(), payable.textCents());
 }

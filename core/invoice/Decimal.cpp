@@ -155,7 +155,6 @@ Amount Decimal::dividedCents(Amount dividend) const {
     // dividend / this = units × 10^-4 / (digits × 10^-decimals); in thousandths that is
     // units × 10^decimals / (digits × 10).
     const Wide units = magnitude(Wide(dividend.tenThousandths()));
-    const Wide thousandths =
-        times(units, power10(decimals_)) / times(magnitude(digits_), 10);
+    const Wide thousandths = times(units, power10(decimals_)) / times(magnitude(digits_), 10);
     return centsOfThousandths(thousandths, (dividend.isNegative()) != (digits_ < 0));
 }

@@ -8,8 +8,10 @@ const char kEuroPerLev[] = "0.5112918811962185";
 }  // namespace
 
 const HomeCurrency& HomeCurrency::lev() {
-    static const HomeCurrency lev{QStringLiteral("BGL"), QStringLiteral("един"),
-                                  QStringLiteral("два"), QStringLiteral("EUR"),
+    static const HomeCurrency lev{QStringLiteral("BGL"),
+                                  QStringLiteral("един"),
+                                  QStringLiteral("два"),
+                                  QStringLiteral("EUR"),
                                   Decimal::fromDigits(kLevaPerEuroFactor, kFixedFactorDecimals),
                                   0};
     return lev;
@@ -17,8 +19,10 @@ const HomeCurrency& HomeCurrency::lev() {
 
 const HomeCurrency& HomeCurrency::euro() {
     // "евро" is neuter: "едно евро", "две евро".
-    static const HomeCurrency euro{QStringLiteral("EUR"), QStringLiteral("едно"),
-                                   QStringLiteral("две"), QStringLiteral("BGN"),
+    static const HomeCurrency euro{QStringLiteral("EUR"),
+                                   QStringLiteral("едно"),
+                                   QStringLiteral("две"),
+                                   QStringLiteral("BGN"),
                                    Decimal::read(QString::fromLatin1(kEuroPerLev)),
                                    kLevaPerEuroFactor};
     return euro;

@@ -9,7 +9,6 @@
 #include "core/invoice/RoundToCents.h"
 #include "core/platform/AppError.h"
 
-
 namespace {
 
 const QString kQuantityMessage = QStringLiteral("Попълнете коректно КОЛИЧЕСТВОТО на стоката");

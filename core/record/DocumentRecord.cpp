@@ -220,9 +220,9 @@ void DocumentRecord::readCounter(FirmCounter& firm, int firmRecNo) const {
             {firmRecNo - 1}, registerFailure(firmsFile));
     if (!row.next())
         throw IssueRefusal(QStringLiteral("Собствената фирма с пореден номер %1 не е намерена в "
-                                      "\"%2\". Документът не е отпечатан.")
-                           .arg(firmRecNo)
-                           .arg(firmsFile));
+                                          "\"%2\". Документът не е отпечатан.")
+                               .arg(firmRecNo)
+                               .arg(firmsFile));
     firm.row = row.value(0).toLongLong();
     firm.value = row.value(1).toString();
 }
@@ -248,9 +248,9 @@ void DocumentRecord::refuseIssuedNumber(const IssuedDocument& issued, const QStr
         throw alreadyCounted();
     if (const std::optional<Issued> before = find(issued.firmRecNo, issued.series, number))
         throw IssueRefusal(QStringLiteral("Номер %1 вече е издаден на %2. Документът не е "
-                                      "отпечатан. Следващият свободен номер е %3.")
-                           .arg(number, before->issueDate,
-                                nextFree(issued.firmRecNo, issued.series, counter)));
+                                          "отпечатан. Следващият свободен номер е %3.")
+                               .arg(number, before->issueDate,
+                                    nextFree(issued.firmRecNo, issued.series, counter)));
     if (counterPassed)
         throw alreadyCounted();
 }

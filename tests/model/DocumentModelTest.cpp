@@ -437,8 +437,10 @@ TEST_F(DocumentModel, EveryTotalIsSpelledNeverTheWordsOfTheDocumentBefore) {
 // The page prints a VAT number once, with its country's prefix, for either side.
 TEST(DocumentVatNumber, IsShownOnceWithItsPrefix) {
     const std::pair<const char*, const char*> cases[] = {
-        {"BG123456789", "BG123456789"}, {"123456789", "BG123456789"},
-        {"DE123456789", "DE123456789"}, {"-", "-"},
+        {"BG123456789", "BG123456789"},
+        {"123456789", "BG123456789"},
+        {"DE123456789", "DE123456789"},
+        {"-", "-"},
         {"", ""},
     };
     Document d;
@@ -461,8 +463,7 @@ TEST_F(DocumentModel, IssuesThroughTheModelOperationAloneWithATypedOutcome) {
     const auto goods = openRegister(Registers::Id::Goods);
     goods->setRecNo(1);
     dialogs.expectInput("2");
-    TakeRecord(Registers::Id::Goods, *goods, goods->text("Описание на стока/услуга"), run,
-               dialogs);
+    TakeRecord(Registers::Id::Goods, *goods, goods->text("Описание на стока/услуга"), run, dialogs);
     const QString pictures = folder.path() + "/Pictures";
     const QString bitmap43 = pictures + "/EInvFirm1_0000000043_.bmp";
     const QString pdf43 = pictures + "/EInvFirm1_0000000043_.pdf";
@@ -498,7 +499,8 @@ TEST_F(DocumentModel, IssuesThroughTheModelOperationAloneWithATypedOutcome) {
     folder.exec("stock.db", "UPDATE stock SET \"К-во\" = '1'");
     o = IssueDocument(run, kOriginalMark, pictures, somePictures, dialogs);
     EXPECT_EQ(o.result, Result::Refused);
-    EXPECT_TRUE(o.reason.startsWith("Няма толкова количество в наличност!")) << o.reason.toStdString();
+    EXPECT_TRUE(o.reason.startsWith("Няма толкова количество в наличност!"))
+        << o.reason.toStdString();
     EXPECT_FALSE(QFile::exists(bitmap43));
     EXPECT_EQ(counter(), "0000000042");
 
