@@ -84,13 +84,20 @@ QByteArray PrintStep::pdfBytes(QWidget* sheet) {
 }
 
 void PrintStep::run(const QString& marker, const Context& context) {
-    page_.focusGrid();
-    // White for the capture and the PDF only: the page on screen keeps its fill-in colours.
-    page_.whitenFillInLabels();
-    const auto restore = qScopeGuard([this] { page_.restoreFillInLabels(); });
-    printer_.setPageOrientation(QPageLayout::Portrait);
+    // The page is touched only once the document passed its checks.
+    bool whitened = false;
+    const auto restore = qScopeGuard([&] {
+        if (whitened)
+            page_.restoreFillInLabels();
+    });
     QWidget* sheet = page_.sheet();
     const auto capture = [&] {
+        page_.focusGrid();
+        // White for the capture, the PDF and the printer only: the page on screen keeps its
+        // fill-in colours.
+        page_.whitenFillInLabels();
+        whitened = true;
+        printer_.setPageOrientation(QPageLayout::Portrait);
         page_.New();
         QImage shot(sheet->size(), QImage::Format_RGB32);
         shot.fill(Qt::white);
