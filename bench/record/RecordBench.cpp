@@ -150,21 +150,6 @@ void VerifyChain100k(benchmark::State& state) {
 }
 BENCHMARK(VerifyChain100k)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// The walk as the window makes it after its first showing: on from the last link it found
-// whole, so only what was issued or paid since is read and hashed (here nothing), beside the
-// whole walk above.
-void ResumeChain100k(benchmark::State& state) {
-    record();
-    const DocumentRecord documents(record().dbFolder());
-    const RecordChain::Verdict whole = documents.verifyChain();
-    for (auto _ : state) {
-        const RecordChain::Verdict verdict = documents.verifyChain(whole);
-        if (!verdict.intact || verdict.links != kDocuments)
-            state.SkipWithError("the chain is not whole");
-    }
-}
-BENCHMARK(ResumeChain100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 // Texts that are no continuation of each other: every keystroke compares all documents.
 void SearchKeystroke(benchmark::State& state, const QStringList& texts, int expected) {
     IssuedDocumentList list;

@@ -363,8 +363,8 @@ void DocumentRecord::write(const Work& work) {
     transaction.commit();
 }
 
-RecordChain::Verdict DocumentRecord::verifyChain(const RecordChain::Verdict& from) const {
-    return RecordChain::verify(db_, recordFailure(), from);
+RecordChain::Verdict DocumentRecord::verifyChain() const {
+    return RecordChain::verify(db_, recordFailure());
 }
 
 void DocumentRecord::scan(const QString& sql,

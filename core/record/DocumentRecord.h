@@ -75,7 +75,7 @@ public:
 
     // Walks the record's chain of hashes: whether every issued document is as it was issued,
     // and otherwise the first one that is not. Throws AppError when the record cannot be read.
-    RecordChain::Verdict verifyChain(const RecordChain::Verdict& from = {}) const;
+    RecordChain::Verdict verifyChain() const;
 
     // Runs `work` in one write transaction of the record, under the lock that orders the
     // chain on the server and the file's write lock: committed when it returns, rolled back

@@ -158,14 +158,9 @@ bool checkPayment(const ScanRow& row, int first, QString& previous, qint64 rowId
 
 }  // namespace
 
-Verdict verify(const QSqlDatabase& database, const Failed& failed, const Verdict& from) {
+Verdict verify(const QSqlDatabase& database, const Failed& failed) {
     QSqlDatabase db = database;
-    const bool resumed = from.intact && from.lastSeq > 0;
     Verdict verdict;
-    if (resumed) {
-        verdict.links = from.links;
-        verdict.payments = from.payments;
-    }
     const auto broken = [&](qint64 id, const QString& name, const QString& reason) {
         verdict.intact = false;
         verdict.head.clear();
@@ -189,8 +184,8 @@ Verdict verify(const QSqlDatabase& database, const Failed& failed, const Verdict
     }
     logos.finish();
 
-    QString previous = resumed ? from.head : QString();
-    qint64 seq = resumed ? from.lastSeq : 0;
+    QString previous;
+    qint64 seq = 0;
     bool more = true;
     while (more && verdict.intact) {
         int read = 0;
@@ -247,27 +242,6 @@ Verdict verify(const QSqlDatabase& database, const Failed& failed, const Verdict
     if (!verdict.intact)
         return verdict;
 
-    // Every link stands for a row that is there, and no row has two: when the counts agree,
-    // every row has its link.
-    qint64 documents = -1;
-    qint64 payments = -1;
-    scanRows(
-        db,
-        QStringLiteral("SELECT (SELECT count(*) FROM documents), (SELECT count(*) FROM payments)"),
-        [&](const ScanRow& row) {
-            documents = row.integer(0);
-            payments = row.integer(1);
-        },
-        failed);
-    if (documents == verdict.links && payments == verdict.payments) {
-        verdict.head = previous;
-        verdict.lastSeq = seq;
-        return verdict;
-    }
-    // A row removed since an earlier walk is named by its link, on a walk from the start.
-    if (resumed)
-        return verify(database, failed);
-
     // A document that no link stands for was put in by another tool.
     scanRows(
         db,
@@ -293,10 +267,8 @@ Verdict verify(const QSqlDatabase& database, const Failed& failed, const Verdict
                        QStringLiteral("добавено е извън програмата"));
             },
             failed);
-    if (verdict.intact) {
+    if (verdict.intact)
         verdict.head = previous;
-        verdict.lastSeq = seq;
-    }
     return verdict;
 }
 

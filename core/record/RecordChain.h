@@ -37,7 +37,6 @@ struct Verdict {
     qint64 links = 0;       // the documents' links walked
     qint64 payments = 0;    // the payments' links walked
     QString head;           // the last link's hash, when intact
-    qint64 lastSeq = 0;     // the last link walked, when intact
     qint64 documentId = 0;  // the first document that does not match
     QString document;  // it, as a person names it: "фактура № 0000000042 на фирма 1"
     QString reason;    // what is wrong with it
@@ -46,10 +45,7 @@ struct Verdict {
 // What a person is told of a broken chain: the first document that does not match, and why.
 QString brokenText(const Verdict& verdict);
 
-// Walks the chain; throws `failed` only when the record cannot be read. Given the intact verdict
-// of an earlier walk, it walks on from where that one stopped: links are only ever added, and a
-// row removed or put in by another tool since shows in the counts, which then make it walk the
-// whole chain again to name the first such row.
-Verdict verify(const QSqlDatabase& db, const Failed& failed, const Verdict& from = {});
+// Walks the whole chain; throws `failed` only when the record cannot be read.
+Verdict verify(const QSqlDatabase& db, const Failed& failed);
 
 }  // namespace RecordChain

@@ -251,9 +251,7 @@ void IssuedDocumentsWindow::showCount() {
 }
 
 void IssuedDocumentsWindow::showChain() {
-    // Links are only ever added: the walk goes on from the last link it found whole.
-    const RecordChain::Verdict verdict = DocumentRecord(registerFolder_).verifyChain(chainChecked_);
-    chainChecked_ = verdict.intact ? verdict : RecordChain::Verdict();
+    const RecordChain::Verdict verdict = DocumentRecord(registerFolder_).verifyChain();
     chainWarning_->setText(verdict.intact ? QString() : RecordChain::brokenText(verdict));
     chainWarning_->setVisible(!verdict.intact);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/record/IssuedDocument.h"
-#include "core/record/RecordChain.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -104,6 +103,4 @@ private:
     QLabel* countLabel_{};
     // Shown when the record's chain is broken: which document another tool changed.
     QLabel* chainWarning_{};
-    // The last walk of the chain that found it whole: the next walk goes on from there.
-    RecordChain::Verdict chainChecked_;
 };

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 #include <QStringList>
-#include <string>
 
 namespace {
 
@@ -136,31 +135,6 @@ TEST_P(RecordChainTest, AChangeByAnotherToolIsNamedAtTheFirstDocumentItTouches) 
         << after.document.toStdString();
     EXPECT_TRUE(after.reason.contains(QString::fromUtf8(tampering.reason)))
         << after.reason.toStdString();
-
-    // A walk that goes on from the whole one before sees a row removed or put in as well, and
-    // names the same document.
-    const std::string name = tampering.name;
-    if (name.find("Deleted") != std::string::npos || name.find("SlippedIn") != std::string::npos) {
-        const RecordChain::Verdict resumed =
-            DocumentRecord(record.start.dbFolder()).verifyChain(before);
-        EXPECT_FALSE(resumed.intact);
-        EXPECT_EQ(resumed.document, after.document);
-        EXPECT_EQ(resumed.reason, after.reason);
-    }
-}
-
-TEST(RecordChainWalk, GoesOnFromTheLastLinkItFoundWhole) {
-    IssuedThree record(Engine::Files);
-    const RecordChain::Verdict first = record.verdict();
-    ASSERT_TRUE(first.intact);
-    record.issue("45", "Делта ООД");
-    const RecordChain::Verdict resumed = DocumentRecord(record.start.dbFolder()).verifyChain(first);
-    const RecordChain::Verdict whole = record.verdict();
-    EXPECT_TRUE(resumed.intact);
-    EXPECT_EQ(resumed.links, 4);
-    EXPECT_EQ(resumed.head, whole.head);
-    EXPECT_EQ(resumed.lastSeq, whole.lastSeq);
-    EXPECT_GT(resumed.lastSeq, first.lastSeq);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordChainTest,
