@@ -70,7 +70,8 @@ QString PictureFileName(const QString& documentType, int firmRecNo, const QStrin
 }
 
 IssueOutcome IssueDocument(InvoiceRun& run, const QString& marker, const QString& imageFolder,
-                           const std::function<PagePictures()>& capture, Dialogs& dialogs) {
+                           const std::function<PagePictures()>& capture, Dialogs& dialogs,
+                           const std::function<void()>& prepare) {
     // A document that is not one to issue stops here, before anything is marked or written.
     if (!run.numberIssued()) {
         try {
@@ -83,6 +84,8 @@ IssueOutcome IssueDocument(InvoiceRun& run, const QString& marker, const QString
             if (!dialogs.question(*question))
                 return outcome(Result::Declined, QString());
     }
+    if (prepare)
+        prepare();
     Document& document = run.document();
     document.enter(DocumentField::PrintMark, marker);
     // A document printed without composing carries the currencies its page showed.

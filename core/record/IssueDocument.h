@@ -23,9 +23,11 @@ inline const QString kOriginalMark = QStringLiteral("Оригинал / Original
 inline const QString kCopyMark = QStringLiteral("Копие / Copy");
 
 // Issues the run's composed document as an original or a copy, asking through `dialogs`:
-// checks it, marks it, has `capture` draw its pictures, and on its first print issues the
+// checks it, runs `prepare` (the page made ready for printing), marks it, has `capture` draw
+// its pictures, and on its first print issues the
 // number, records the document, sells its stock, links it into the chain and stores its
 // pictures in `imageFolder` in one transaction. A failure takes back whatever it wrote. A
 // document issued before gets its pictures stored again, never over another document's.
 IssueOutcome IssueDocument(InvoiceRun& run, const QString& marker, const QString& imageFolder,
-                           const std::function<PagePictures()>& capture, Dialogs& dialogs);
+                           const std::function<PagePictures()>& capture, Dialogs& dialogs,
+                           const std::function<void()>& prepare = {});

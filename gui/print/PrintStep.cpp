@@ -90,14 +90,16 @@ void PrintStep::run(const QString& marker, const Context& context) {
         if (whitened)
             page_.restoreFillInLabels();
     });
-    QWidget* sheet = page_.sheet();
-    const auto capture = [&] {
+    const auto prepare = [&] {
         page_.focusGrid();
         // White for the capture, the PDF and the printer only: the page on screen keeps its
         // fill-in colours.
         page_.whitenFillInLabels();
         whitened = true;
         printer_.setPageOrientation(QPageLayout::Portrait);
+    };
+    QWidget* sheet = page_.sheet();
+    const auto capture = [&] {
         page_.New();
         QImage shot(sheet->size(), QImage::Format_RGB32);
         shot.fill(Qt::white);
@@ -107,7 +109,7 @@ void PrintStep::run(const QString& marker, const Context& context) {
         return PagePictures{PageImage::bmpBytes(stored), pdfBytes(sheet)};
     };
     const IssueOutcome outcome =
-        IssueDocument(run_, marker, context.imageFolder, capture, dialogs_);
+        IssueDocument(run_, marker, context.imageFolder, capture, dialogs_, prepare);
     if (outcome.result == IssueOutcome::Result::Refused ||
         outcome.result == IssueOutcome::Result::Failed)
         throw AppError(outcome.reason);
