@@ -83,6 +83,10 @@ IssueOutcome IssueDocument(InvoiceRun& run, const QString& marker, const QString
                 IssueChecks::rowsDisagreeQuestion(run.document()))
             if (!dialogs.question(*question))
                 return outcome(Result::Declined, QString());
+        if (const std::optional<QString> question =
+                IssueChecks::unknownGroundQuestion(run.document()))
+            if (!dialogs.question(*question))
+                return outcome(Result::Declined, QString());
     }
     if (prepare)
         prepare();
