@@ -113,10 +113,10 @@ QString convertedNote(const InvoiceFacts& f, const QString& foreign) {
             "фиксирания курс 1 EUR = 1.95583 BGN. Суми в BGN: ") +
         figures.arg(t.netHome.textCents(), t.vatHome.textCents(), t.payableHome.textCents());
     if (!foreign.isEmpty() && !f.unreadableTotal)
-        note += QStringLiteral(". Суми в %1 (1 %1 = %2 BGN): ")
-                    .arg(foreign, QLocale::c().toString(f.exchangeRate, 'g', 15)) +
-                figures.arg(t.netForeign.textCents(), t.vatForeign.textCents(),
-                            t.payableForeign.textCents());
+        note +=
+            QStringLiteral(". Суми в %1 (1 %1 = %2 BGN): ").arg(foreign, f.exchangeRate.text()) +
+            figures.arg(t.netForeign.textCents(), t.vatForeign.textCents(),
+                        t.payableForeign.textCents());
     return note;
 }
 
