@@ -45,14 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      again.homeMark == first.homeMark && again.foreignMark == first.foreignMark &&
                      again.vatRateText == first.vatRateText,
                  QString::fromUtf8(written));
-    FUZZ_REQUIRE(again.exchangeRate == first.exchangeRate ||
-                     (qIsNaN(again.exchangeRate) && qIsNaN(first.exchangeRate)),
-                 QString::fromUtf8(written));
+    FUZZ_REQUIRE(again.exchangeRate == first.exchangeRate, QString::fromUtf8(written));
     // The typed invoice, read from the document's facts or off an older page, reads again alike.
     InvoiceFacts facts = again.facts;
     InvoiceFacts firstFacts = first.facts;
-    if (qIsNaN(facts.exchangeRate) && qIsNaN(firstFacts.exchangeRate))
-        facts.exchangeRate = firstFacts.exchangeRate = 0;
     FUZZ_REQUIRE(facts == firstFacts, QString::fromUtf8(written));
     return 0;
 }

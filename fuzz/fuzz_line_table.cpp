@@ -259,17 +259,17 @@ private:
     // rate of a thousandth is a hundred trillion in the other currency, and a VAT of a hundred
     // times the value is past what the amounts' fixed point carries; the program refuses both.
     bool ordinary(double price, double quantity) const {
-        const double rate = std::fabs(table_.exchangeRate);
+        const double rate = std::fabs(table_.exchangeRate.toStored());
         return std::fabs(price) <= 1e6 && std::fabs(quantity) <= 1e6 &&
                std::fabs(price * quantity) <= 1e11 && rate >= 1e-3 && rate <= 1e6 &&
-               std::fabs(price * quantity / rate) <= 1e11 && table_.vatFraction <= 1;
+               std::fabs(price * quantity / rate) <= 1e11 && table_.vatPercent <= 100;
     }
 
     // `before` are the totals before the article: its VAT is what it added to them.
     template <typename Detail>
     void checkLine(const InvoiceLine& line, const LineTable::Totals& before, double product,
                    const Detail& detail) {
-        const double rate = table_.exchangeRate;
+        const double rate = table_.exchangeRate.toStored();
         const Wide value = unitsOf(line[InvoiceLine::Value], table_);
         const Wide valueForeign = unitsOf(line[InvoiceLine::ValueForeign], table_);
         const LineTable::Totals& after = table_.totals;
@@ -290,7 +290,7 @@ private:
 
         // The VAT: the rounded value times the whole percent, truncated past the fourth decimal,
         // then rounded by its third decimal, halves away from zero.
-        const auto k = Wide(std::llround(table_.vatFraction * 10000));
+        const auto k = Wide(table_.vatPercent) * 100;
         const Wide exact = value * k / 10000;
         const Wide thousandths = (exact < 0 ? -exact : exact) / 10;
         const Wide cents = (thousandths + 5) / 10;
@@ -334,12 +334,12 @@ private:
     }
 
     void vatRate(const QString& text) {
-        const double before = table_.vatFraction;
+        const int before = table_.vatPercent;
         const QString rate = text.section(u'%', 0, 0);
         try {
             SetVatRate(table_, text);
         } catch (const AppError&) {
-            FUZZ_REQUIRE(table_.vatFraction == before, text);
+            FUZZ_REQUIRE(table_.vatPercent == before, text);
             const std::optional<Amount> refused = Amount::parse(rate);
             FUZZ_REQUIRE(!refused || refused->isNegative() ||
                              refused->tenThousandths() % 10000 != 0 ||
@@ -349,24 +349,24 @@ private:
         }
         // Taken: a whole percent up to 100, printed as it is charged.
         const std::optional<Amount> amount = Amount::parse(rate);
-        FUZZ_REQUIRE(amount && table_.vatFraction >= 0 && table_.vatFraction <= 1, text);
+        FUZZ_REQUIRE(amount && table_.vatPercent >= 0 && table_.vatPercent <= 100, text);
         const std::int64_t whole = amount->tenThousandths() / 10000;
         FUZZ_REQUIRE(amount->tenThousandths() == whole * 10000, text);
-        FUZZ_REQUIRE(table_.vatFraction == double(whole) / 100, text);
+        FUZZ_REQUIRE(table_.vatPercent == whole, text);
         FUZZ_REQUIRE(table_.vatCaptionEn.startsWith(u"VAT "_s + QString::number(whole) + u'%'),
                      text);
     }
 
     void currency(const QStringList& fields) {
         const QString code = fields.value(0);
-        const std::optional<double> rate = Number::parse(fields.value(1));
+        const std::optional<Decimal> rate = Decimal::parse(fields.value(1));
         if (!rate)
             return;
-        const double before = table_.exchangeRate;
+        const Decimal before = table_.exchangeRate;
         try {
             table_.setCurrency(code, *rate);
         } catch (const AppError&) {
-            FUZZ_REQUIRE(*rate == 0 && table_.exchangeRate == before, code);
+            FUZZ_REQUIRE(rate->isZero() && table_.exchangeRate == before, code);
             return;
         }
         FUZZ_REQUIRE(table_.exchangeRate == *rate && table_.currencyCode == code, code);

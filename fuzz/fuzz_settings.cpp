@@ -99,9 +99,9 @@ void checkSettings(const QByteArray& bytes) {
     LineTable table;
     try {
         SetVatRate(table, settings.line(DocumentSettings::VatRate));
-        FUZZ_REQUIRE(table.vatFraction >= 0, settings.line(DocumentSettings::VatRate));
+        FUZZ_REQUIRE(table.vatPercent >= 0, settings.line(DocumentSettings::VatRate));
     } catch (const AppError&) {
-        FUZZ_REQUIRE(table.vatFraction == 0.2, settings.line(DocumentSettings::VatRate));
+        FUZZ_REQUIRE(table.vatPercent == 20, settings.line(DocumentSettings::VatRate));
     }
 }
 

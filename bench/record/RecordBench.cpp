@@ -92,10 +92,19 @@ public:
         // format costs once, when this version first opens it.
         QElapsedTimer linking;
         linking.start();
-        RecordChain::linkUnlinked(db, FileEngine(),
-                                  [](const QString& reason) { return AppError(reason); });
-        std::fprintf(stderr, "linking %d documents into the chain: %lld ms\n", kDocuments - 1,
-                     linking.elapsed());
+        const RecordChain::Failed failed = [](const QString& reason) { return AppError(reason); };
+        RecordChain::linkUnlinked(db, FileEngine(), failed);
+        // Payments are linked as recording them links them; unlinked, the walk would rightly
+        // name the first as put in by another tool.
+        QList<qint64> paymentIds;
+        q.exec("SELECT id FROM payments ORDER BY id");
+        while (q.next())
+            paymentIds << q.value(0).toLongLong();
+        q.finish();
+        for (const qint64 id : paymentIds)
+            RecordChain::linkPayment(db, FileEngine(), id, failed);
+        std::fprintf(stderr, "linking %d documents and their payments into the chain: %lld ms\n",
+                     kDocuments - 1, linking.elapsed());
         if (!q.exec("COMMIT"))
             throw std::runtime_error(q.lastError().text().toStdString());
         db.close();

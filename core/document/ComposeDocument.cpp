@@ -111,10 +111,12 @@ void noteBlock(Document& d) {
 }
 
 void amountInWords(const LineTable& table, Document& d) {
-    // A total below one lev (or none) leaves the words as they were.
-    const Amount payable = d.facts.totals.payableHome;
-    if (!payable.isNegative() && payable < Amount::fromTenThousandths(Amount::kScale))
+    // Every computed total is spelled, below one too: words left from the document before would
+    // print another document's amount. A table without articles has no total to spell.
+    if (!d.facts.totals.computed) {
+        d.setText(F::Words, Document::placeholder(F::Words));
         return;
+    }
     d.setText(F::Words, AmountInWordsBg(d.text(F::PayableHome), table.homeCurrency) + u'\n' +
                             AmountInWordsEn(d.text(F::PayableForeign), table.currencyCode));
     // The second line of words takes room under the first.

@@ -94,12 +94,21 @@ bool Document::isForeignAmount(DocumentField field) {
 }
 
 QString Document::shownText(DocumentField field) const {
-    return amountsMarked ? shownText(field, homeMark, foreignMark) : text(field);
+    // A VAT number shows its prefix whether or not the amounts are marked yet.
+    const bool vatNumber =
+        field == DocumentField::SupplierVatNumber || field == DocumentField::CustomerVatNumber;
+    return amountsMarked || vatNumber ? shownText(field, homeMark, foreignMark) : text(field);
 }
 
 QString Document::shownText(DocumentField field, const QString& homeCode,
                             const QString& foreignCode) const {
     const QString& plain = text(field);
+    // A VAT number is printed once, with its country's prefix: a bare Bulgarian number, as the
+    // registers have long kept it, gets its "BG" here, whichever side it names.
+    if (field == DocumentField::SupplierVatNumber || field == DocumentField::CustomerVatNumber)
+        return !plain.isEmpty() && plain[0] >= u'0' && plain[0] <= u'9'
+                   ? QStringLiteral("BG") + plain
+                   : plain;
     if (!(isHomeAmount(field) || isForeignAmount(field)))
         return plain;
     const QString& code = amountsMarked ? (isHomeAmount(field) ? homeMark : foreignMark)

@@ -79,7 +79,7 @@ public:
     InvoiceFacts::Kind kindShown() const;
 
     // What the amounts were computed with: the foreign rate and the VAT rate text.
-    double exchangeRate = HomeCurrency::lev().defaultRate;
+    Decimal exchangeRate = HomeCurrency::lev().defaultRate;
     QString vatRateText;
 
 private:

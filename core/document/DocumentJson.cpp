@@ -117,8 +117,8 @@ QByteArray write(const Document& d) {
     o.insert(QStringLiteral("homeMark"), d.homeMark);
     o.insert(QStringLiteral("foreignMark"), d.foreignMark);
     o.insert(QStringLiteral("linesAdded"), texts(added));
-    // Written in its shortest exact form, so the rate reads back as the same double.
-    o.insert(QStringLiteral("exchangeRate"), d.exchangeRate);
+    // A number in the file, as it has always been: the rate's shortest form reads back as it.
+    o.insert(QStringLiteral("exchangeRate"), d.exchangeRate.toStored());
     o.insert(QStringLiteral("vatRateText"), d.vatRateText);
     o.insert(QStringLiteral("facts"), InvoiceFactsJson::write(d.facts));
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
@@ -163,7 +163,8 @@ Document read(const QByteArray& json, const QString& what) {
     for (const QString& name : textsOf(o.value(QStringLiteral("linesAdded"))))
         if (const std::optional<F> field = fieldNamed(name))
             d.linesAdded << *field;
-    d.exchangeRate = o.value(QStringLiteral("exchangeRate")).toDouble(d.exchangeRate);
+    d.exchangeRate = Decimal::fromStored(o.value(QStringLiteral("exchangeRate")).toDouble(qQNaN()))
+                         .value_or(d.exchangeRate);
     d.vatRateText = o.value(QStringLiteral("vatRateText")).toString(d.vatRateText);
     // An older document's facts are read off its page each time it is read; the record keeps
     // it as it was written.

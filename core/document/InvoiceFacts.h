@@ -7,6 +7,7 @@
 #include "core/document/PaymentWay.h"
 #include "core/document/VatGround.h"
 #include "core/invoice/Amount.h"
+#include "core/invoice/Decimal.h"
 #include "core/invoice/InvoiceTotals.h"
 
 #include <QDate>
@@ -44,7 +45,7 @@ struct InvoiceFacts {
     // The currencies as the page marks their amounts ("BGL", "EUR") and the foreign rate.
     QString homeCurrency;
     QString foreignCurrency;
-    double exchangeRate = 0;
+    Decimal exchangeRate;
 
     InvoiceTotals totals;
     // The first total of a document recovered from an older record that was no amount there,

@@ -146,8 +146,8 @@ QJsonObject write(const InvoiceFacts& f) {
                          {QStringLiteral("category"), f.ground.category}});
     o.insert(QStringLiteral("homeCurrency"), f.homeCurrency);
     o.insert(QStringLiteral("foreignCurrency"), f.foreignCurrency);
-    // Written in its shortest exact form, so the rate reads back as the same double.
-    o.insert(QStringLiteral("exchangeRate"), f.exchangeRate);
+    // A number in the file, as it has always been: the rate's shortest form reads back as it.
+    o.insert(QStringLiteral("exchangeRate"), f.exchangeRate.toStored());
     QJsonObject totals;
     for (const auto& [name, member] : kTotals)
         totals.insert(QLatin1String(name), (f.totals.*member).text());
@@ -190,7 +190,8 @@ InvoiceFacts read(const QJsonObject& o) {
                 ground.value(QStringLiteral("category")).toString()};
     f.homeCurrency = o.value(QStringLiteral("homeCurrency")).toString();
     f.foreignCurrency = o.value(QStringLiteral("foreignCurrency")).toString();
-    f.exchangeRate = o.value(QStringLiteral("exchangeRate")).toDouble();
+    f.exchangeRate =
+        Decimal::fromStored(o.value(QStringLiteral("exchangeRate")).toDouble()).value_or(Decimal());
     const QJsonObject totals = o.value(QStringLiteral("totals")).toObject();
     for (const auto& [name, member] : kTotals)
         f.totals.*member = amountOf(totals.value(QLatin1String(name))).value_or(Amount());

@@ -3,10 +3,10 @@
 #include "core/document/InvoiceRun.h"
 #include "core/invoice/Amount.h"
 #include "core/invoice/ArticleEntry.h"
+#include "core/invoice/Decimal.h"
 #include "core/invoice/EntryRules.h"
 #include "core/invoice/GoodsTaken.h"
 #include "core/invoice/LineTable.h"
-#include "core/invoice/Number.h"
 #include "core/platform/AppError.h"
 #include "core/platform/Dialogs.h"
 #include "core/registers/RegisterTable.h"
@@ -186,7 +186,7 @@ void takeCurrency(const RegisterTable& currencies, InvoiceRun& run) {
     const QString rateText = currencies.text(QStringLiteral("Курс"));
     // The rate is checked before anything changes: a rate that is no number, or zero, would
     // leave every foreign amount of the document undefined.
-    const std::optional<double> rate = Number::parse(rateText);
+    const std::optional<Decimal> rate = Decimal::parse(rateText);
     if (!rate)
         throw AppError::notANumber(rateText);
     LineTable& lines = run.table();

@@ -113,10 +113,10 @@ QString convertedNote(const InvoiceFacts& f, const QString& foreign) {
             "фиксирания курс 1 EUR = 1.95583 BGN. Суми в BGN: ") +
         figures.arg(t.netHome.textCents(), t.vatHome.textCents(), t.payableHome.textCents());
     if (!foreign.isEmpty() && !f.unreadableTotal)
-        note += QStringLiteral(". Суми в %1 (1 %1 = %2 BGN): ")
-                    .arg(foreign, QLocale::c().toString(f.exchangeRate, 'g', 15)) +
-                figures.arg(t.netForeign.textCents(), t.vatForeign.textCents(),
-                            t.payableForeign.textCents());
+        note +=
+            QStringLiteral(". Суми в %1 (1 %1 = %2 BGN): ").arg(foreign, f.exchangeRate.text()) +
+            figures.arg(t.netForeign.textCents(), t.vatForeign.textCents(),
+                        t.payableForeign.textCents());
     return note;
 }
 
@@ -163,8 +163,7 @@ QString otherColumnNote(const InvoiceFacts& f, const QString& home, const QStrin
     if ((home == QStringLiteral("EUR") && foreign == QStringLiteral("BGN")) || fromEuroColumn)
         rate = QStringLiteral("1 EUR = 1.95583 BGN");
     else
-        rate = QStringLiteral("1 %1 = %2 %3")
-                   .arg(foreign, QLocale::c().toString(f.exchangeRate, 'g', 15), home);
+        rate = QStringLiteral("1 %1 = %2 %3").arg(foreign, f.exchangeRate.text(), home);
     return QStringLiteral("Суми в %1 (%2): данъчна основа %3, ДДС %4, сума за плащане %5")
         .arg(other, rate, net.textCents(), vat.textCents(), payable.textCents());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/invoice/Decimal.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -13,7 +15,7 @@ struct HomeCurrency {
 
     // The foreign currency of a new document and its rate, in home units for one foreign unit.
     QString defaultForeignCode;
-    double defaultRate;
+    Decimal defaultRate;
     // When the default foreign currency is bound to the home currency by a fixed conversion
     // rate, foreign amounts are the home amount times this factor (in units of 10^-5), exactly,
     // as the law converts euro into leva; 0 where amounts are divided by the rate as usual.

@@ -4,28 +4,15 @@
 
 #include "core/invoice/Amount.h"
 #include "core/invoice/ArticleEntry.h"
+#include "core/invoice/Decimal.h"
 #include "core/invoice/DecimalText.h"
-#include "core/invoice/Number.h"
 #include "core/invoice/RoundToCents.h"
 #include "core/platform/AppError.h"
-
-#include <cmath>
 
 namespace {
 
 const QString kQuantityMessage = QStringLiteral("Попълнете коректно КОЛИЧЕСТВОТО на стоката");
 const QString kUnitPriceMessage = QStringLiteral("Попълнете коректно СТОЙНОСТТА на стоката");
-
-QString sum(std::initializer_list<QString> texts) {
-    Amount total;
-    for (const QString& text : texts)
-        total += Amount::read(text);
-    return total.text();
-}
-
-QString difference(const QString& a, const QString& b) {
-    return Number::text(Number::read(a) - Number::read(b));
-}
 
 // Computes one article row and the new totals without touching the table, so that a failure
 // leaves the row empty and the totals as they were.
@@ -43,47 +30,39 @@ QString shownPrice(const QString& priceText) {
     return RoundToCents(priceText);
 }
 
-ArticleResult computeArticle(const LineTable& table, double price, double quantity,
+ArticleResult computeArticle(const LineTable& table, Decimal price, Decimal quantity,
                              const QString& priceText, const QString& quantityText) {
-    // A currency at a market rate converts the amounts before their rounding; one bound to the
-    // home currency by a fixed rate converts the home amounts the document shows, as the law
-    // converts a euro amount into leva.
+    // A currency at a market rate converts the amounts before their rounding (as an amount is
+    // read, to four decimals); one bound to the home currency by a fixed rate converts the home
+    // amounts the document shows, as the law converts a euro amount into leva.
     const bool fixedRate = table.fixedFactor != 0;
-    QString value = Number::text(price * quantity);
-    QString valueForeign = fixedRate ? QString() : table.toForeign(value);
-    value = RoundToCents(value);
-    valueForeign = RoundToCents(fixedRate ? table.toForeign(value) : valueForeign);
+    const Decimal product = price * quantity;
+    const Amount value = product.toCents();
+    const Amount valueForeign = table.toForeignCents(fixedRate ? value : product.toAmount());
 
-    const auto vatRatio = std::int64_t(std::llround(table.vatFraction * Amount::kScale));
-    QString vat = Amount::read(value).timesTruncated(vatRatio).text();
-    QString vatForeign = fixedRate ? QString() : table.toForeign(vat);
-    vat = RoundToCents(vat);
-    vatForeign = RoundToCents(fixedRate ? table.toForeign(vat) : vatForeign);
+    // The VAT of the rounded value, truncated past the fourth decimal, then rounded.
+    const Amount vatExact = value.timesTruncated(std::int64_t(table.vatPercent) * 100);
+    const Amount vat = Decimal::of(vatExact).toCents();
+    const Amount vatForeign = table.toForeignCents(fixedRate ? vat : vatExact);
 
-    // The sums are rounded to the cent once, after the net is taken from the unrounded ones.
     const LineTable::Totals& before = table.totals;
-    const QString vatSum = sum({before.vatHome.text(), vat});
-    const QString vatForeignSum = sum({before.vatForeign.text(), vatForeign});
-    const QString grandSum = sum({before.payableHome.text(), value, vat});
-    const QString grandForeignSum = sum({before.payableForeign.text(), valueForeign, vatForeign});
-    const auto cents = [](const QString& total) { return Amount::read(RoundToCents(total)); };
     LineTable::Totals t;
     t.computed = true;
-    t.vatHome = cents(vatSum);
-    t.vatForeign = cents(vatForeignSum);
-    t.payableHome = cents(grandSum);
-    t.payableForeign = cents(grandForeignSum);
-    t.netHome = cents(difference(grandSum, vatSum));
-    t.netForeign = cents(difference(grandForeignSum, vatForeignSum));
+    t.vatHome = before.vatHome + vat;
+    t.vatForeign = before.vatForeign + vatForeign;
+    t.payableHome = before.payableHome + value + vat;
+    t.payableForeign = before.payableForeign + valueForeign + vatForeign;
+    t.netHome = t.payableHome - t.vatHome;
+    t.netForeign = t.payableForeign - t.vatForeign;
 
     ArticleResult result;
     InvoiceLine& line = result.line;
     line[InvoiceLine::Quantity] = quantityText;
     line[InvoiceLine::UnitPrice] = shownPrice(priceText);
     line[InvoiceLine::UnitPriceForeign] =
-        RoundToCents(table.toForeign(line[InvoiceLine::UnitPrice]));
-    line[InvoiceLine::Value] = value;
-    line[InvoiceLine::ValueForeign] = valueForeign;
+        table.toForeignCents(Amount::read(line[InvoiceLine::UnitPrice])).textCents();
+    line[InvoiceLine::Value] = value.textCents();
+    line[InvoiceLine::ValueForeign] = valueForeign.textCents();
     result.totals = t;
     return result;
 }
@@ -127,8 +106,8 @@ void LineTable::blankAllCells() {
         emit dataChanged(index(0, 0), index(rows() - 1, InvoiceLine::ColumnCount - 1));
 }
 
-void LineTable::setCurrency(const QString& code, double rate) {
-    if (rate == 0 || !std::isfinite(rate))
+void LineTable::setCurrency(const QString& code, Decimal rate) {
+    if (rate.isZero())
         throw AppError(
             QStringLiteral("Валутният курс на \"%1\" трябва да бъде различен от нула").arg(code));
     currencyCode = code;
@@ -178,11 +157,12 @@ bool LineTable::holdsArticles() const {
     return false;
 }
 
-QString LineTable::toForeign(const QString& homeAmount) const {
-    const Amount amount = Amount::read(homeAmount);
+Amount LineTable::toForeignCents(Amount home) const {
     if (fixedFactor != 0)
-        return amount.timesExactText(fixedFactor, HomeCurrency::kFixedFactorDecimals);
-    return Number::text(amount.toDouble() / exchangeRate);
+        return (Decimal::of(home) *
+                Decimal::fromDigits(fixedFactor, HomeCurrency::kFixedFactorDecimals))
+            .toCents();
+    return exchangeRate.dividedCents(home);
 }
 
 int LineTable::rowCount(const QModelIndex& parent) const {
@@ -255,7 +235,7 @@ void SetVatRate(LineTable& table, const QString& text) {
     table.vatRateText = shown;
     table.vatCaptionBg = QStringLiteral("Данъчна ставка %1%\nразмер на данъка").arg(shown);
     table.vatCaptionEn = QStringLiteral("VAT %1%\nTotal VAT").arg(shown);
-    table.vatFraction = double(whole) / 100;
+    table.vatPercent = int(whole);
     table.announce();
 }
 
@@ -282,8 +262,8 @@ QStringList AddArticle(LineTable& table, ArticleEntry& entry) {
             const int row = table.rows() - 1;
             ++table.lineCounter;
             // Texts that do not read as numbers leave the new row empty, without a message.
-            const std::optional<double> p = Number::parse(price);
-            const std::optional<double> q = Number::parse(quantity);
+            const std::optional<Decimal> p = Decimal::parse(price);
+            const std::optional<Decimal> q = Decimal::parse(quantity);
             if (p && q) {
                 try {
                     ArticleResult result = computeArticle(table, *p, *q, price, quantity);

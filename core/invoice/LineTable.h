@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/invoice/Decimal.h"
 #include "core/invoice/GoodsTaken.h"
 #include "core/invoice/HomeCurrency.h"
 #include "core/invoice/InvoiceLine.h"
@@ -43,12 +44,12 @@ public:
     HomeCurrency homeCurrency = HomeCurrency::lev();
     int lineCounter = 0;
     QString currencyCode = HomeCurrency::lev().defaultForeignCode;
-    double exchangeRate = HomeCurrency::lev().defaultRate;
+    Decimal exchangeRate = HomeCurrency::lev().defaultRate;
     // Set while the foreign currency is bound to the home currency by a fixed rate (see
     // HomeCurrency::fixedFactor); a currency taken from the register clears it.
     std::int64_t fixedFactor = 0;
     QString vatRateText;  // set with the fraction by SetVatRate
-    double vatFraction = 0.2;
+    int vatPercent = 20;
     QString vatCaptionBg;
     QString vatCaptionEn;
     Totals totals;
@@ -58,7 +59,7 @@ public:
 
     // Sets the foreign currency. A rate of zero would leave every foreign amount undefined, so
     // it is refused with AppError and nothing changes.
-    void setCurrency(const QString& code, double rate);
+    void setCurrency(const QString& code, Decimal rate);
     // Makes `home` the document's currency, with its default foreign currency, and rewrites the
     // captions. Amounts in the table are never converted, so while the table holds articles
     // this is refused with AppError and nothing changes.
@@ -72,9 +73,9 @@ public:
     QString nextHomeCurrencyCode() const;
     // Whether any data row holds text.
     bool holdsArticles() const;
-    // The foreign amount for a home amount text: divided by the rate, or multiplied exactly by
-    // the fixed factor; the text of a number, not yet rounded.
-    QString toForeign(const QString& homeAmount) const;
+    // The foreign amount of a home amount, to the cent by its third decimal: divided by the
+    // rate, or multiplied by the fixed factor, exactly either way.
+    Amount toForeignCents(Amount home) const;
 
     // Tells the views that something besides the rows (totals, captions, editable) changed.
     void announce() { emit stateChanged(); }

@@ -3,6 +3,7 @@
 #include "core/document/DocumentJson.h"
 #include "core/document/DocumentNumber.h"
 #include "core/platform/AppError.h"
+#include "core/record/IssueRefusal.h"
 #include "core/record/IssuedDocumentFacts.h"
 #include "core/record/RecordDialect.h"
 #include "core/record/RecordSql.h"
@@ -218,10 +219,10 @@ void DocumentRecord::readCounter(FirmCounter& firm, int firmRecNo) const {
                      engine_->lockRowClause()),
             {firmRecNo - 1}, registerFailure(firmsFile));
     if (!row.next())
-        throw AppError(QStringLiteral("Собствената фирма с пореден номер %1 не е намерена в "
-                                      "\"%2\". Документът не е отпечатан.")
-                           .arg(firmRecNo)
-                           .arg(firmsFile));
+        throw IssueRefusal(QStringLiteral("Собствената фирма с пореден номер %1 не е намерена в "
+                                          "\"%2\". Документът не е отпечатан.")
+                               .arg(firmRecNo)
+                               .arg(firmsFile));
     firm.row = row.value(0).toLongLong();
     firm.value = row.value(1).toString();
 }
@@ -236,7 +237,7 @@ void DocumentRecord::refuseIssuedNumber(const IssuedDocument& issued, const QStr
         const QString when = counter == counterRead
                                  ? QString()
                                  : QStringLiteral(" междувременно, от друго работно място");
-        return AppError(
+        return IssueRefusal(
             QStringLiteral("Номер %1 вече е издаден%2 (последният издаден номер е "
                            "%3). Документът не е отпечатан. Следващият свободен "
                            "номер е %4; съставете документа отново (\"Към "
@@ -246,10 +247,10 @@ void DocumentRecord::refuseIssuedNumber(const IssuedDocument& issued, const QStr
     if (counterPassed && counter != counterRead)
         throw alreadyCounted();
     if (const std::optional<Issued> before = find(issued.firmRecNo, issued.series, number))
-        throw AppError(QStringLiteral("Номер %1 вече е издаден на %2. Документът не е "
-                                      "отпечатан. Следващият свободен номер е %3.")
-                           .arg(number, before->issueDate,
-                                nextFree(issued.firmRecNo, issued.series, counter)));
+        throw IssueRefusal(QStringLiteral("Номер %1 вече е издаден на %2. Документът не е "
+                                          "отпечатан. Следващият свободен номер е %3.")
+                               .arg(number, before->issueDate,
+                                    nextFree(issued.firmRecNo, issued.series, counter)));
     if (counterPassed)
         throw alreadyCounted();
 }

@@ -77,7 +77,7 @@ std::optional<QString> rowsDisagreeQuestion(const Document& d) {
         const QStringList& cells = d.articleRows[row];
         if (rowAgrees(cells, InvoiceLine::UnitPrice, InvoiceLine::Value, 1) &&
             rowAgrees(cells, InvoiceLine::UnitPriceForeign, InvoiceLine::ValueForeign,
-                      d.exchangeRate))
+                      d.exchangeRate.toStored()))
             continue;
         return QStringLiteral(
                    "Ред %1 на таблицата (\"%2\") не се получава от количеството и цената си: "

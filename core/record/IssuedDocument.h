@@ -9,7 +9,9 @@
 // A document as it was issued: the whole document as printed, with what identifies it in the
 // record of issued documents. Written once, at the document's first print; never changed.
 struct IssuedDocument {
-    enum class Kind { Invoice, Proforma, CreditNote, DebitNote };
+    // The kind the typed invoice names: one list of kinds for the page, the record and the
+    // exports.
+    using Kind = InvoiceFacts::Kind;
     enum class Series { Invoice, Proforma };  // the own firm's counter that numbered it
 
     int firmRecNo = 1;  // the own firm's record number

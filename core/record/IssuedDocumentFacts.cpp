@@ -14,17 +14,7 @@ const QString kInvoiceMark = QStringLiteral("to invoice No:");
 }  // namespace
 
 IssuedDocument::Kind kindOf(const Document& document) {
-    switch (document.kindShown()) {
-        case InvoiceFacts::Kind::Proforma:
-            return IssuedDocument::Kind::Proforma;
-        case InvoiceFacts::Kind::CreditNote:
-            return IssuedDocument::Kind::CreditNote;
-        case InvoiceFacts::Kind::DebitNote:
-            return IssuedDocument::Kind::DebitNote;
-        case InvoiceFacts::Kind::Invoice:
-            break;
-    }
-    return IssuedDocument::Kind::Invoice;
+    return document.kindShown();
 }
 
 IssuedDocument::Series seriesOf(const QString& documentType) {

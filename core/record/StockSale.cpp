@@ -2,6 +2,7 @@
 
 #include "core/document/Document.h"
 #include "core/invoice/InvoiceLine.h"
+#include "core/record/IssueRefusal.h"
 #include "core/record/RecordSql.h"
 
 #include <QSqlQuery>
@@ -63,9 +64,10 @@ QList<Sale> of(const Document& d) {
         const QString quantity = cells.value(InvoiceLine::Quantity);
         const std::optional<Amount> sold = Amount::parse(quantity);
         if (!sold || sold->isNegative())
-            throw AppError(QStringLiteral("Количеството \"%1\" на \"%2\" не е число. Документът не "
-                                          "е отпечатан.")
-                               .arg(quantity, name));
+            throw IssueRefusal(
+                QStringLiteral("Количеството \"%1\" на \"%2\" не е число. Документът не "
+                               "е отпечатан.")
+                    .arg(quantity, name));
         sales << Sale{goods, *sold, name};
     }
     return sales;
@@ -76,16 +78,17 @@ void sell(QSqlDatabase& db, const QString& table, const StorageEngine& engine,
     for (const Sale& sale : sales) {
         const std::optional<StockRow> row = findLocked(db, table, engine, sale.goods, failed);
         if (!row)
-            throw AppError(QStringLiteral("Стоката \"%1\" (№ %2) вече не е в регистъра на стоките "
-                                          "такава, каквато е взета. Документът не е отпечатан; "
-                                          "изчистете таблицата и вземете стоките отново.")
-                               .arg(sale.name, sale.goods.partNumber));
+            throw IssueRefusal(
+                QStringLiteral("Стоката \"%1\" (№ %2) вече не е в регистъра на стоките "
+                               "такава, каквато е взета. Документът не е отпечатан; "
+                               "изчистете таблицата и вземете стоките отново.")
+                    .arg(sale.name, sale.goods.partNumber));
         const std::optional<Amount> stock = Amount::parse(row->stock);
         if (!stock || *stock < sale.quantity)
-            throw AppError(kNotEnough + u'\n' +
-                           QStringLiteral("\"%1\": в наличност %2, по документа %3. Документът "
-                                          "не е отпечатан и номерът не е издаден.")
-                               .arg(sale.name, row->stock, sale.quantity.text()));
+            throw IssueRefusal(kNotEnough + u'\n' +
+                               QStringLiteral("\"%1\": в наличност %2, по документа %3. Документът "
+                                              "не е отпечатан и номерът не е издаден.")
+                                   .arg(sale.name, row->stock, sale.quantity.text()));
         run(db,
             QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, quoted(kQuantity)),
             {(*stock - sale.quantity).text(), row->id}, failed);

@@ -135,7 +135,7 @@ void buildSupplier(PageControls& d) {
     d.supplierPersonCaption =
         label(p, "Label50", 0, 64, QStringLiteral("МОЛ\nResp.Person"), caption);
     d.supplierVatNumberCaption =
-        label(p, "Label64", 0, 104, QStringLiteral("ИН по ЗДДС BG\nVAT"), caption);
+        label(p, "Label64", 0, 104, QStringLiteral("ИН по ЗДДС \nVAT"), caption);
     d.supplierIdCaption = label(p, "Label69", 0, 136, QStringLiteral("ИН\nID"), caption);
     d.placeOfIssueCaption =
         label(p, "Label12", 0, 168, QStringLiteral("Местоиздаване\nPlace of publishment"), caption);

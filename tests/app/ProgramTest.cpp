@@ -194,7 +194,7 @@ TEST(Program, AnInvalidStoredRateIsAskedAgainAndNeverKept) {
     Program program(start.path(), Dialogs::current(), Shell::current());
     EXPECT_EQ(dialogs.shown()[0].preset, "abc");
     EXPECT_EQ(dialogs.shown()[2].preset, "abc");
-    EXPECT_DOUBLE_EQ(program.lineTableWindow()->table().vatFraction, 0.2);
+    EXPECT_EQ(program.lineTableWindow()->table().vatPercent, 20);
     EXPECT_EQ(program.lineTableWindow()->settings().line(DocumentSettings::VatRate), "20%");
 }
 

@@ -57,7 +57,7 @@ TEST_F(BadSettingsFile, InvalidBytesAreReadAndAnUnreadableRateFallsBackTo20Perce
     startWith(bytes);
     const QStringList lines = LineFile::decode(bytes);
     EXPECT_EQ(offeredRate(), lines[0]);
-    EXPECT_EQ(form1->table().vatFraction, 0.2);
+    EXPECT_EQ(form1->table().vatPercent, 20);
     EXPECT_EQ(form1->documentType(), lines[1]);
     EXPECT_EQ(form1->ground(), lines[3]);
     // Only a rate that was taken is kept for the next start.
@@ -67,7 +67,7 @@ TEST_F(BadSettingsFile, InvalidBytesAreReadAndAnUnreadableRateFallsBackTo20Perce
 TEST_F(BadSettingsFile, AFileWithoutLineEndsIsOneLineAndTheRestAreDefaults) {
     startWith("9%");
     EXPECT_EQ(offeredRate(), u"9%");
-    EXPECT_DOUBLE_EQ(form1->table().vatFraction, 0.09);
+    EXPECT_EQ(form1->table().vatPercent, 9);
     EXPECT_EQ(form1->documentType(), DocumentChoices::kInvoice);
     EXPECT_EQ(form1->noteType(), QString());
     EXPECT_EQ(form1->ground(), DocumentChoices::kNoGround);
@@ -80,7 +80,7 @@ TEST_F(BadSettingsFile, AHugeLineFallsBackToItsDefault) {
     const QByteArray huge(400 * 1024, 'x');  // the whole file stays within a settings file's bound
     startWith(QByteArray(64 * 1024, '7') + "\r\n" + huge + "\r\n\r\n" + huge + "\r\n");
     EXPECT_EQ(brief(offeredRate()), QStringLiteral("20%"));
-    EXPECT_EQ(form1->table().vatFraction, 0.2);
+    EXPECT_EQ(form1->table().vatPercent, 20);
     EXPECT_EQ(brief(form1->documentType()), DocumentChoices::kInvoice);
     EXPECT_EQ(brief(form1->ground()), brief(DocumentChoices::kNoGround));
 }

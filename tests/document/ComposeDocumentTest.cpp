@@ -292,18 +292,21 @@ TEST_F(Compose, TypedNoteShowsTheNoteTableWithoutAnAccountCaption) {
     EXPECT_EQ(child<PageGrid>(*doc, "StringGrid1")->cell(2, 1), "Sum");
 }
 
-TEST_F(Compose, TotalBelowOneLevKeepsTheWordsItHad) {
+TEST_F(Compose, EveryTotalIsSpelledNeverTheWordsOfTheDocumentBefore) {
     addArticle("37.50");
     compose();
-    const QString words = doc->fieldLabel(F::Words)->text();
-    const QList<int> tops = lowerTops();
+    ASSERT_EQ(doc->fieldLabel(F::Words)->text(), "четиридесет и пет BGL\ntwenty three EUR");
     child<QAction>(form1, "Clear1")->trigger();
     addArticle("0.40");
     ASSERT_EQ(form1->table().totals.payableHome.textCents(), "0.48");
     compose();
-    EXPECT_EQ(doc->fieldLabel(F::Words)->text(), words);
-    EXPECT_EQ(lowerTops(), tops);
+    EXPECT_EQ(doc->fieldLabel(F::Words)->text(), "нула и  0.48 BGL\nzero and  0.24 EUR");
     EXPECT_EQ(doc->fieldLabel(F::PayableHome)->text(), "0.48 BGL");
+
+    // A table without articles has no total: the words go back to the blank line.
+    child<QAction>(form1, "Clear1")->trigger();
+    compose();
+    EXPECT_EQ(doc->fieldLabel(F::Words)->text(), QString(76, u'.'));
 }
 
 TEST_F(Compose, CreditNoteWithNegativeAmountsIsSpelled) {

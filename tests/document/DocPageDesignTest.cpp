@@ -63,7 +63,7 @@ TEST_F(DocPage, EveryLabelHasItsDesignPlaceTextAndFont) {
         {"Label45", "Panel4", {0, 0}, "ДОСТАВЧИК\nSUPPLIER", arial, 13, true, Back::Sheet},
         {"Label48", "Panel4", {0, 32}, "Адрес\nAddress", arial, 13, true, Back::Sheet},
         {"Label50", "Panel4", {0, 64}, "МОЛ\nResp.Person", arial, 13, true, Back::Sheet},
-        {"Label64", "Panel4", {0, 104}, "ИН по ЗДДС BG\nVAT", arial, 13, true, Back::Sheet},
+        {"Label64", "Panel4", {0, 104}, "ИН по ЗДДС \nVAT", arial, 13, true, Back::Sheet},
         {"Label69", "Panel4", {0, 136}, "ИН\nID", arial, 13, true, Back::Sheet},
         {"Label12",
          "Panel4",

@@ -341,6 +341,32 @@ TEST_F(DocPage, RendersTheDocumentsFieldsNumberAndLogo) {
     EXPECT_TRUE(child<PagePicture>(*doc, "Image2")->picture().isNull());
 }
 
+// The caption and the number together, as the VAT line is read on the printed page.
+QString vatLine(const DocumentPage& doc, const char* caption, F field) {
+    return child<PageLabel>(doc, caption)->text().section(u'\n', 0, 0) +
+           doc.fieldLabel(field)->shownText();
+}
+
+TEST_F(DocPage, VatNumbersArePrintedOnceWithTheirPrefix) {
+    const struct {
+        QString typed;
+        QString line;
+    } cases[] = {
+        {"BG123456789", "ИН по ЗДДС BG123456789"},
+        {"123456789", "ИН по ЗДДС BG123456789"},
+        {"DE123456789", "ИН по ЗДДС DE123456789"},
+        {"-", "ИН по ЗДДС -"},
+    };
+    Document& d = run->document();
+    for (const auto& c : cases) {
+        d.setText(F::SupplierVatNumber, c.typed);
+        d.setText(F::CustomerVatNumber, c.typed);
+        run->announceDocument();
+        EXPECT_EQ(vatLine(*doc, "Label64", F::SupplierVatNumber), c.line);
+        EXPECT_EQ(vatLine(*doc, "Label25", F::CustomerVatNumber), c.line);
+    }
+}
+
 TEST_F(DocPage, TypedNoteCellsBelongToTheDocument) {
     child<PageGrid>(*doc, "StringGrid1")->setCell(1, 3, "411");
     EXPECT_EQ(run->document().noteCell(1, 3), "411");

@@ -215,7 +215,7 @@ TEST_F(EInvoiceContent, LevaWithDollarsGoesOutInEuroAtTheFixedRate) {
     Request dollars = simple(QStringLiteral("17.12.2025"));
     dollars.euro = false;
     dollars.currency = QStringLiteral("USD");
-    dollars.rate = 1.6718;
+    dollars.rate = Decimal::read("1.6718");
     dollars.articles = {{QStringLiteral("Болтове"), QStringLiteral("кутия"), "868", "97"},
                         {QStringLiteral("Торба"), QStringLiteral("бр."), "3", "24.90"}};
     const IssuedDocument issued = maker.make(dollars);

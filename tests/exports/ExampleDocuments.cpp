@@ -232,7 +232,7 @@ QList<std::pair<QString, ExampleDocuments::Request>> ExampleDocuments::exampleRe
     dollars.date = QStringLiteral("17.12.2025");
     dollars.euro = false;
     dollars.currency = QStringLiteral("USD");
-    dollars.rate = 1.6718;
+    dollars.rate = Decimal::read("1.6718");
     dollars.articles = {{QStringLiteral("Болтове М8, кутия"), QStringLiteral("кутия"),
                          QStringLiteral("868"), QStringLiteral("97")},
                         {QStringLiteral("Торба за инструменти"), QStringLiteral("бр."),

@@ -29,7 +29,7 @@ public:
         // A currency taken for the second column ("USD"), with its rate; none keeps the
         // home currency's own.
         QString currency;
-        double rate = 0;
+        Decimal rate;
         bool peppol = false;  // exported as a Peppol invoice
         QString paymentWay = QStringLiteral("по банков път");
         QList<Article> articles;

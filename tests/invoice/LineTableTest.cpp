@@ -1,5 +1,6 @@
 #include "core/invoice/Amount.h"
 #include "core/invoice/ArticleEntry.h"
+#include "core/invoice/Decimal.h"
 #include "core/invoice/LineTable.h"
 #include "core/invoice/VatRateQuestion.h"
 #include "core/platform/AppError.h"
@@ -226,18 +227,18 @@ TEST_F(LineTableTest, AnInvalidVatRateChangesNothing) {
     SetVatRate(table, "9");
     for (const char* bad : {"abc%", "-5", "", "2,5", "7.5", "0.5", "101"}) {
         EXPECT_THROW(SetVatRate(table, bad), AppError) << bad;
-        EXPECT_DOUBLE_EQ(table.vatFraction, 0.09) << bad;
+        EXPECT_EQ(table.vatPercent, 9) << bad;
         EXPECT_EQ(table.vatRateText, "9") << bad;
         EXPECT_EQ(table.vatCaptionEn, "VAT 9%\nTotal VAT") << bad;
     }
 }
 
 TEST_F(LineTableTest, ZeroExchangeRateIsRefused) {
-    EXPECT_THROW(table.setCurrency("USD", 0.0), AppError);
+    EXPECT_THROW(table.setCurrency("USD", Decimal()), AppError);
     EXPECT_EQ(table.currencyCode, "EUR");
-    EXPECT_DOUBLE_EQ(table.exchangeRate, 1.95583);
+    EXPECT_EQ(table.exchangeRate.text(), "1.95583");
 
-    table.setCurrency("USD", 1.5);
+    table.setCurrency("USD", Decimal::read("1.5"));
     BuildCaptionRows(table, "USD");
     EXPECT_EQ(table.cell(0, InvoiceLine::UnitPriceForeign), "Ед. цена USD");
     EXPECT_EQ(table.cell(1, InvoiceLine::ValueForeign), "Total USD");
@@ -278,7 +279,7 @@ TEST_F(LineTableTest, HomeCurrencyChangesOnlyWhileTheTableHoldsNoArticles) {
     ClearAll(table);
     table.setHomeCurrency(HomeCurrency::lev());
     EXPECT_EQ(table.currencyCode, "EUR");
-    EXPECT_DOUBLE_EQ(table.exchangeRate, 1.95583);
+    EXPECT_EQ(table.exchangeRate.text(), "1.95583");
     EXPECT_EQ(table.fixedFactor, 0);
     EXPECT_EQ(table.cell(0, InvoiceLine::UnitPrice), "Ед. цена BGL");
 }
@@ -326,9 +327,72 @@ TEST_F(LineTableTest, CurrencyWaitingForAnEmptyTableTakesItWhenCleared) {
 
 TEST_F(LineTableTest, TakenCurrencyDividesByItsRateUnderEitherHome) {
     table.setHomeCurrency(HomeCurrency::euro());
-    table.setCurrency("USD", 0.8);
+    table.setCurrency("USD", Decimal::read("0.8"));
     add("8", "1");
     EXPECT_EQ(table.cell(2, InvoiceLine::ValueForeign), "10.00");
+}
+
+// Amounts past fifteen significant digits, where a binary product or quotient would round away
+// the decimal that decides the cent: the rules' own figures, computed exactly.
+TEST_F(LineTableTest, LargeAmountsKeepTheDecimalThatDecidesTheCent) {
+    const struct {
+        const char* rate;
+        const char* price;
+        const char* quantity;
+        const char* value;
+        const char* valueForeign;
+        const char* vatForeign;
+    } cases[] = {
+        // 3737585312906.665 / 1.0001 = 3737211591747.4902...; a product kept to fifteen
+        // digits, 3737585312906.67, would give ...747.4950 and so .50.
+        {"1.0001", "58976356.55", "63374.3", "3737585312906.67", "3737211591747.49",
+         "747442318349.50"},
+        // 12686574871758.634: fifteen digits would keep 12686574871758.6, and so .60.
+        {"0.8", "952588592.263", "13318", "12686574871758.63", "15858218589698.29",
+         "3171643717939.66"},
+    };
+    for (const auto& c : cases) {
+        LineTable t;
+        t.setCurrency("USD", Decimal::read(c.rate));
+        ArticleEntry entry;
+        entry.unitPrice = c.price;
+        entry.quantity = c.quantity;
+        ASSERT_TRUE(AddArticle(t, entry).isEmpty()) << c.price;
+        EXPECT_EQ(t.cell(2, InvoiceLine::Value), c.value) << c.price;
+        EXPECT_EQ(t.cell(2, InvoiceLine::ValueForeign), c.valueForeign) << c.price;
+        EXPECT_EQ(t.totals.vatForeign.textCents(), c.vatForeign) << c.price;
+    }
+}
+
+TEST(Decimal, ReadsExactlyAndRoundsByTheRulesOfItsUse) {
+    EXPECT_EQ(Decimal::read("001.2500").text(), "1.25");
+    EXPECT_EQ(Decimal::read("-0").text(), "0");
+    EXPECT_EQ((Decimal::read("0.1") * Decimal::read("0.2")).text(), "0.02");
+    // Nineteen digits are more than a price, a quantity or a rate carries.
+    EXPECT_FALSE(Decimal::parse("1234567890.123456789"));
+    EXPECT_FALSE(Decimal::parse("1e5"));
+    const struct {
+        const char* number;
+        const char* cents;   // the third decimal decides, halves away from zero
+        const char* amount;  // four decimals, ties to even
+    } cases[] = {
+        {"2.4751", "2.48", "2.4751"},   {"2.4749", "2.47", "2.4749"}, {"-1.235", "-1.24", "-1.235"},
+        {"-0.004", "0.00", "-0.004"},   {"1.00005", "1.00", "1"},     {"1.00015", "1.00", "1.0002"},
+        {"1.000051", "1.00", "1.0001"}, {"7", "7.00", "7"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Decimal::read(c.number).toCents().textCents(), c.cents) << c.number;
+        EXPECT_EQ(Decimal::read(c.number).toAmount().text(), c.amount) << c.number;
+    }
+    // Division to the cent by the same rule: 37.5 / 1.95583 = 19.1734...
+    EXPECT_EQ(Decimal::read("1.95583").dividedCents(Amount::read("37.5")).textCents(), "19.17");
+    EXPECT_EQ(Decimal::read("-3").dividedCents(Amount::read("0.0149")).textCents(), "0.00");
+    EXPECT_EQ(Decimal::read("3").dividedCents(Amount::read("-0.015")).textCents(), "-0.01");
+    EXPECT_THROW(Decimal().dividedCents(Amount::read("1")), AppError);
+    // A stored binary rate reads back as its shortest decimal.
+    EXPECT_EQ(Decimal::fromStored(1.95583)->text(), "1.95583");
+    EXPECT_EQ(Decimal::fromStored(1 / 1.95583)->text(), "0.5112918811962185");
+    EXPECT_EQ(Decimal::read("1.8").toStored(), 1.8);
 }
 
 TEST(WrapDescription, SplitsAtTheLastSpaceWithinThirtyNineCharacters) {

@@ -6,14 +6,18 @@
 #include "core/exports/EInvoiceData.h"
 #include "core/invoice/ArticleEntry.h"
 #include "core/platform/AppError.h"
+#include "core/record/IssueDocument.h"
 #include "core/record/IssuedDocument.h"
 #include "core/record/NumberCommit.h"
 #include "core/registers/RegisterTable.h"
 #include "registers/StartFolder.h"
+#include "support/FileBytes.h"
 #include "support/Printers.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -402,6 +406,123 @@ TEST_F(DocumentModel, OnlyTheFirstPrintOfAnInvoiceSellsItsGoods) {
     EXPECT_TRUE(run.document().goodsTaken.isEmpty());
     CommitNumber(run, {}, {}, dialogs);
     EXPECT_EQ(counter(), "0000000046");
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+// Composed one after another in one run, as a desk makes them: each document's words spell
+// its own total, whatever the total, and a table without articles has none.
+TEST_F(DocumentModel, EveryTotalIsSpelledNeverTheWordsOfTheDocumentBefore) {
+    const struct {
+        const char* price;  // of one article; none for an empty table
+        const char* words;
+    } documents[] = {
+        {"10", "дванадесет BGL\nsix and  0.13 EUR"},
+        {"0.50", "нула и  0.60 BGL\nzero and  0.31 EUR"},
+        {"", "............................................................................"},
+        {"-0.50", "минус нула и  0.60 BGL\nminus zero and  0.31 EUR"},
+    };
+    for (const auto& doc : documents) {
+        ClearAll(run.table());
+        if (*doc.price) {
+            ArticleEntry e;
+            e.quantity = "1";
+            e.unitPrice = doc.price;
+            ASSERT_TRUE(AddArticle(run.table(), e).isEmpty());
+        }
+        ComposeDocument(run, "14.03.2007", dialogs);
+        EXPECT_EQ(run.document().text(F::Words), doc.words) << doc.price;
+    }
+}
+
+// The page prints a VAT number once, with its country's prefix, for either side.
+TEST(DocumentVatNumber, IsShownOnceWithItsPrefix) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"BG123456789", "BG123456789"},
+        {"123456789", "BG123456789"},
+        {"DE123456789", "DE123456789"},
+        {"-", "-"},
+        {"", ""},
+    };
+    Document d;
+    for (const auto& [typed, shown] : cases)
+        for (const F field : {F::SupplierVatNumber, F::CustomerVatNumber}) {
+            d.setText(field, typed);
+            EXPECT_EQ(d.shownText(field), shown) << typed;
+        }
+    EXPECT_EQ(Document().shownText(F::SupplierVatNumber), "(Идент.Ном.)");
+}
+
+// The pictures a screen would capture, as plain bytes: the issue stores whatever it is given.
+PagePictures somePictures() {
+    return {QByteArray("bitmap"), QByteArray("pdf")};
+}
+
+TEST_F(DocumentModel, IssuesThroughTheModelOperationAloneWithATypedOutcome) {
+    using Result = IssueOutcome::Result;
+    folder.addGoods("8", "Гайка", "бр.", "5", "1");
+    const auto goods = openRegister(Registers::Id::Goods);
+    goods->setRecNo(1);
+    dialogs.expectInput("2");
+    TakeRecord(Registers::Id::Goods, *goods, goods->text("Описание на стока/услуга"), run, dialogs);
+    const QString pictures = folder.path() + "/Pictures";
+    const QString bitmap43 = pictures + "/EInvFirm1_0000000043_.bmp";
+    const QString pdf43 = pictures + "/EInvFirm1_0000000043_.pdf";
+    const auto documents = [&] {
+        return folder.rows("documents.db", "SELECT count(*) FROM documents").value(0);
+    };
+
+    // No customer: refused before anything is marked or written.
+    ComposeDocument(run, "14.03.2007", dialogs);
+    IssueOutcome o = IssueDocument(run, kCopyMark, pictures, somePictures, dialogs);
+    EXPECT_EQ(o.result, Result::Refused);
+    EXPECT_TRUE(o.reason.contains("няма получател")) << o.reason.toStdString();
+    EXPECT_EQ(run.document().text(F::PrintMark), Document::placeholder(F::PrintMark));
+
+    // Issued: number, record, stock and pictures in one go.
+    run.document().enter(F::CustomerName, "Клиент ЕООД");
+    o = IssueDocument(run, kOriginalMark, pictures, somePictures, dialogs);
+    EXPECT_EQ(o.result, Result::Issued);
+    EXPECT_EQ(o.number, "0000000042");
+    EXPECT_EQ(counter(), "0000000042");
+    EXPECT_EQ(stock(), "3");
+    EXPECT_EQ(documents(), "1");
+    EXPECT_EQ(fileBytes(o.picturePath), "bitmap");
+    // Its copy stores pictures and issues nothing more.
+    o = IssueDocument(run, kCopyMark, pictures, somePictures, dialogs);
+    EXPECT_EQ(o.result, Result::Reprinted);
+    EXPECT_TRUE(o.picturePath.endsWith("EInvFirm1_0000000042_copy.bmp"));
+    EXPECT_EQ(stock(), "3");
+    EXPECT_EQ(documents(), "1");
+
+    // The stock went meanwhile: refused by the record, nothing written, no picture left.
+    ComposeDocument(run, "14.03.2007", dialogs);
+    folder.exec("stock.db", "UPDATE stock SET \"К-во\" = '1'");
+    o = IssueDocument(run, kOriginalMark, pictures, somePictures, dialogs);
+    EXPECT_EQ(o.result, Result::Refused);
+    EXPECT_TRUE(o.reason.startsWith("Няма толкова количество в наличност!"))
+        << o.reason.toStdString();
+    EXPECT_FALSE(QFile::exists(bitmap43));
+    EXPECT_EQ(counter(), "0000000042");
+
+    // A picture that cannot be stored fails the issue and undoes it: the bitmap written
+    // before is taken back and the number stays free.
+    folder.exec("stock.db", "UPDATE stock SET \"К-во\" = '5'");
+    ASSERT_TRUE(QDir().mkpath(pdf43));
+    o = IssueDocument(run, kOriginalMark, pictures, somePictures, dialogs);
+    EXPECT_EQ(o.result, Result::Failed);
+    EXPECT_TRUE(o.reason.endsWith("Документът не е отпечатан и номерът 0000000043 не е издаден."))
+        << o.reason.toStdString();
+    EXPECT_FALSE(QFile::exists(bitmap43));
+    EXPECT_EQ(counter(), "0000000042");
+    EXPECT_EQ(stock(), "5");
+    EXPECT_EQ(documents(), "1");
+    EXPECT_FALSE(run.numberIssued());
+
+    ASSERT_TRUE(QDir(pdf43).removeRecursively());
+    o = IssueDocument(run, kOriginalMark, pictures, somePictures, dialogs);
+    EXPECT_EQ(o.result, Result::Issued);
+    EXPECT_EQ(counter(), "0000000043");
+    EXPECT_EQ(fileBytes(pdf43), "pdf");
     EXPECT_TRUE(dialogs.allAnswered());
 }
 

@@ -93,7 +93,7 @@ TEST_P(DocumentRecordTest, AnIssueKeepsTheWholeDocumentAndAdvancesTheCounter) {
     d.noteShown = true;
     d.logo = QByteArray("BM\0\1\2\3", 6);
     d.linesAdded = {F::Words, F::CustomerNameEn};
-    d.exchangeRate = 1.8000000000000003;
+    d.exchangeRate = Decimal::read("1.8000000000000003");
     d.vatRateText = "9";
     d.markAmounts("EUR", "USD");
     const Document before = d;

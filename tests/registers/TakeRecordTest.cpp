@@ -272,7 +272,7 @@ TEST_F(TakeRecordTest, ACurrencyIsRefusedWhileArticlesAreListedAndRenamesTheColu
     child<QAction>(form1, "Clear1")->trigger();
     child<QToolButton>(form4, "SpeedButton2")->click();
     EXPECT_EQ(lines.currencyCode, u"USD");
-    EXPECT_DOUBLE_EQ(lines.exchangeRate, 1.8);
+    EXPECT_EQ(lines.exchangeRate.text(), "1.8");
     EXPECT_EQ(lines.rows(), 2);
     EXPECT_EQ(lines.cell(0, InvoiceLine::UnitPriceForeign), u"Ед. цена USD");
     EXPECT_EQ(lines.cell(1, InvoiceLine::ValueForeign), u"Total USD");
@@ -293,7 +293,7 @@ TEST_F(TakeRecordTest, ACurrencyIsRefusedWhileArticlesAreListedAndRenamesTheColu
         dialogs.expectError();
         child<QToolButton>(form4, "SpeedButton2")->click();
         EXPECT_EQ(lines.currencyCode, u"");
-        EXPECT_DOUBLE_EQ(lines.exchangeRate, 2);
+        EXPECT_EQ(lines.exchangeRate.text(), "2");
         EXPECT_EQ(lines.cell(0, InvoiceLine::UnitPriceForeign), u"Ед. цена ");
     }
     EXPECT_EQ(dialogs.errors().size(), 3);
