@@ -234,8 +234,8 @@ std::pair<QString, int> reportArguments(const Options& o) {
 
 QByteArray report(const Context& c) {
     const auto [table, year] = reportArguments(c.o);
-    return SalesReports::csv(
-        SalesReports::ofRecord(c.folder, year, c.o.firm.value_or(1), c.today), table);
+    return SalesReports::csv(SalesReports::ofRecord(c.folder, year, c.o.firm.value_or(1), c.today),
+                             table);
 }
 
 void checkCopyArguments(const Options& o) {

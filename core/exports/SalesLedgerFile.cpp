@@ -17,16 +17,17 @@ namespace {
 // The record of the sales ledger, field by field, as the annex on the files of the ledgers to
 // the regulations for applying the VAT Act lays it out (the revenue agency publishes the same
 // description with its program for the return). "кл." is the ledger's column of that name.
+// clang-format off
 enum Field {
-    kFilerVatNumber,     //  1  ИН по ДДС на лицето                         текст 15
-    kPeriod,             //  2  данъчен период, ггггмм                      число  6
-    kBranch,             //  3  номер на клон, 0 без клонове                число  4
-    kSequence,           //  4  пореден номер на документа в дневника       число 15
-    kDocumentType,       //  5  вид на документа: 01, 02, 03               текст  2
-    kDocumentNumber,     //  6  номер на документа                         текст 20
-    kDocumentDate,       //  7  дата на документа, дд/мм/гггг               дата  10
-    kCounterpartId,      //  8  ИН на контрагента (по ДДС, иначе ЕИК)       текст 15
-    kCounterpartName,    //  9  име на контрагента                          текст 50
+    kFilerVatNumber,     // 1  ИН по ДДС на лицето                         текст 15
+    kPeriod,             // 2  данъчен период, ггггмм                      число  6
+    kBranch,             // 3  номер на клон, 0 без клонове                число  4
+    kSequence,           // 4  пореден номер на документа в дневника       число 15
+    kDocumentType,       // 5  вид на документа: 01, 02, 03               текст  2
+    kDocumentNumber,     // 6  номер на документа                         текст 20
+    kDocumentDate,       // 7  дата на документа, дд/мм/гггг               дата  10
+    kCounterpartId,      // 8  ИН на контрагента (по ДДС, иначе ЕИК)       текст 15
+    kCounterpartName,    // 9  име на контрагента                          текст 50
     kGoods,              // 10  вид на стоката или обхват на услугата       текст 30
     kTotalBase,          // 11  кл. 09 общ размер на данъчните основи       сума  15
     kTotalVat,           // 12  кл. 10 всичко начислен ДДС                  сума  15
@@ -48,10 +49,11 @@ enum Field {
     kSpecialSupplyCode,  // 28  код на доставка по особен режим, празно     текст  2
     kFieldCount
 };
+// clang-format on
 
 struct Layout {
     int width;
-    bool number;  // right-aligned
+    bool number;       // right-aligned
     const char* name;  // as a refusal names the field
 };
 
@@ -96,10 +98,10 @@ constexpr int kRecordWidth = [] {
 }();
 static_assert(kRecordWidth == 424, "the ledger's record is 424 characters wide");
 
-constexpr Field kBaseColumns[] = {kBase20,          kBaseAcquisitions,   kBaseArticle82,
-                                  kBase9,           kBaseChapterThree,   kBaseIntraCommunity,
-                                  kBaseArticle140,  kBaseServicesEu,     kBaseDistanceSales,
-                                  kBaseExempt,      kBaseTriangular};
+constexpr Field kBaseColumns[] = {kBase20,         kBaseAcquisitions, kBaseArticle82,
+                                  kBase9,          kBaseChapterThree, kBaseIntraCommunity,
+                                  kBaseArticle140, kBaseServicesEu,   kBaseDistanceSales,
+                                  kBaseExempt,     kBaseTriangular};
 constexpr Field kVatColumns[] = {kVat20, kVatAcquisitions, kVatPersonalUse, kVat9};
 
 QString typeCode(IssuedDocument::Kind kind) {
@@ -124,7 +126,7 @@ bool citesAnyOf(const VatCategory& category, std::initializer_list<const char*> 
 
 // The columns of the ledger a document's base and VAT go to.
 std::pair<Field, std::optional<Field>> columnsOf(const IssuedDocument& issued,
-                                                  const VatCategory& category) {
+                                                 const VatCategory& category) {
     using K = VatCategory::Kind;
     switch (category.kind) {
         case K::Standard:
@@ -142,8 +144,8 @@ std::pair<Field, std::optional<Field>> columnsOf(const IssuedDocument& issued,
         case K::IntraCommunity:
             return {kBaseIntraCommunity, std::nullopt};
         case K::ReverseCharge:
-            if (citesAnyOf(category, {"чл. 141 от Директива 2006/112/ЕО",
-                                      "чл. 28с(Е)(3) 77/388/ЕЕС"}))
+            if (citesAnyOf(category,
+                           {"чл. 141 от Директива 2006/112/ЕО", "чл. 28с(Е)(3) 77/388/ЕЕС"}))
                 return {kBaseTriangular, std::nullopt};
             // The tax is the domestic buyer's: no column of the supplier charges it.
             if (citesAnyOf(category, {"чл. 163а, ал. 2 от ЗДДС"}))
@@ -175,19 +177,21 @@ public:
             const Layout& layout = kLayout[i];
             const QString& text = fields_[i];
             if (text.size() > layout.width)
-                throw refused(layout, QStringLiteral("е %1 знака, а полето на дневника е %2: "
-                                                     "текстът не се съкращава")
-                                          .arg(text.size())
-                                          .arg(layout.width),
+                throw refused(layout,
+                              QStringLiteral("е %1 знака, а полето на дневника е %2: "
+                                             "текстът не се съкращава")
+                                  .arg(text.size())
+                                  .arg(layout.width),
                               text);
-            const QString padded =
-                layout.number ? text.rightJustified(layout.width) : text.leftJustified(layout.width);
+            const QString padded = layout.number ? text.rightJustified(layout.width)
+                                                 : text.leftJustified(layout.width);
             QStringEncoder encoder("windows-1251");
             const QByteArray encoded = encoder.encode(padded);
             QStringDecoder decoder("windows-1251");
             if (encoder.hasError() || QString(decoder.decode(encoded)) != padded)
-                throw refused(layout, QStringLiteral("съдържа знаци, които кодовата таблица "
-                                                     "Windows-1251 няма"),
+                throw refused(layout,
+                              QStringLiteral("съдържа знаци, които кодовата таблица "
+                                             "Windows-1251 няма"),
                               text);
             record += encoded;
         }
@@ -236,11 +240,12 @@ QByteArray SalesLedgerTxt(const QList<IssuedDocument>& documents, int year, int 
             rows << &issued;
     const int firm = chosenFirm(rows, firmRecNo);
     rows.removeIf([firm](const IssuedDocument* d) { return d->firmRecNo != firm; });
-    std::stable_sort(rows.begin(), rows.end(), [](const IssuedDocument* a, const IssuedDocument* b) {
-        if (a->issueDate != b->issueDate)
-            return a->issueDate < b->issueDate;
-        return a->number < b->number;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const IssuedDocument* a, const IssuedDocument* b) {
+                         if (a->issueDate != b->issueDate)
+                             return a->issueDate < b->issueDate;
+                         return a->number < b->number;
+                     });
 
     const QString currency = LedgerEntry::returnCurrency(year);
     const QString period =
@@ -268,8 +273,8 @@ QByteArray SalesLedgerTxt(const QList<IssuedDocument>& documents, int year, int 
                                        ? f.buyer.id.trimmed()
                                        : VatNumberWithPrefix(f.buyer.vatNumber));
         record.set(kCounterpartName, f.buyer.name.simplified());
-        record.set(kGoods, f.articles.isEmpty() ? QString()
-                                                : firstLine(f.articles.first().description));
+        record.set(kGoods,
+                   f.articles.isEmpty() ? QString() : firstLine(f.articles.first().description));
         for (Field column : kBaseColumns)
             record.setAmount(column, Amount());
         for (Field column : kVatColumns)

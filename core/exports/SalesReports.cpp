@@ -160,14 +160,13 @@ Reports ofRecord(const QString& startFolder, int year, int firm, const QDate& to
         if (!LedgerEntry::isTaxDocument(issued) || issued.firmRecNo != firm ||
             issued.issueDate.year() != year)
             continue;
-        documents << Document{issued.firmRecNo, issued.issueDate,
-                              issued.document.facts.buyer.name, LedgerEntry::of(issued)};
+        documents << Document{issued.firmRecNo, issued.issueDate, issued.document.facts.buyer.name,
+                              LedgerEntry::of(issued)};
     }
     QList<Owed> owed;
     DocumentRecord record(RecordFolder(startFolder));
     for (const PaymentBook::Owed& o : PaymentBook(record).owed(today))
-        owed << Owed{o.firm, o.issueDate, IsoCurrency(o.currency), o.due.due,
-                     o.due.daysOverdue};
+        owed << Owed{o.firm, o.issueDate, IsoCurrency(o.currency), o.due.due, o.due.daysOverdue};
     return compute(documents, owed, year, firm);
 }
 

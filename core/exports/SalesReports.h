@@ -19,7 +19,7 @@ namespace SalesReports {
 struct Document {
     int firm = 1;
     QDate issueDate;
-    QString customer;  // the buyer's name as printed
+    QString customer;   // the buyer's name as printed
     LedgerEntry entry;  // signed base, VAT and payable in the document's currency
 };
 
@@ -58,10 +58,10 @@ struct Reports {
     int year = 0;
     int firm = 1;
     QString currency;
-    QList<MonthRow> months;  // always twelve
+    QList<MonthRow> months;        // always twelve
     QList<CustomerRow> customers;  // the ten largest by net, then the rest in one row
-    QList<RateRow> rates;  // in a fixed order, rates with documents only
-    QList<AgeRow> ages;    // always five
+    QList<RateRow> rates;          // in a fixed order, rates with documents only
+    QList<AgeRow> ages;            // always five
 };
 
 // The reports of `year` for the own firm `firm`. `owed` is every invoice's due as of the day

@@ -166,8 +166,8 @@ void IssuedDocumentsWindow::layOut() {
     // The exports sit under the list, beside the count, so the search line keeps its room.
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(countLabel_, 1);
-    for (QWidget* button :
-         {payButton_, mailButton_, summaryButton_, eInvoiceButton_, ledgerButton_, napLedgerButton_})
+    for (QWidget* button : {payButton_, mailButton_, summaryButton_, eInvoiceButton_, ledgerButton_,
+                            napLedgerButton_})
         bottom->addWidget(button);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -421,10 +421,9 @@ void IssuedDocumentsWindow::saveNapLedger() {
     }
     const QByteArray file =
         exports_.napLedger(month / 100, month % 100, firmFilter_->currentData().toInt());
-    const std::optional<QString> path =
-        dialogs_.saveFile(QStringLiteral("Дневник за НАП"),
-                          QDir::home().filePath(QStringLiteral("PRODAGBI.TXT")),
-                          QStringLiteral("PRODAGBI.TXT (*.TXT *.txt)"));
+    const std::optional<QString> path = dialogs_.saveFile(
+        QStringLiteral("Дневник за НАП"), QDir::home().filePath(QStringLiteral("PRODAGBI.TXT")),
+        QStringLiteral("PRODAGBI.TXT (*.TXT *.txt)"));
     if (path)
         replaceExportedFile(*path, file);
 }

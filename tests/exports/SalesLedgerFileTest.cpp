@@ -3,8 +3,8 @@
 #include "core/invoice/DocumentChoices.h"
 #include "core/platform/AppError.h"
 
-#include <QStringEncoder>
 #include <gtest/gtest.h>
+#include <QStringEncoder>
 
 namespace {
 
@@ -65,7 +65,7 @@ QList<IssuedDocument> february(ExampleDocuments& maker) {
     proforma.proforma = true;
     documents << maker.make(proforma);
     documents << maker.make(request("02.03.2026", "99"));  // 51
-    std::reverse(documents.begin(), documents.end());  // the record lists the newest first
+    std::reverse(documents.begin(), documents.end());      // the record lists the newest first
     return documents;
 }
 
@@ -163,10 +163,8 @@ TEST(SalesLedgerFile, MonthOf2025IsInLevaWhateverTheDocumentsCurrency) {
     const QList<QByteArray> records = SalesLedgerTxt(documents, 2025, 12).split('\n');
     ASSERT_EQ(records.size(), 3);
     const auto amounts = [](const QByteArray& record) { return record.mid(167, 4 * 15); };
-    EXPECT_EQ(amounts(records[0]),
-              "          73.34          14.67          73.34          14.67");
-    EXPECT_EQ(amounts(records[1]),
-              "          10.00           2.00          10.00           2.00");
+    EXPECT_EQ(amounts(records[0]), "          73.34          14.67          73.34          14.67");
+    EXPECT_EQ(amounts(records[1]), "          10.00           2.00          10.00           2.00");
     EXPECT_EQ(records[0].mid(15, 6), "202512");
 }
 

@@ -58,7 +58,7 @@ QList<IssuedDocument> month() {
     documents << maker.make(intraCommunity);  // 50
     Request proforma = request("05.02.2026", "100");
     proforma.proforma = true;
-    documents << maker.make(proforma);                  // proforma 8
+    documents << maker.make(proforma);                     // proforma 8
     documents << maker.make(request("02.03.2026", "99"));  // 51
     // The record lists the newest first; the ledger orders by date and number.
     std::reverse(documents.begin(), documents.end());

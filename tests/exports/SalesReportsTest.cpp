@@ -2,8 +2,8 @@
 #include "core/exports/RecordDocuments.h"
 #include "core/exports/SalesReports.h"
 
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -64,8 +64,11 @@ TEST(SalesReports, FiguresAreTheSumsOfTheRecordsTypedFigures) {
         byRate[rate == "20" ? 0 : rate == "9" ? 1 : 2] += n;
         if (d.kind == IssuedDocument::Kind::Invoice) {
             const int days = int(d.issueDate.daysTo(today));
-            owed[days <= 0 ? 0 : days <= 30 ? 1 : days <= 60 ? 2 : days <= 90 ? 3 : 4] +=
-                t.payableHome;
+            owed[days <= 0    ? 0
+                 : days <= 30 ? 1
+                 : days <= 60 ? 2
+                 : days <= 90 ? 3
+                              : 4] += t.payableHome;
         }
     }
     EXPECT_EQ(reports.currency, "EUR");
