@@ -232,11 +232,6 @@ std::pair<QString, int> reportArguments(const Options& o) {
     return {table, o.positional.value(2).toInt()};
 }
 
-QByteArray report(const Context& c) {
-    const auto [table, year] = reportArguments(c.o);
-    return SalesReports::csv(SalesReports::ofRecord(c.folder, year, c.o.firm.value_or(1), c.today),
-                             table);
-}
 
 void checkCopyArguments(const Options& o) {
     const QString command = o.positional.value(0);
@@ -420,6 +415,12 @@ void noOtherArguments(const Options& o) {
     if (o.positional.size() != 1)
         throw UsageError(
             QStringLiteral("Командата %1 не иска други аргументи.").arg(o.positional.value(0)));
+}
+
+QByteArray report(const Context& c) {
+    const auto [table, year] = reportArguments(c.o);
+    return SalesReports::csv(SalesReports::ofRecord(c.folder, year, c.o.firm.value_or(1), c.today),
+                             table);
 }
 
 QByteArray payOrUnpay(const Context& c) {

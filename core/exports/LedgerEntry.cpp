@@ -4,7 +4,7 @@
 #include "core/platform/AppError.h"
 #include "core/record/IssuedDocument.h"
 
-#include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -22,12 +22,18 @@ Amount total(const IssuedDocument& issued, Amount InvoiceTotals::*member, Docume
                        .arg(issued.number, name, f.unreadableTotal->trimmed()));
 }
 
+// Wide enough for an amount times the rate's digits, whatever the amount.
+__extension__ typedef __int128 Wide;
+
 // numerator / denominator in cents, halves away from zero.
-Amount centsOf(__int128 numerator, __int128 denominator) {
+Amount centsOf(Wide numerator, Wide denominator) {
     const bool negative = numerator < 0;
-    const __int128 magnitude = negative ? -numerator : numerator;
-    const __int128 cents = (magnitude * 2 + denominator) / (denominator * 2);
-    const __int128 units = (negative ? -cents : cents) * (Amount::kScale / 100);
+    const Wide magnitude = negative ? -numerator : numerator;
+    const Wide cents = (magnitude * 2 + denominator) / (denominator * 2);
+    const Wide units = (negative ? -cents : cents) * (Amount::kScale / 100);
+    if (units > std::numeric_limits<std::int64_t>::max() ||
+        units < std::numeric_limits<std::int64_t>::min())
+        throw AppError(QStringLiteral("Сумата е твърде голяма, за да бъде преизчислена."));
     return Amount::fromTenThousandths(std::int64_t(units));
 }
 
@@ -63,11 +69,11 @@ Amount LedgerEntry::converted(Amount amount, const QString& from, const QString&
     if (from == to)
         return amount;
     // 1 EUR = 1.95583 BGN; an amount is held in ten-thousandths, a cent is a hundred of them.
-    const __int128 units = amount.tenThousandths();
+    const Wide units = amount.tenThousandths();
     if (from == QStringLiteral("EUR") && to == QStringLiteral("BGN"))
-        return centsOf(units * 195583, __int128(100000) * 100);
+        return centsOf(units * 195583, Wide(100000) * 100);
     if (from == QStringLiteral("BGN") && to == QStringLiteral("EUR"))
-        return centsOf(units * 100000, __int128(195583) * 100);
+        return centsOf(units * 100000, Wide(195583) * 100);
     throw AppError(QStringLiteral("Сума във валута %1 не може да бъде преизчислена в %2: "
                                   "дневникът и справките знаят само лева и евро.")
                        .arg(from, to));

@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 
 namespace {
@@ -59,7 +60,7 @@ struct Layout {
 
 constexpr int kAmountWidth = 15;
 
-const std::array<Layout, kFieldCount> kLayout{{
+constexpr std::array<Layout, kFieldCount> kLayout{{
     {15, false, "ИН по ДДС на лицето"},
     {6, true, "данъчен период"},
     {4, true, "клон"},

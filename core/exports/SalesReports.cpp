@@ -115,7 +115,7 @@ Reports compute(const QList<Document>& documents, const QList<Owed>& owed, int y
         auto at = rateAt.constFind(rate);
         if (at == rateAt.constEnd()) {
             at = rateAt.insert(rate, int(rates.size()));
-            rates.append({rateOrder(e.category), RateRow{rate, {}, {}}});
+            rates.append(std::pair<int, RateRow>(rateOrder(e.category), RateRow{rate, {}, {}}));
         }
         rates[*at].second.net += e.base;
         rates[*at].second.vat += e.vat;
@@ -178,25 +178,25 @@ QStringList tableNames() {
 QByteArray csv(const Reports& r, const QString& table) {
     QStringList lines;
     const QString cur = r.currency;
-    if (table == u"months") {
+    if (table == QLatin1String("months")) {
         lines << csvLine({QStringLiteral("Месец"), QStringLiteral("Данъчна основа (%1)").arg(cur),
                           QStringLiteral("ДДС (%1)").arg(cur)});
         for (const MonthRow& m : r.months)
             lines << csvLine({QStringLiteral("%1-%2").arg(r.year).arg(m.month, 2, 10, QChar(u'0'))},
                              {m.net.textCents(), m.vat.textCents()});
-    } else if (table == u"customers") {
+    } else if (table == QLatin1String("customers")) {
         lines << csvLine({QStringLiteral("Клиент"), QStringLiteral("Документи"),
                           QStringLiteral("Данъчна основа (%1)").arg(cur),
                           QStringLiteral("ДДС (%1)").arg(cur)});
         for (const CustomerRow& c : r.customers)
             lines << csvLine({c.customer},
                              {QString::number(c.documents), c.net.textCents(), c.vat.textCents()});
-    } else if (table == u"rates") {
+    } else if (table == QLatin1String("rates")) {
         lines << csvLine({QStringLiteral("Ставка"), QStringLiteral("Данъчна основа (%1)").arg(cur),
                           QStringLiteral("ДДС (%1)").arg(cur)});
         for (const RateRow& rate : r.rates)
             lines << csvLine({rate.rate}, {rate.net.textCents(), rate.vat.textCents()});
-    } else if (table == u"ages") {
+    } else if (table == QLatin1String("ages")) {
         lines << csvLine({QStringLiteral("Просрочие"), QStringLiteral("Фактури"),
                           QStringLiteral("Дължимо (%1)").arg(cur)});
         for (const AgeRow& a : r.ages)

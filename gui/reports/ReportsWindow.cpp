@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -177,11 +179,8 @@ void ReportsWindow::printShown() {
     if (!dialogs_.print(printer))
         return;
     QPainter painter(&printer);
-    drawScaled(
-        painter, tabs_->currentWidget(),
-        printer.pageLayout()
-            .paintRectPixels(printer.resolution())
-            .translated(-printer.pageLayout().paintRectPixels(printer.resolution()).topLeft()));
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    drawScaled(painter, tabs_->currentWidget(), QRect(QPoint(), area.size()));
 }
 
 QByteArray ReportsWindow::pdfOfShown() const {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace {
 

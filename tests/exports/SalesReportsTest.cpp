@@ -3,6 +3,7 @@
 #include "core/exports/SalesReports.h"
 
 #include <gtest/gtest.h>
+#include <QMap>
 #include <QRandomGenerator>
 
 namespace {
