@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QHorizontalBarSeries>
 #include <QValueAxis>
+#include <algorithm>
 
 namespace ReportCharts {
 
@@ -38,6 +39,15 @@ QChart* chartOf(const QString& title, QAbstractBarSeries* series, const QStringL
     chart->addAxis(amounts, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(names);
     series->attachAxis(amounts);
+    // An empty report (nothing owed) still gets an axis from zero, not one without a range.
+    double low = 0;
+    double high = 1;
+    for (const QBarSet* set : series->barSets())
+        for (int i = 0; i < set->count(); ++i) {
+            low = std::min(low, set->at(i));
+            high = std::max(high, set->at(i));
+        }
+    amounts->setRange(low, high);
     amounts->applyNiceNumbers();
     chart->legend()->setVisible(series->count() > 1);
     chart->legend()->setAlignment(Qt::AlignBottom);

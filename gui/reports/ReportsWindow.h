@@ -6,6 +6,7 @@
 #include <functional>
 
 class Dialogs;
+class QChart;
 class QChartView;
 class QSpinBox;
 class QTabWidget;
