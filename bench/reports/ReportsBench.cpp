@@ -54,8 +54,12 @@ void ReportsOfAYear(benchmark::State& state) {
 
 // The baseline: the same figures in cents in an SQLite table, summed by three GROUP BY queries
 // and one for the ages.
-void PlainSqlGroupBy(benchmark::State& state) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bench-reports");
+// The same figures as rows of an in-memory SQLite table, filled once.
+QSqlDatabase baselineTable() {
+    const QString name = QStringLiteral("bench-reports");
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(QStringLiteral(":memory:"));
     if (!db.open())
         throw std::runtime_error("no database");
@@ -76,6 +80,11 @@ void PlainSqlGroupBy(benchmark::State& state) {
         q.exec();
     }
     db.commit();
+    return db;
+}
+
+void PlainSqlGroupBy(benchmark::State& state) {
+    QSqlDatabase db = baselineTable();
     for (auto _ : state) {
         for (const char* sql :
              {"SELECT month, sum(net), sum(vat) FROM d GROUP BY month",

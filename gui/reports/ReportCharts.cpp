@@ -33,7 +33,6 @@ QChart* chartOf(const QString& title, QAbstractBarSeries* series, const QStringL
     auto* names = new QBarCategoryAxis;
     names->append(categories);
     auto* amounts = new QValueAxis;
-    amounts->setLabelFormat(QStringLiteral("%.0f"));
     amounts->setTitleText(currency);
     chart->addAxis(names, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(amounts, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
@@ -49,6 +48,8 @@ QChart* chartOf(const QString& title, QAbstractBarSeries* series, const QStringL
         }
     amounts->setRange(low, high);
     amounts->applyNiceNumbers();
+    // Whole units on a large scale; cents where the scale is a few units.
+    amounts->setLabelFormat(high - low < 10 ? QStringLiteral("%.2f") : QStringLiteral("%.0f"));
     chart->legend()->setVisible(series->count() > 1);
     chart->legend()->setAlignment(Qt::AlignBottom);
     return chart;
