@@ -11,6 +11,8 @@
 #include "core/exports/PaymentCommands.h"
 #include "core/exports/RecordDocuments.h"
 #include "core/exports/SalesLedger.h"
+#include "core/exports/SalesLedgerFile.h"
+#include "core/exports/SalesReports.h"
 #include "core/exports/UblInvoice.h"
 #include "core/invoice/Amount.h"
 #include "core/platform/AppError.h"
@@ -205,15 +207,39 @@ QByteArray ubl(const Options& o, const QList<IssuedDocument>& documents) {
                          o.peppol ? EInvoiceData::Profile::Peppol : EInvoiceData::Profile::En16931);
 }
 
-QByteArray ledger(const Options& o, const QList<IssuedDocument>& documents) {
+// The year and month of "ledger YYYY-MM" and "nap YYYY-MM".
+std::pair<int, int> ledgerMonth(const Options& o) {
     static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})$"));
     const QRegularExpressionMatch m = form.match(o.positional.value(1));
     const int month = m.hasMatch() ? m.captured(2).toInt() : 0;
     if (o.positional.size() != 2 || month < 1 || month > 12)
         throw UsageError(QStringLiteral("Месецът се пише ГГГГ-ММ, например 2007-03, а не \"%1\".")
                              .arg(o.positional.value(1)));
-    return SalesLedgerCsv(documents, m.captured(1).toInt(), month);
+    return {m.captured(1).toInt(), month};
 }
+
+QByteArray ledger(const Options& o, const QList<IssuedDocument>& documents) {
+    const auto [year, month] = ledgerMonth(o);
+    return SalesLedgerCsv(documents, year, month);
+}
+
+QByteArray napLedger(const Options& o, const QList<IssuedDocument>& documents) {
+    const auto [year, month] = ledgerMonth(o);
+    return SalesLedgerTxt(documents, year, month, o.firm.value_or(0));
+}
+
+// "report TABLE YYYY [--firm N]": the table's name and the year.
+std::pair<QString, int> reportArguments(const Options& o) {
+    const QString table = o.positional.value(1);
+    static const QRegularExpression form(QStringLiteral("^\\d{4}$"));
+    if (o.positional.size() != 3 || !SalesReports::tableNames().contains(table) ||
+        !form.match(o.positional.value(2)).hasMatch())
+        throw UsageError(QStringLiteral("Справката се иска така: quillmar-export report %1 ГГГГ "
+                                        "[--firm N]")
+                             .arg(SalesReports::tableNames().join(u'|')));
+    return {table, o.positional.value(2).toInt()};
+}
+
 
 void checkCopyArguments(const Options& o) {
     const QString command = o.positional.value(0);
@@ -327,6 +353,15 @@ QString helpText() {
         "      --proforma: номер от брояча на проформите; --firm N: собствената фирма N\n"
         "  quillmar-export ledger ГГГГ-ММ [--folder ПАПКА] [-o ФАЙЛ]\n"
         "      дневник на продажбите за месеца (CSV, UTF-8)\n"
+        "  quillmar-export nap ГГГГ-ММ [--firm N] [--folder ПАПКА] [-o ФАЙЛ]\n"
+        "      дневникът на продажбите за справка-декларацията по ЗДДС: файлът PRODAGBI.TXT\n"
+        "      (Windows-1251, записи с фиксирана ширина), в лева до декември 2025 г., в евро\n"
+        "      от 2026 г.; --firm N: собствената фирма N, когато месецът има няколко\n"
+        "  quillmar-export report months|customers|rates|ages ГГГГ [--firm N] [--folder ПАПКА]\n"
+        "                         [-o ФАЙЛ]\n"
+        "      справка за годината на собствената фирма N (по подразбиране 1), CSV: продажби\n"
+        "      по месеци, по клиенти (десетте най-големи и останалите), ДДС по ставки,\n"
+        "      дължимото по просрочие (към днешна дата)\n"
         "  quillmar-export verify [--folder ПАПКА] [-o ФАЙЛ]\n"
         "      проверява веригата на записа: дали всеки издаден документ е такъв, какъвто е\n"
         "      издаден; назовава първия, който не е\n"
@@ -393,6 +428,12 @@ void noOtherArguments(const Options& o) {
             QStringLiteral("Командата %1 не иска други аргументи.").arg(o.positional.value(0)));
 }
 
+QByteArray report(const Context& c) {
+    const auto [table, year] = reportArguments(c.o);
+    return SalesReports::csv(SalesReports::ofRecord(c.folder, year, c.o.firm.value_or(1), c.today),
+                             table);
+}
+
 QByteArray payOrUnpay(const Context& c) {
     const PayArguments a = payArguments(c.o);
     if (c.o.positional.value(0) == QStringLiteral("unpay"))
@@ -408,6 +449,9 @@ const QList<Command>& commands() {
          [](const Context& c) { return ubl(c.o, c.read(c.folder, QString())); }},
         {QStringLiteral("ledger"), [](const Options& o) { ledger(o, {}); },
          [](const Context& c) { return ledger(c.o, c.read(c.folder, c.o.positional[1])); }},
+        {QStringLiteral("nap"), [](const Options& o) { ledgerMonth(o); },
+         [](const Context& c) { return napLedger(c.o, c.read(c.folder, c.o.positional[1])); }},
+        {QStringLiteral("report"), [](const Options& o) { reportArguments(o); }, report},
         {QStringLiteral("copy-to-server"), checkCopyArguments,
          [](const Context& c) {
              return copyReport(c.folder, CopyToServer(c.folder, c.o.positional[1]));

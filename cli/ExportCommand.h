@@ -10,10 +10,10 @@
 struct IssuedDocument;
 
 // The command line of quillmar-export: "list", "ubl NUMBER [--proforma] [--firm N]",
-// "ledger YYYY-MM", "verify", "owed", "pay NUMBER AMOUNT --date", "unpay NUMBER AMOUNT --date",
-// "pdf NUMBER", each with "--folder DIR" and "-o FILE", "copy-to-server CONNECTION" and
-// "copy-from-server CONNECTION" with "--folder DIR", the backup commands of BackupCommand, and
-// "--help".
+// "ledger YYYY-MM", "nap YYYY-MM [--firm N]", "report TABLE YYYY [--firm N]", "verify", "owed",
+// "pay NUMBER AMOUNT --date", "unpay NUMBER AMOUNT --date", "pdf NUMBER", each with
+// "--folder DIR" and "-o FILE", "copy-to-server CONNECTION" and "copy-from-server CONNECTION"
+// with "--folder DIR", the backup commands of BackupCommand, and "--help".
 namespace ExportCommand {
 
 // Reads the documents of the record of issued documents of a start folder: all of them, or

@@ -1,6 +1,7 @@
 #include "core/exports/RecordDocuments.h"
 
 #include "core/exports/SalesLedger.h"
+#include "core/exports/SalesLedgerFile.h"
 #include "core/platform/AppError.h"
 #include "core/record/DocumentRecord.h"
 #include "core/registers/ScanRows.h"
@@ -39,8 +40,19 @@ RecordChain::Verdict VerifiedRecord(const QString& startFolder) {
     return DocumentRecord(RecordFolder(startFolder)).verifyChain();
 }
 
+namespace {
+
+QString monthKey(int year, int month) {
+    return QStringLiteral("%1-%2").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+}
+
+}  // namespace
+
 QByteArray MonthLedgerCsv(const QString& startFolder, int year, int month) {
-    const QString key =
-        QStringLiteral("%1-%2").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
-    return SalesLedgerCsv(RecordedDocuments(startFolder, key), year, month);
+    return SalesLedgerCsv(RecordedDocuments(startFolder, monthKey(year, month)), year, month);
+}
+
+QByteArray MonthLedgerTxt(const QString& startFolder, int year, int month, int firmRecNo) {
+    return SalesLedgerTxt(RecordedDocuments(startFolder, monthKey(year, month)), year, month,
+                          firmRecNo);
 }

@@ -23,3 +23,7 @@ RecordChain::Verdict VerifiedRecord(const QString& startFolder);
 // The sales ledger of a month of a start folder's record, as the "Дневник за месеца" button
 // saves it.
 QByteArray MonthLedgerCsv(const QString& startFolder, int year, int month);
+
+// The sales ledger file "PRODAGBI.TXT" of a month and an own firm (0: the month's only firm) of
+// a start folder's record, as the "Дневник за НАП" button saves it.
+QByteArray MonthLedgerTxt(const QString& startFolder, int year, int month, int firmRecNo = 0);

@@ -1,19 +1,16 @@
 #include "core/exports/SalesLedger.h"
 
 #include "core/exports/EInvoiceData.h"
+#include "core/exports/LedgerEntry.h"
 #include "core/exports/OutputText.h"
 #include "core/exports/VatCategory.h"
-#include "core/platform/AppError.h"
 #include "core/record/IssuedDocument.h"
 
 #include <QMap>
 #include <algorithm>
-#include <optional>
 #include <set>
 
 namespace {
-
-using F = DocumentField;
 
 // The sums of one row, or of a totals row.
 struct Sums {
@@ -53,20 +50,6 @@ QString typeCode(IssuedDocument::Kind kind) {
     }
 }
 
-// A total of the document, or AppError naming the document and the total: a ledger row never
-// stands in a figure for one it cannot read.
-Amount total(const IssuedDocument& issued, Amount InvoiceTotals::*member, DocumentField field) {
-    const InvoiceFacts& f = issued.document.facts;
-    if (!f.unreadableTotal || f.unreadableField != field)
-        return f.totals.*member;
-    const QString name = field == F::NetHome   ? QStringLiteral("данъчна основа")
-                         : field == F::VatHome ? QStringLiteral("ДДС")
-                                               : QStringLiteral("сума за плащане");
-    throw AppError(QStringLiteral("В документ № %1 полето \"%2\" е \"%3\", а не сума: "
-                                  "дневникът не може да бъде съставен.")
-                       .arg(issued.number, name, f.unreadableTotal->trimmed()));
-}
-
 QString field(const QString& text) {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
         !text.contains(u'\r'))
@@ -82,19 +65,13 @@ QString customerNumber(const InvoiceParty& buyer) {
     return buyer.id;
 }
 
-Row rowOf(const IssuedDocument& issued) {
-    const InvoiceFacts& f = issued.document.facts;
-    Row row{&issued,
-            IsoCurrency(issued.homeCurrency.isEmpty() ? f.homeCurrency : issued.homeCurrency),
-            {}};
-    Amount base = total(issued, &InvoiceTotals::netHome, F::NetHome);
-    Amount vat = total(issued, &InvoiceTotals::vatHome, F::VatHome);
-    if (issued.kind == IssuedDocument::Kind::CreditNote &&
-        total(issued, &InvoiceTotals::payableHome, F::PayableHome) > Amount()) {
-        base = Amount() - base;
-        vat = Amount() - vat;
-    }
-    const VatCategory category = VatCategoryOf(f);
+// The row of a document, its amounts in the return's currency.
+Row rowOf(const IssuedDocument& issued, const QString& currency) {
+    const LedgerEntry entry = LedgerEntry::of(issued).in(currency);
+    Row row{&issued, currency, {}};
+    const Amount base = entry.base;
+    const Amount vat = entry.vat;
+    const VatCategory& category = entry.category;
     using K = VatCategory::Kind;
     switch (category.kind) {
         case K::Standard:
@@ -122,15 +99,15 @@ Row rowOf(const IssuedDocument& issued) {
 }  // namespace
 
 QByteArray SalesLedgerCsv(const QList<IssuedDocument>& documents, int year, int month) {
+    const QString currency = LedgerEntry::returnCurrency(year);
     QList<Row> rows;
     std::set<int, std::greater<int>> rates{20, 9};
     for (const IssuedDocument& issued : documents) {
-        if (issued.kind == IssuedDocument::Kind::Proforma ||
-            issued.series == IssuedDocument::Series::Proforma)
+        if (!LedgerEntry::isTaxDocument(issued))
             continue;
         if (issued.issueDate.year() != year || issued.issueDate.month() != month)
             continue;
-        rows << rowOf(issued);
+        rows << rowOf(issued, currency);
         for (auto it = rows.last().sums.base.begin(); it != rows.last().sums.base.end(); ++it)
             rates.insert(it.key());
     }
@@ -181,7 +158,7 @@ QByteArray SalesLedgerCsv(const QList<IssuedDocument>& documents, int year, int 
         totals[row.currency].add(row.sums);
     }
     if (totals.isEmpty())
-        totals[QStringLiteral("EUR")];
+        totals[currency];
     for (auto it = totals.begin(); it != totals.end(); ++it) {
         QStringList cells{QStringLiteral("Общо"),
                           QString(),

@@ -14,6 +14,7 @@ struct IssuedDocument;
 // uses), the zero-rated base (no VAT charged: zero rate, or taxed in another member state) and
 // the exempt base (exempt, or outside the VAT system). A credit note lowers the sums: its
 // amounts are negative whichever sign the page gave them. Amounts have a point and two
-// decimals. When the month holds documents in two currencies, there is a totals row for each.
+// decimals. The return has one currency: leva up to December 2025 and euro from 2026; a
+// document in the other is converted at the fixed rate (LedgerEntry::converted).
 // Throws AppError naming the document and the total when a total of a document is no amount.
 QByteArray SalesLedgerCsv(const QList<IssuedDocument>& documents, int year, int month);

@@ -136,6 +136,7 @@ void IssuedDocumentsWindow::createButtons() {
     eInvoiceButton_ = button("EInvoice", QStringLiteral("Е-фактура (XML)"));
     peppolButton_ = button("Peppol", QStringLiteral("Peppol (XML)"));
     ledgerButton_ = button("Ledger", QStringLiteral("Дневник за месеца"));
+    napLedgerButton_ = button("NapLedger", QStringLiteral("Дневник за НАП"));
     payButton_ = button("Pay", QStringLiteral("Плащане…"));
     mailButton_ = button("Mail", QStringLiteral("Изпрати по имейл"));
     summaryButton_ = button("Summary", QStringLiteral("По клиенти"));
@@ -166,8 +167,8 @@ void IssuedDocumentsWindow::layOut() {
     // The exports sit under the list, beside the count, so the search line keeps its room.
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(countLabel_, 1);
-    for (QWidget* button :
-         {payButton_, mailButton_, summaryButton_, eInvoiceButton_, peppolButton_, ledgerButton_})
+    for (QWidget* button : {payButton_, mailButton_, summaryButton_, eInvoiceButton_, peppolButton_,
+                            ledgerButton_, napLedgerButton_})
         bottom->addWidget(button);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -207,6 +208,7 @@ void IssuedDocumentsWindow::connectButtons() {
     onChosenRow(payButton_, &IssuedDocumentsWindow::payRow);
     onChosenRow(mailButton_, &IssuedDocumentsWindow::mailRow);
     connect(ledgerButton_, &QToolButton::clicked, this, guarded([this] { saveLedger(); }));
+    connect(napLedgerButton_, &QToolButton::clicked, this, guarded([this] { saveNapLedger(); }));
     connect(summaryButton_, &QToolButton::clicked, this, guarded([this] { showSummary(); }));
     connect(documentGrid_, &QTableView::doubleClicked, this,
             guarded([this](const QModelIndex& index) { openRow(index.row()); }));
@@ -421,6 +423,21 @@ void IssuedDocumentsWindow::saveLedger() {
                           QStringLiteral("CSV (*.csv)"));
     if (path)
         replaceExportedFile(*path, csv);
+}
+
+void IssuedDocumentsWindow::saveNapLedger() {
+    const int month = monthFilter_->currentData().toInt();
+    if (month <= 0) {
+        dialogs_.message(QStringLiteral("Изберете месец за дневника."));
+        return;
+    }
+    const QByteArray file =
+        exports_.napLedger(month / 100, month % 100, firmFilter_->currentData().toInt());
+    const std::optional<QString> path = dialogs_.saveFile(
+        QStringLiteral("Дневник за НАП"), QDir::home().filePath(QStringLiteral("PRODAGBI.TXT")),
+        QStringLiteral("PRODAGBI.TXT (*.TXT *.txt)"));
+    if (path)
+        replaceExportedFile(*path, file);
 }
 
 bool IssuedDocumentsWindow::eventFilter(QObject* watched, QEvent* event) {

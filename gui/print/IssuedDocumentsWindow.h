@@ -33,6 +33,9 @@ public:
         std::function<QByteArray(const IssuedDocument&)> peppolInvoice;
         // The sales ledger of a month of the start folder's record.
         std::function<QByteArray(int year, int month)> ledger;
+        // The sales ledger file for the VAT return of a month and an own firm (0: the month's
+        // only firm); throws AppError naming what it cannot write.
+        std::function<QByteArray(int year, int month, int firmRecNo)> napLedger;
     };
 
     // The window and the documents it opens ask through `dialogs` and reach the desktop (the
@@ -52,6 +55,9 @@ public:
     void savePeppolInvoice(int row);
     // "Дневник за месеца": the chosen month's sales ledger, saved where the person chooses.
     void saveLedger();
+    // "Дневник за НАП": the chosen month's "PRODAGBI.TXT" for the own firm chosen (or the
+    // month's only one), saved where the person chooses.
+    void saveNapLedger();
     // "Плащане…": records a payment of the chosen invoice, asked through the dialogs.
     void payRow(int row);
     // "Изпрати по имейл": a new message in the desktop's mail program with the stored PDF
@@ -105,6 +111,7 @@ private:
     QToolButton* eInvoiceButton_{};
     QToolButton* peppolButton_{};
     QToolButton* ledgerButton_{};
+    QToolButton* napLedgerButton_{};
     QToolButton* payButton_{};
     QToolButton* mailButton_{};
     QToolButton* summaryButton_{};

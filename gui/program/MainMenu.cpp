@@ -15,12 +15,9 @@ namespace {
 
 using TilePictures::Tile;
 
-// `column` counts half tiles from the left when `halves` is set, so a lone tile can stand in the
-// middle of its row.
-QToolButton* tile(QWidget* parent, int column, int row, const QString& caption, Tile picture,
-                  bool halves = false) {
+QToolButton* tile(QWidget* parent, int column, int row, const QString& caption, Tile picture) {
     auto* button = new QToolButton(parent);
-    button->setGeometry(halves ? column * 90 : column * 180, row * 120, 180, 120);
+    button->setGeometry(column * 180, row * 120, 180, 120);
     button->setText(caption);
     button->setIcon(TilePictures::picture(picture));
     button->setIconSize(QSize(64, 64));
@@ -40,8 +37,8 @@ MainMenu::MainMenu(MenuActions actions, Dialogs& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Quillmar 2007 - Меню"));
     setWindowIcon(TilePictures::programIcon());
-    // The eight tiles of the first four rows keep their places; the ninth takes a fifth row,
-    // the backup's two a sixth.
+    // The eight tiles of the first four rows keep their places; the issued documents and the
+    // reports take a fifth row, the backup's two a sixth.
     setFixedSize(360, 720);
     setBackground(this, kScreenGrey);
     move(0, 0);
@@ -57,7 +54,8 @@ MainMenu::MainMenu(MenuActions actions, Dialogs& dialogs, QWidget* parent)
     QToolButton* customers = tile(this, 0, 3, QStringLiteral("Клиенти"), Tile::Customers);
     QToolButton* currencies = tile(this, 1, 3, QStringLiteral("Валута"), Tile::Currency);
     QToolButton* issuedDocuments =
-        tile(this, 1, 4, QStringLiteral("Издадени документи"), Tile::IssuedDocuments, true);
+        tile(this, 0, 4, QStringLiteral("Издадени документи"), Tile::IssuedDocuments);
+    QToolButton* reports = tile(this, 1, 4, QStringLiteral("Справки"), Tile::Reports);
     QToolButton* backup = tile(this, 0, 5, QStringLiteral("Резервно копие"), Tile::Backup);
     QToolButton* restore = tile(this, 1, 5, QStringLiteral("Възстанови"), Tile::Restore);
 
@@ -73,6 +71,7 @@ MainMenu::MainMenu(MenuActions actions, Dialogs& dialogs, QWidget* parent)
         {customers, "SpeedButton7", &MenuActions::openCustomers},
         {currencies, "SpeedButton9", &MenuActions::openCurrencies},
         {issuedDocuments, "IssuedDocumentsButton", &MenuActions::openIssuedDocuments},
+        {reports, "ReportsButton", &MenuActions::openReports},
         {backup, "BackupButton", &MenuActions::backUp},
         {restore, "RestoreButton", &MenuActions::restore}};
     for (const auto& [button, name, action] : tiles) {

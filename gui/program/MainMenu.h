@@ -6,7 +6,7 @@
 
 class Dialogs;
 
-// The main menu: eleven picture tiles, each starting one operation of the program. Closing it
+// The main menu: twelve picture tiles, each starting one operation of the program. Closing it
 // stores the document settings and ends the run.
 class MainMenu : public QWidget {
     Q_OBJECT

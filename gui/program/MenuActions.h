@@ -13,6 +13,7 @@ struct MenuActions {
     std::function<void()> openCustomers;        // "Клиенти"
     std::function<void()> openCurrencies;       // "Валута"
     std::function<void()> openIssuedDocuments;  // "Издадени документи"
+    std::function<void()> openReports;          // "Справки"
     std::function<void()> backUp;               // "Резервно копие"
     std::function<void()> restore;              // "Възстанови"
     // The automatic backup when the menu closes; it reports its own failure and never stops

@@ -20,6 +20,7 @@
 #include "gui/print/PrintDialog.h"
 #include "gui/program/MainMenu.h"
 #include "gui/registers/RegisterBrowser.h"
+#include "gui/reports/ReportsWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +47,7 @@ Program::Program(const QString& startDirectory, const QString& installDirectory,
     actions.openCustomers = [this] { browser_->openCustomers(); };
     actions.openCurrencies = [this] { browser_->openCurrencies(); };
     actions.openIssuedDocuments = [this] { showIssuedDocuments(); };
+    actions.openReports = [this] { showReports(); };
     actions.saveSettings = [this] { return saveSettings(); };
     actions.backUp = [this] { backUp(); };
     actions.restore = [this] { restore(); };
@@ -83,6 +85,7 @@ void Program::followLists(LineTableWindow& lineTableScreen, InvoiceRun& run) {
 Program::~Program() {
     // Screens go in the reverse order of their creation.
     issuedDocumentsWindow_.reset();
+    reportsWindow_.reset();
     printDialog_.reset();
     printablePage_.reset();
     page_.reset();
@@ -141,8 +144,22 @@ void Program::showIssuedDocuments() {
                 },
                 [this](int year, int month) {
                     return MonthLedgerCsv(startDirectory_, year, month);
+                },
+                [this](int year, int month, int firmRecNo) {
+                    return MonthLedgerTxt(startDirectory_, year, month, firmRecNo);
                 }});
     issuedDocumentsWindow_->showList();
+}
+
+void Program::showReports() {
+    if (!reportsWindow_)
+        reportsWindow_ = std::make_unique<ReportsWindow>(
+            [this](int year, int firmRecNo) {
+                return SalesReports::ofRecord(startDirectory_, year, firmRecNo,
+                                              QDate::currentDate());
+            },
+            dialogs_);
+    reportsWindow_->showReports();
 }
 
 BackupFolders Program::backupFolders() const {

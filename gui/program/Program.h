@@ -17,6 +17,7 @@ class DocumentPage;
 class PrintDialog;
 class Shell;
 class IssuedDocumentsWindow;
+class ReportsWindow;
 
 // The running program: the state of the run and its screens, each created once, hidden, in a
 // fixed order: the menu, the line table window, the register browser, the document page and
@@ -46,6 +47,7 @@ public:
     PrintDialog* printDialog() const { return printDialog_.get(); }
     // Made when the menu first opens it: most runs never look at the record.
     IssuedDocumentsWindow* issuedDocumentsWindow() const { return issuedDocumentsWindow_.get(); }
+    ReportsWindow* reportsWindow() const { return reportsWindow_.get(); }
 
     // Lets every change of the line table screen's lists show in the run's document.
     static void followLists(LineTableWindow& lineTableScreen, InvoiceRun& run);
@@ -58,6 +60,8 @@ public:
     void showTable();
     bool saveSettings();
     void showIssuedDocuments();
+    // "Справки": the owner's reports of the start folder's record.
+    void showReports();
     void backUp();
     void restore();
     void backUpOnClose();
@@ -80,4 +84,5 @@ private:
     std::unique_ptr<DocPrintablePage> printablePage_;
     std::unique_ptr<PrintDialog> printDialog_;
     std::unique_ptr<IssuedDocumentsWindow> issuedDocumentsWindow_;
+    std::unique_ptr<ReportsWindow> reportsWindow_;
 };

@@ -159,6 +159,23 @@ void issuedDocuments(QPainter& p) {
     p.drawEllipse(QPointF(44, 44), 9, 9);
 }
 
+// A chart on a sheet: three bars of the year rising over their axis, a line of the trend.
+void barChart(QPainter& p) {
+    sheet(p, QRectF(6, 6, 52, 52));
+    p.setPen(QPen(kInk, 2));
+    p.drawLine(QPointF(14, 14), QPointF(14, 50));
+    p.drawLine(QPointF(14, 50), QPointF(52, 50));
+    const QColor colours[] = {kBlue, kGreen, kGold};
+    const double heights[] = {14, 24, 32};
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(QPen(colours[i].darker(130), 1));
+        p.setBrush(colours[i]);
+        p.drawRect(QRectF(18 + i * 11, 50 - heights[i], 8, heights[i]));
+    }
+    p.setPen(QPen(kRed, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(18, 30), QPointF(50, 12));
+}
+
 // An archive box with its lid, the firm's year filed inside.
 void archiveBox(QPainter& p) {
     p.setPen(QPen(kInk, 2));
@@ -229,6 +246,9 @@ QPixmap draw(Tile tile, int size) {
             break;
         case Tile::Restore:
             restoreBox(p);
+            break;
+        case Tile::Reports:
+            barChart(p);
             break;
     }
     return pixmap;

@@ -17,7 +17,8 @@ enum class Tile {
     Currency,
     IssuedDocuments,
     Backup,
-    Restore
+    Restore,
+    Reports
 };
 
 // Each picture is drawn once while the application object lives, then given again.

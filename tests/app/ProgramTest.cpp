@@ -102,8 +102,9 @@ TEST(Program, MenuHasItsTilesAtTheirPlaces) {
         {child<QToolButton>(menu, "SpeedButton1"), {"Отпечатай и съхрани", {180, 240}}},
         {child<QToolButton>(menu, "SpeedButton7"), {"Клиенти", {0, 360}}},
         {child<QToolButton>(menu, "SpeedButton9"), {"Валута", {180, 360}}},
-        // The ninth, in the middle of a fifth row.
-        {child<QToolButton>(menu, "IssuedDocumentsButton"), {"Издадени документи", {90, 480}}},
+        // The issued documents and the reports in a fifth row.
+        {child<QToolButton>(menu, "IssuedDocumentsButton"), {"Издадени документи", {0, 480}}},
+        {child<QToolButton>(menu, "ReportsButton"), {"Справки", {180, 480}}},
         // The backup's two, in a sixth.
         {child<QToolButton>(menu, "BackupButton"), {"Резервно копие", {0, 600}}},
         {child<QToolButton>(menu, "RestoreButton"), {"Възстанови", {180, 600}}},

@@ -54,6 +54,12 @@ TEST(ExportProgram, ReadsTheRecordOfTheStartFolder) {
     EXPECT_TRUE(ledger.out.contains("0000000042,03.02.2026"));
     EXPECT_FALSE(ledger.out.contains("0000000043"));
 
+    const ProgramRun nap = exportProgram({"nap", "2026-02", "--firm", "1"}, start);
+    EXPECT_EQ(nap.status, 0) << nap.err.toStdString();
+    EXPECT_EQ(nap.out, MonthLedgerTxt(start, 2026, 2, 1));
+    EXPECT_EQ(nap.out.size(), 426);
+    EXPECT_EQ(exportProgram({"nap", "2026-13"}, start).status, 2);
+
     const ProgramRun unknown = exportProgram({"ubl", "7"}, start);
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "Няма издаден документ № 7.\n");

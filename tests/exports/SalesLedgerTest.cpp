@@ -58,7 +58,7 @@ QList<IssuedDocument> month() {
     documents << maker.make(intraCommunity);  // 50
     Request proforma = request("05.02.2026", "100");
     proforma.proforma = true;
-    documents << maker.make(proforma);                  // proforma 8
+    documents << maker.make(proforma);                     // proforma 8
     documents << maker.make(request("02.03.2026", "99"));  // 51
     // The record lists the newest first; the ledger orders by date and number.
     std::reverse(documents.begin(), documents.end());
@@ -107,7 +107,10 @@ TEST(SalesLedger, EmptyMonthHasTheHeaderAndZeroTotals) {
     EXPECT_EQ(lines[1], "Общо,,,,,,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00");
 }
 
-TEST(SalesLedger, NamesWithCommasAreQuotedAndCurrenciesTotalledApart) {
+// A return up to December 2025 is in leva: the euro invoice of the month is converted at the
+// fixed rate, each amount rounded to the cent (10 EUR = 19.5583 BGN, 2 EUR = 3.91166 BGN), and
+// the month has one totals row.
+TEST(SalesLedger, NamesWithCommasAreQuotedAndA2025MonthIsInLeva) {
     ExampleDocuments maker;
     Request lev = request("05.12.2025", "10");
     lev.euro = false;
@@ -115,12 +118,11 @@ TEST(SalesLedger, NamesWithCommasAreQuotedAndCurrenciesTotalledApart) {
     documents[0].document.enter(DocumentField::CustomerName, "Клиент \"Север\", ЕООД");
     const QStringList lines =
         QString::fromUtf8(SalesLedgerCsv(documents, 2025, 12)).split("\r\n", Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 5);
-    EXPECT_TRUE(lines[1].contains(",\"Клиент \"\"Север\"\", ЕООД\",EUR,"))
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].contains(",\"Клиент \"\"Север\"\", ЕООД\",BGN,19.56,3.91,"))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].contains(",BGN,10.00,2.00,")) << lines[2].toStdString();
-    EXPECT_EQ(lines[3], "Общо,,,,,BGN,10.00,2.00,0.00,0.00,0.00,0.00,0.00,0.00");
-    EXPECT_EQ(lines[4], "Общо,,,,,EUR,10.00,2.00,0.00,0.00,0.00,0.00,0.00,0.00");
+    EXPECT_EQ(lines[3], "Общо,,,,,BGN,29.56,5.91,0.00,0.00,0.00,0.00,0.00,0.00");
 }
 
 // A spreadsheet runs a cell that begins with "=", "+", "-" or "@" (or a tab or CR before one) as

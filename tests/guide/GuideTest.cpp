@@ -49,7 +49,7 @@ QStringList programTexts(const QStringList& leftOut = {}) {
     for (const char* folder :
          {"core/platform", "gui/platform", "core/invoice", "gui/invoice", "core/words",
           "core/registers", "gui/registers", "core/document", "gui/document", "core/record",
-          "gui/print", "core/exports", "cli", "gui/program", "app"})
+          "gui/print", "core/exports", "cli", "gui/reports", "gui/program", "app"})
         folders << QDir(QStringLiteral(QM_SOURCE_DIR)).filePath(QString::fromLatin1(folder));
     return ProgramTexts::ofFolders(folders, leftOut);
 }

@@ -333,7 +333,7 @@ TEST(PaymentScreens, ADocumentWithoutItsStoredPdfStartsNoMail) {
 // The e-invoices written to go with a message are removed a day later, when the next one is
 // made; the newer ones stay for the mail program that may still read them.
 TEST(PaymentScreens, MailFilesOlderThanADayAreRemovedWithTheNextMail) {
-    TwoInvoices r({[](const IssuedDocument&) { return QByteArray("<Invoice/>"); }, {}});
+    TwoInvoices r({[](const IssuedDocument&) { return QByteArray("<Invoice/>"); }, {}, {}, {}});
     const QDateTime now = QDateTime::currentDateTime();
     const struct {
         const char* name;

@@ -17,6 +17,7 @@
 #include "gui/platform/Shell.h"
 #include "gui/print/IssuedDocumentViewer.h"
 #include "gui/print/IssuedDocumentsWindow.h"
+#include "gui/reports/ReportsWindow.h"
 #include "gui/print/PrintDialog.h"
 #include "gui/program/MainMenu.h"
 #include "gui/program/Program.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -367,6 +369,18 @@ int main(int argc, char** argv) {
         person.saveWhereOffered();
         person.next(QStringLiteral("31-backup-saved.png"));
         menu->findChild<QToolButton*>("BackupButton")->click();
+
+        // "Справки" for this year: each report beside its chart.
+        menu->findChild<QToolButton*>("ReportsButton")->click();
+        ReportsWindow* reports = program.reportsWindow();
+        auto* tabs = reports->findChild<QTabWidget*>(QStringLiteral("Tabs"));
+        const char* const reportShots[] = {"32-reports-months.png", "33-reports-customers.png",
+                                           "34-reports-rates.png", "35-reports-owed.png"};
+        for (int tab = 0; tab < 4; ++tab) {
+            tabs->setCurrentIndex(tab);
+            camera.window(reports, QString::fromLatin1(reportShots[tab]));
+        }
+        reports->hide();
         return camera.allSaved() && person.errors() == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "failed: %s\n", e.what());
