@@ -4,6 +4,7 @@
 #include "core/exports/AutoBackup.h"
 #include "core/exports/BackupCheck.h"
 #include "core/exports/BackupRestore.h"
+#include "core/platform/AppError.h"
 
 #include <QDate>
 #include <QDir>
@@ -47,6 +48,10 @@ QString describe(const BackupManifest& m) {
                                                                  : QStringLiteral("фактури"))
                      .arg(c.documents)
                      .arg(c.lastNumber, 10, 10, QChar(u'0'));
+    if (!m.serverNamed.isEmpty())
+        lines << QStringLiteral("  Съдържа \"server.txt\": възстановено, то води работното място "
+                                "на сървъра %1 (при проверката програмата не се свързва с него).")
+                     .arg(m.serverNamed);
     if (m.onServer)
         lines << QStringLiteral(
             "  Регистрите и записът на издадените документи са на сървъра: "
@@ -65,8 +70,9 @@ QString helpText() {
         "      в папката Backups на началната папка\n"
         "  quillmar-export check ФАЙЛ\n"
         "      проверява резервното копие, без да променя нищо\n"
-        "  quillmar-export restore [--folder ПАПКА] ФАЙЛ\n"
-        "      възстановява резервното копие; сегашните файлове отиват в Backups\n");
+        "  quillmar-export restore [--folder ПАПКА] [--server СЪРВЪР] ФАЙЛ\n"
+        "      възстановява резервното копие; сегашните файлове отиват в Backups; архив,\n"
+        "      чийто server.txt води към друг сървър, само с --server и името му от check\n");
 }
 
 bool isCommand(const QString& command) {
@@ -74,7 +80,7 @@ bool isCommand(const QString& command) {
 }
 
 ExportCommand::Result run(const QString& command, const QStringList& operands,
-                          const QString& archive, const QString& start) {
+                          const QString& archive, const QString& start, const QString& server) {
     const Options o = check(command, operands, archive);
     const BackupFolders folders{start, QDir(start).filePath(QStringLiteral("DB"))};
     ExportCommand::Result result;
@@ -96,7 +102,16 @@ ExportCommand::Result run(const QString& command, const QStringList& operands,
                          .toUtf8();
         return result;
     }
-    const RestoredBackup r = restoreBackup(o.file, folders);
+    // A command line asks nobody: the person says beforehand which server the archive may
+    // move the desk onto, by its name as "check" shows it.
+    const RestoredBackup r =
+        restoreBackup(o.file, folders, [&](const QString& named, const QString& question) {
+            if (server.isEmpty())
+                throw AppError(question + QStringLiteral(" Ако да, повторете командата с "
+                                                         "--server %1. Нищо не е променено.")
+                                              .arg(named));
+            return server == named;
+        });
     result.out =
         (QStringLiteral("Възстановено е резервното копие \"%1\". Файловете, които "
                         "то замени, са в \"%2\".\n")

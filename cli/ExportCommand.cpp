@@ -32,12 +32,6 @@ namespace {
 
 using F = DocumentField;
 
-// The record's chain is broken: what was issued has been changed by another tool.
-class TamperedRecord : public AppError {
-public:
-    using AppError::AppError;
-};
-
 struct Options {
     QStringList positional;
     QString folder;
@@ -49,6 +43,7 @@ struct Options {
     bool overdue = false;
     QString date;
     QString way;
+    QString server;  // the server a restored archive may move the desk onto, as it names it
     QStringList given;  // the options as the parser names them, in the order given
     QStringList arguments;
 };
@@ -65,9 +60,10 @@ struct OptionWords {
     QCommandLineOption way{QStringLiteral("way"), QString(), QStringLiteral("WAY")};
     QCommandLineOption proforma{QStringLiteral("proforma")};
     QCommandLineOption firm{QStringLiteral("firm"), QString(), QStringLiteral("N")};
+    QCommandLineOption server{QStringLiteral("server"), QString(), QStringLiteral("SERVER")};
 
     QList<QCommandLineOption> all() const {
-        return {help, folder, output, customer, overdue, date, way, proforma, firm};
+        return {help, folder, output, customer, overdue, date, way, proforma, firm, server};
     }
 };
 
@@ -109,6 +105,7 @@ Options parse(const QStringList& args) {
     o.date = parser.value(words.date);
     o.way = parser.value(words.way);
     o.proforma = parser.isSet(words.proforma);
+    o.server = parser.value(words.server);
     if (parser.isSet(words.firm)) {
         bool ok = false;
         const QString value = parser.value(words.firm);
@@ -224,7 +221,7 @@ void checkCopyArguments(const Options& o) {
 QByteArray verifyReport(const QString& folder) {
     const RecordChain::Verdict v = VerifiedRecord(folder);
     if (!v.intact)
-        throw TamperedRecord(RecordChain::brokenText(v));
+        throw RecordChain::Broken(RecordChain::brokenText(v));
     return QStringLiteral(
                "Записът на издадените документи е такъв, какъвто е издаден: %1 %2. "
                "Последното звено на веригата: %3\n")
@@ -448,11 +445,13 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
             // The backup commands take the folder and the archive's file, nothing else.
             for (const QString& option : o.given)
                 if (!QStringList{QStringLiteral("folder"), QStringLiteral("o"),
-                                 QStringLiteral("output")}
+                                 QStringLiteral("output"), QStringLiteral("server")}
                          .contains(option))
                     throw UsageError(QStringLiteral("Непозната опция \"%1\".")
                                          .arg(writtenAs(o.arguments, option)));
-            return BackupCommand::run(name, o.positional.mid(1), o.outFile, folder);
+            result = BackupCommand::run(name, o.positional.mid(1), o.outFile, folder, o.server);
+            result.out = OutputText::terminalLines(QString::fromUtf8(result.out)).toUtf8();
+            return result;
         }
         const auto command = std::find_if(commands().begin(), commands().end(),
                                           [&](const Command& c) { return c.name == name; });
@@ -463,20 +462,24 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
         // A wrong command line is told before the record is read.
         command->check(o);
         const QByteArray bytes = command->make({o, folder, read, today});
+        // A PDF or an XML goes out as its bytes; every other output is lines for a terminal.
+        const bool fileBytes = name == QStringLiteral("pdf") || name == QStringLiteral("ubl");
         if (o.outFile.isEmpty())
-            result.out = bytes;
+            result.out =
+                fileBytes ? bytes : OutputText::terminalLines(QString::fromUtf8(bytes)).toUtf8();
         else
             replaceExportedFile(o.outFile, bytes);
     } catch (const UsageError& e) {
         result.status = 2;
         result.err = e.message() + u'\n';
-    } catch (const TamperedRecord& e) {
+    } catch (const RecordChain::Broken& e) {
         result.status = 3;
         result.err = e.message() + u'\n';
     } catch (const AppError& e) {
         result.status = 1;
         result.err = e.message() + u'\n';
     }
+    result.err = OutputText::terminalLines(result.err);
     return result;
 }
 

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -19,8 +21,9 @@ namespace {
 const QString kSettingsFile = QStringLiteral("Emem.txt");
 const QString kServerFile = QStringLiteral("server.txt");
 
-// The pictures and PDFs of printed pages, as the print step names them.
-const QRegularExpression kPictureName(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*\\.(bmp|pdf)$"),
+// The pictures and PDFs of printed pages, as the print step names them. "\z", not "$": "$"
+// also matches before a last line end.
+const QRegularExpression kPictureName(QStringLiteral("\\A[A-Za-z0-9_][A-Za-z0-9_.-]*\\.(bmp|pdf)\\z"),
                                       QRegularExpression::CaseInsensitiveOption);
 
 // Runs `read` on a read-only connection to the SQLite file `path`.
@@ -57,6 +60,28 @@ QList<BackupManifest::RecordCount> recordCounts(const QString& registerFolder) {
                                                   q.value(2).toLongLong(), q.value(3).toLongLong()};
     });
     return counts;
+}
+
+// The snapshot of the registers a backup takes, in a folder beside the archive.
+const QString kSnapshotPrefix = QStringLiteral(".backup-");
+const QString kSnapshotLock = QStringLiteral(".in-use");
+
+// Removes the snapshots beside an archive that killed backups left: those whose lock is held
+// by no living process. A folder without a lock is one still being made, or empty.
+void removeAbandonedSnapshots(const QDir& folder) {
+    for (const QString& name : folder.entryList({kSnapshotPrefix + u'*'},
+                                                QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QDir snapshot(folder.filePath(name));
+        const QString lockPath = snapshot.filePath(kSnapshotLock);
+        if (!QFileInfo::exists(lockPath))
+            continue;
+        QLockFile lock(lockPath);
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock())
+            continue;
+        lock.unlock();
+        QDir(snapshot).removeRecursively();
+    }
 }
 
 struct Source {
@@ -115,12 +140,21 @@ BackupManifest makeBackup(const BackupFolders& folders, const QString& archivePa
     manifest.created = QDateTime::currentDateTime();
     manifest.onServer = folders.onServer();
 
-    QTemporaryDir snapshot(
-        QDir(QFileInfo(archivePath).absolutePath()).filePath(QStringLiteral(".backup-XXXXXX")));
+    const QDir beside(QFileInfo(archivePath).absolutePath());
+    removeAbandonedSnapshots(beside);
+    QTemporaryDir snapshot(beside.filePath(kSnapshotPrefix + QStringLiteral("XXXXXX")));
     if (!snapshot.isValid())
         throw AppError(QStringLiteral("Резервното копие не може да бъде направено: временната "
                                       "папка до \"%1\" не може да бъде създадена (%2)")
                            .arg(QDir::toNativeSeparators(archivePath), snapshot.errorString()));
+    // Held while the snapshot is in use: a backup killed meanwhile leaves a lock whose process
+    // is gone, and the next backup beside it removes the copies.
+    QLockFile inUse(snapshot.filePath(kSnapshotLock));
+    inUse.setStaleLockTime(0);
+    if (!inUse.tryLock())
+        throw AppError(QStringLiteral("Резервното копие не може да бъде направено: временната "
+                                      "папка до \"%1\" не може да бъде заета")
+                           .arg(QDir::toNativeSeparators(archivePath)));
     QList<Source> sources;
     if (!manifest.onServer) {
         for (const QString& name : snapshotRegisters(folders.registers(), snapshot.path()))

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QVersionNumber>
 
 const QString BackupManifest::kMemberName = QStringLiteral("manifest.json");
 
@@ -63,5 +65,14 @@ BackupManifest BackupManifest::fromJson(const QByteArray& json) {
     }
     if (m.format < 1 || m.programVersion.isEmpty() || m.members.isEmpty())
         throw notOurs(QStringLiteral("описът му е непълен"));
+    // A version read only in part ("v9.0" reads as none) would pass for an older one.
+    static const QRegularExpression plainVersion(QStringLiteral("\\A[0-9]{1,9}(\\.[0-9]{1,9}){0,3}\\z"));
+    if (!plainVersion.match(m.programVersion).hasMatch())
+        throw notOurs(QStringLiteral("версията в описа му не се чете (%1)").arg(m.programVersion));
     return m;
+}
+
+bool BackupManifest::isLaterThan(const QString& ours) const {
+    return QVersionNumber::fromString(programVersion) > QVersionNumber::fromString(ours) ||
+           format > kFormat;
 }

@@ -4,6 +4,7 @@
 #include "core/exports/RegisterSnapshot.h"
 #include "core/platform/AppError.h"
 #include "core/platform/ReplaceFile.h"
+#include "core/registers/ServerSetting.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -79,6 +80,19 @@ void removeStaging(const BackupFolders& folders) {
         QDir(start.filePath(name)).removeRecursively();
 }
 
+// Whether restoring an archive of `manifest` puts the desk on a server other than the one it
+// is on now.
+bool movesToAnotherServer(const BackupManifest& manifest, const BackupFolders& folders) {
+    if (manifest.serverNamed.isEmpty())
+        return false;
+    try {
+        const std::optional<ServerSetting> now = ServerSetting::forStartFolder(folders.start);
+        return !now || now->name() != manifest.serverNamed;
+    } catch (const AppError&) {
+        return true;
+    }
+}
+
 }  // namespace
 
 bool finishInterruptedRestore(const BackupFolders& folders) {
@@ -98,7 +112,8 @@ bool finishInterruptedRestore(const BackupFolders& folders) {
     return true;
 }
 
-RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folders) {
+RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folders,
+                             const ServerQuestion& acceptServer) {
     finishInterruptedRestore(folders);
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
@@ -112,6 +127,28 @@ RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folder
     } catch (const AppError& e) {
         QDir(staging).removeRecursively();
         throw AppError(e.message() + QStringLiteral(" Нищо не е променено."));
+    }
+    if (movesToAnotherServer(restored.manifest, folders)) {
+        const QString question =
+            QStringLiteral("Архивът \"%1\" съдържа \"server.txt\": след възстановяването "
+                           "регистрите и издадените документи на това работно място ще са на "
+                           "сървъра %2, а не там, където са сега. Да бъде ли възстановен?")
+                .arg(QDir::toNativeSeparators(archive), restored.manifest.serverNamed);
+        bool accepted = false;
+        try {
+            accepted = acceptServer && acceptServer(restored.manifest.serverNamed, question);
+        } catch (...) {
+            QDir(staging).removeRecursively();
+            throw;
+        }
+        if (!accepted) {
+            QDir(staging).removeRecursively();
+            throw AppError(QStringLiteral("Резервното копие \"%1\" не е възстановено: "
+                                          "преместването на сървъра %2 не е прието. Нищо не е "
+                                          "променено.")
+                               .arg(QDir::toNativeSeparators(archive),
+                                    restored.manifest.serverNamed));
+        }
     }
     restored.movedAside =
         QDir(folders.backups()).filePath(QStringLiteral("Преди възстановяване ") + stamp);

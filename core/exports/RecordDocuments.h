@@ -11,6 +11,12 @@
 // first use; reading must not leave an empty one behind: throws AppError when there is none.
 QString RecordFolder(const QString& startFolder);
 
+class DocumentRecord;
+
+// Throws RecordChain::Broken naming the first document that does not match when the chain of
+// `record` is broken: no command acts on a record that fails its checks.
+void requireIntactRecord(const DocumentRecord& record);
+
 // The issued documents of a start folder's record, for the exports: all of them, or those whose
 // date of issue falls in `month` ("2026-02"). Throws AppError when the start folder has no
 // record (none is made here) or when it cannot be read.

@@ -14,4 +14,8 @@ public:
 protected:
     QStringList missingTriggers(QSqlDatabase& db, const QStringList& statements,
                                 const Failed& damaged) const override;
+
+private:
+    // Adds the triggers refusing a replacing insert that a record of `format` lacks.
+    void addReplaceGuards(QSqlDatabase& db, int format, const Failed& damaged) const;
 };

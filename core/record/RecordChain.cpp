@@ -138,9 +138,9 @@ QString brokenText(const Verdict& verdict) {
 namespace {
 
 // A payment's link: the payment must be there and as it was recorded.
-template <typename Broken>
+template <typename Refusal>
 bool checkPayment(const ScanRow& row, int first, QString& previous, qint64 rowId,
-                  const Broken& broken) {
+                  const Refusal& broken) {
     const QString name = QStringLiteral("плащането с вътрешен номер %1").arg(rowId);
     if (row.utf8(first).isEmpty()) {
         broken(rowId, name, QStringLiteral("изтрито е от записа"));

@@ -45,6 +45,13 @@ struct Verdict {
 // What a person is told of a broken chain: the first document that does not match, and why.
 QString brokenText(const Verdict& verdict);
 
+// The record's chain is broken: what was issued has been changed by another tool, and nothing
+// acts on the record until that is looked into.
+class Broken : public AppError {
+public:
+    using AppError::AppError;
+};
+
 // Walks the whole chain; throws `failed` only when the record cannot be read.
 Verdict verify(const QSqlDatabase& db, const Failed& failed);
 

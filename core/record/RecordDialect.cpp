@@ -17,12 +17,17 @@ void RecordDialect::runAll(QSqlDatabase& db, const QStringList& statements, cons
         RecordSql::run(db, statement, {}, failed);
 }
 
-void RecordDialect::checkTriggers(QSqlDatabase& db, int format, const Failed& damaged) const {
+QStringList RecordDialect::expectedStatements(int format) const {
     QStringList statements = tables_.documents;
     if (format >= 2)
         statements << tables_.chain;
     if (format >= 3)
         statements << tables_.payments;
+    return statements;
+}
+
+void RecordDialect::checkTriggers(QSqlDatabase& db, int format, const Failed& damaged) const {
+    const QStringList statements = expectedStatements(format);
     const QStringList missing = missingTriggers(
         db, statements.filter(QRegularExpression(QStringLiteral("^CREATE TRIGGER "))), damaged);
     if (!missing.isEmpty())

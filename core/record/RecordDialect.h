@@ -53,7 +53,10 @@ protected:
     // Refuses, through `damaged`, a record of `format` whose refusing triggers are missing or
     // not the ones it was made with: without them any tool can change what was issued.
     void checkTriggers(QSqlDatabase& db, int format, const Failed& damaged) const;
-    // The names of the triggers made by `statements` that `db` does not hold as they were made.
+    // The record's statements for a record of `format`.
+    QStringList expectedStatements(int format) const;
+    // The names of the triggers made by `statements` that `db` does not hold as they were made,
+    // or that do not fire whenever they would, and of any other trigger on the record's tables.
     virtual QStringList missingTriggers(QSqlDatabase& db, const QStringList& statements,
                                         const Failed& damaged) const = 0;
     // The name a "CREATE TRIGGER" statement gives its trigger.

@@ -168,31 +168,51 @@ void ServerRecordDialect::checkOrCreate(QSqlDatabase& db, const Failed& damaged)
 
 QStringList ServerRecordDialect::missingTriggers(QSqlDatabase& db, const QStringList& statements,
                                                  const Failed& damaged) const {
-    // A trigger is as it was made when it is the record's, enabled, of the statement's type, on
-    // the statement's table, and runs the record's function with its body unchanged.
+    // A trigger is as it was made when it is the record's, fires in every session ("O": not
+    // only on a replica, nor disabled), has no condition and no list of columns, is of the
+    // statement's type, on the statement's table, and runs the record's function with its body
+    // unchanged. Any other trigger on the record's tables is another tool's.
     struct Trigger {
         QString table;
         int type;
+        bool asMade;
     };
     QHash<QString, Trigger> present;
     const QString body = refusingFunctionBody();
     QSqlQuery q =
         run(db,
             QStringLiteral("SELECT t.tgname, c.relname, t.tgtype, t.tgenabled, p.proname, "
-                           "p.prosrc FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                           "p.prosrc, t.tgqual IS NULL, t.tgattr = ''::int2vector "
+                           "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
                            "JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT t.tgisinternal AND "
-                           "c.relnamespace = current_schema()::regnamespace"),
+                           "c.relnamespace = current_schema()::regnamespace AND c.relname IN "
+                           "('documents', 'document_texts', 'logos', 'record_chain', "
+                           "'payments', 'record_format')"),
             {}, damaged);
     while (q.next())
-        if (q.value(3).toString() != u"D" && q.value(4).toString() == u"record_never_changes" &&
-            q.value(5).toString() == body)
-            present.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toInt()});
+        present.insert(q.value(0).toString(),
+                       {q.value(1).toString(), q.value(2).toInt(),
+                        q.value(3).toString() == u"O" &&
+                            q.value(4).toString() == u"record_never_changes" &&
+                            q.value(5).toString() == body && q.value(6).toBool() &&
+                            q.value(7).toBool()});
     QStringList missing;
+    QStringList expected;
     for (const QString& statement : statements) {
+        expected << triggerName(statement);
         const auto found = present.constFind(triggerName(statement));
-        if (found == present.constEnd() || found->type != triggerType(statement) ||
+        if (found == present.constEnd() || !found->asMade ||
+            found->type != triggerType(statement) ||
             !statement.contains(QStringLiteral(" ON %1 ").arg(found->table)))
             missing << triggerName(statement);
     }
+    for (auto it = present.cbegin(); it != present.cend(); ++it)
+        if (!expected.contains(it.key()))
+            missing << it.key();
+    // A session of the replica role fires no ordinary trigger at all.
+    QSqlQuery role = run(db, QStringLiteral("SELECT current_setting('session_replication_role')"),
+                         {}, damaged);
+    if (role.next() && role.value(0).toString() != u"origin")
+        missing << QStringLiteral("session_replication_role = ") + role.value(0).toString();
     return missing;
 }

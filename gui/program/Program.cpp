@@ -186,7 +186,10 @@ void Program::restore() {
                               QDir::toNativeSeparators(backupFolders().backups()))))
         return;
     // A refused archive throws before anything changed; the error box names what is wrong.
-    const RestoredBackup restored = restoreBackup(*path, backupFolders());
+    const RestoredBackup restored =
+        restoreBackup(*path, backupFolders(), [this](const QString&, const QString& question) {
+            return dialogs_.question(question);
+        });
     dialogs_.message(
         QStringLiteral("Резервното копие е възстановено. Файловете, които то замени, са в "
                        "\"%1\".\nПрограмата започва отначало.")

@@ -274,6 +274,40 @@ TEST_P(PaymentsTest, APaymentIsWrittenOnceAndTheChainShowsAnEdit) {
     EXPECT_TRUE(v.document.contains("плащането")) << v.document.toStdString();
 }
 
+// A replacing insert deletes the row it replaces without asking the refusing triggers: the
+// record refuses it itself, and nothing it holds changes.
+TEST_P(PaymentsTest, AReplacingInsertIsRefusedAndChangesNothing) {
+    FourAndAProforma r(GetParam());
+    {
+        DocumentRecord record(r.start.dbFolder());
+        PaymentBook(record).pay(r.payment("42", "50"), QDate(2026, 3, 26));
+    }
+    const QString payments = "(id, document, paid_on, amount, currency, way, note, reverses, "
+                             "recorded_at) SELECT id, document, paid_on, '0.01', currency, way, "
+                             "note, reverses, recorded_at FROM payments";
+    const QStringList statements =
+        r.start.onServer()
+            ? QStringList{"INSERT INTO payments " + payments +
+                          " ON CONFLICT (id) DO UPDATE SET amount = EXCLUDED.amount"}
+            : QStringList{"INSERT OR REPLACE INTO payments " + payments,
+                          "REPLACE INTO document_texts (id, document) SELECT id, 'x' FROM "
+                          "document_texts",
+                          "INSERT OR REPLACE INTO documents SELECT * FROM documents",
+                          "INSERT OR REPLACE INTO record_chain (seq, row_kind, row_id, hash) "
+                          "SELECT seq, row_kind, row_id, 'x' FROM record_chain"};
+    const auto everything = [&] {
+        QStringList rows;
+        for (const char* table : {"documents", "document_texts", "logos", "record_chain", "payments"})
+            rows << r.start.rows("documents.db", QString("SELECT * FROM ") + table + " ORDER BY 1");
+        return rows;
+    };
+    const QStringList before = everything();
+    for (const QString& statement : statements)
+        EXPECT_ANY_THROW(r.start.exec("documents.db", statement)) << statement.toStdString();
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(DocumentRecord(r.start.dbFolder()).verifyChain().intact);
+}
+
 // A record of the format before payments, as the previous version wrote it, gets the table when
 // first opened, and its chain stays whole.
 TEST_P(PaymentsTest, ARecordWithoutPaymentsGetsTheirTableOnce) {
@@ -407,6 +441,31 @@ TEST_F(PaymentCommandLine, PayRecordsOrRefusesWithTheStatusScriptsRead) {
     for (const Refused& c : refused)
         EXPECT_EQ(run(c.arguments).status, c.status) << c.arguments.join(' ').toStdString();
     EXPECT_EQ(r.start.rows("documents.db", "SELECT amount FROM payments"), QStringList{"60.5"});
+}
+
+// Once another tool has changed what was recorded, no command works on the record: the
+// status says so, and nothing is written.
+TEST_F(PaymentCommandLine, NoCommandActsOnARecordWhoseChainIsBroken) {
+    ASSERT_EQ(run({"pay", "42", "50", "--date", "2026-04-01"}).status, 0);
+    const QStringList trigger = r.start.rows(
+        "documents.db", "SELECT sql FROM sqlite_master WHERE name = 'payments_never_changed'");
+    r.start.exec("documents.db", "DROP TRIGGER payments_never_changed");
+    r.start.exec("documents.db", "UPDATE payments SET amount = '232.84'");
+    r.start.exec("documents.db", trigger.value(0));
+    const QStringList commands[] = {
+        {"owed"},
+        {"pay", "42", "1", "--date", "2026-04-01"},
+        {"unpay", "42", "232.84", "--date", "2026-04-01"},
+        {"pdf", "42"},
+        {"list"},
+        {"ledger", "2026-03"},
+    };
+    for (const QStringList& command : commands) {
+        const ExportCommand::Result result = run(command);
+        EXPECT_EQ(result.status, 3) << command.join(' ').toStdString();
+        EXPECT_TRUE(result.err.contains("плащането")) << result.err.toStdString();
+    }
+    EXPECT_EQ(r.start.rows("documents.db", "SELECT amount FROM payments"), QStringList{"232.84"});
 }
 
 TEST_F(PaymentCommandLine, UnpayUndoesTheNamedPaymentOnceByAReversingRow) {
