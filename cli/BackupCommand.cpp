@@ -48,9 +48,15 @@ QString describe(const BackupManifest& m) {
                                                                  : QStringLiteral("фактури"))
                      .arg(c.documents)
                      .arg(c.lastNumber, 10, 10, QChar(u'0'));
+    if (!m.chainHead.isEmpty())
+        lines << QStringLiteral(
+                     "  Последно звено на веригата на записа: %1 (quillmar-export "
+                     "verify --head го търси в записа)")
+                     .arg(m.chainHead);
     if (!m.serverNamed.isEmpty())
-        lines << QStringLiteral("  Съдържа \"server.txt\": възстановено, то води работното място "
-                                "на сървъра %1 (при проверката програмата не се свързва с него).")
+        lines << QStringLiteral(
+                     "  Съдържа \"server.txt\": възстановено, то води работното място "
+                     "на сървъра %1 (при проверката програмата не се свързва с него).")
                      .arg(m.serverNamed);
     if (m.onServer)
         lines << QStringLiteral(

@@ -43,7 +43,8 @@ struct Options {
     bool overdue = false;
     QString date;
     QString way;
-    QString server;  // the server a restored archive may move the desk onto, as it names it
+    QString server;     // the server a restored archive may move the desk onto, as it names it
+    QString head;       // a link of the chain kept elsewhere, for verify
     QStringList given;  // the options as the parser names them, in the order given
     QStringList arguments;
 };
@@ -61,9 +62,10 @@ struct OptionWords {
     QCommandLineOption proforma{QStringLiteral("proforma")};
     QCommandLineOption firm{QStringLiteral("firm"), QString(), QStringLiteral("N")};
     QCommandLineOption server{QStringLiteral("server"), QString(), QStringLiteral("SERVER")};
+    QCommandLineOption head{QStringLiteral("head"), QString(), QStringLiteral("HASH")};
 
     QList<QCommandLineOption> all() const {
-        return {help, folder, output, customer, overdue, date, way, proforma, firm, server};
+        return {help, folder, output, customer, overdue, date, way, proforma, firm, server, head};
     }
 };
 
@@ -106,6 +108,7 @@ Options parse(const QStringList& args) {
     o.way = parser.value(words.way);
     o.proforma = parser.isSet(words.proforma);
     o.server = parser.value(words.server);
+    o.head = parser.value(words.head);
     if (parser.isSet(words.firm)) {
         bool ok = false;
         const QString value = parser.value(words.firm);
@@ -218,16 +221,36 @@ void checkCopyArguments(const Options& o) {
     }
 }
 
-QByteArray verifyReport(const QString& folder) {
-    const RecordChain::Verdict v = VerifiedRecord(folder);
+void checkVerifyArguments(const Options& o) {
+    static const QRegularExpression hash(QStringLiteral("\\A[0-9a-f]{64}\\z"));
+    if (o.positional.size() != 1)
+        throw UsageError(QStringLiteral("Командата verify не иска други аргументи."));
+    if (!o.head.isEmpty() && !hash.match(o.head).hasMatch())
+        throw UsageError(
+            QStringLiteral("--head иска звено на веригата: 64 знака от 0-9 и a-f, "
+                           "както verify и check го показват."));
+}
+
+QByteArray verifyReport(const QString& folder, const QString& keptHead) {
+    const RecordChain::Verdict v = VerifiedRecord(folder, keptHead);
     if (!v.intact)
         throw RecordChain::Broken(RecordChain::brokenText(v));
-    return QStringLiteral(
-               "Записът на издадените документи е такъв, какъвто е издаден: %1 %2. "
-               "Последното звено на веригата: %3\n")
-        .arg(v.links)
-        .arg(v.links == 1 ? QStringLiteral("документ") : QStringLiteral("документа"),
-             v.head.isEmpty() ? QStringLiteral("(няма)") : v.head)
+    // Anyone who can write the record can compute a whole new chain over changed documents:
+    // only a head kept elsewhere tells that this one is not such a chain.
+    if (!keptHead.isEmpty() && !v.extendsKeptHead)
+        throw RecordChain::Broken(
+            QStringLiteral("Веригата на записа не минава през звеното %1: записът не продължава "
+                           "веригата, от която е взето то. Или звеното не е от този запис, или "
+                           "записът е съставен наново извън програмата.")
+                .arg(keptHead));
+    return (QStringLiteral("Записът на издадените документи е такъв, какъвто е издаден: %1 %2. "
+                           "Последното звено на веригата: %3\n")
+                .arg(v.links)
+                .arg(v.links == 1 ? QStringLiteral("документ") : QStringLiteral("документа"),
+                     v.head.isEmpty() ? QStringLiteral("(няма)") : v.head) +
+            (keptHead.isEmpty()
+                 ? QString()
+                 : QStringLiteral("Записът продължава веригата през звеното %1.\n").arg(keptHead)))
         .toUtf8();
 }
 
@@ -313,9 +336,10 @@ QString helpText() {
         "      --proforma: номер от брояча на проформите; --firm N: собствената фирма N\n"
         "  quillmar-export ledger ГГГГ-ММ [--folder ПАПКА] [-o ФАЙЛ]\n"
         "      дневник на продажбите за месеца (CSV, UTF-8)\n"
-        "  quillmar-export verify [--folder ПАПКА] [-o ФАЙЛ]\n"
+        "  quillmar-export verify [--head ЗВЕНО] [--folder ПАПКА] [-o ФАЙЛ]\n"
         "      проверява веригата на записа: дали всеки издаден документ е такъв, какъвто е\n"
-        "      издаден; назовава първия, който не е\n"
+        "      издаден; назовава първия, който не е; с --head: и дали записът продължава\n"
+        "      звеното, пазено другаде (в описа на резервно копие, на хартия)\n"
         "  quillmar-export owed [--customer ТЕКСТ] [--overdue] [--folder ПАПКА] [-o ФАЙЛ]\n"
         "      неплатените фактури (CSV, UTF-8): дължимото след плащанията и известията,\n"
         "      падежът и състоянието; --customer: получателите, чието име съдържа текста;\n"
@@ -407,8 +431,8 @@ const QList<Command>& commands() {
                       QDir::toNativeSeparators(QDir(c.folder).filePath(QStringLiteral("DB"))))
                  .toUtf8();
          }},
-        {QStringLiteral("verify"), noOtherArguments,
-         [](const Context& c) { return verifyReport(c.folder); }},
+        {QStringLiteral("verify"), checkVerifyArguments,
+         [](const Context& c) { return verifyReport(c.folder, c.o.head); }},
         {QStringLiteral("owed"), noOtherArguments,
          [](const Context& c) {
              return PaymentCommands::owedCsv(c.folder, c.o.customer, c.o.overdue, c.today);

@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(e.message().contains(QDir::toNativeSeparators(archive)), e.message());
     }
     // Nothing beside the archive and the folder it was unpacked into.
-    FUZZ_REQUIRE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                                QDir::NoDotAndDotDot) ==
-                     (QStringList{QStringLiteral("archive.zip"), QStringLiteral("unpacked")}),
-                 folder.path());
+    FUZZ_REQUIRE(
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) ==
+            (QStringList{QStringLiteral("archive.zip"), QStringLiteral("unpacked")}),
+        folder.path());
     return 0;
 }

@@ -9,12 +9,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -23,8 +28,9 @@ const QString kServerFile = QStringLiteral("server.txt");
 
 // The pictures and PDFs of printed pages, as the print step names them. "\z", not "$": "$"
 // also matches before a last line end.
-const QRegularExpression kPictureName(QStringLiteral("\\A[A-Za-z0-9_][A-Za-z0-9_.-]*\\.(bmp|pdf)\\z"),
-                                      QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression kPictureName(
+    QStringLiteral("\\A[A-Za-z0-9_][A-Za-z0-9_.-]*\\.(bmp|pdf)\\z"),
+    QRegularExpression::CaseInsensitiveOption);
 
 // Runs `read` on a read-only connection to the SQLite file `path`.
 void readFile(const QString& path, const std::function<void(QSqlDatabase&)>& read) {
@@ -66,21 +72,51 @@ QList<BackupManifest::RecordCount> recordCounts(const QString& registerFolder) {
 const QString kSnapshotPrefix = QStringLiteral(".backup-");
 const QString kSnapshotLock = QStringLiteral(".in-use");
 
-// Removes the snapshots beside an archive that killed backups left: those whose lock is held
-// by no living process. A folder without a lock is one still being made, or empty.
+// An advisory lock on the file `path`, held from construction while `held()`: the system lets
+// go of it when the process ends, however it ends.
+struct FileLock {
+    explicit FileLock(const QString& path, bool wait) {
+#ifdef Q_OS_UNIX
+        fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+#else
+        // No such lock here: a backup goes on, and no snapshot is taken for abandoned.
+        Q_UNUSED(path);
+        fd = wait ? 0 : -1;
+#endif
+    }
+    ~FileLock() {
+#ifdef Q_OS_UNIX
+        if (fd >= 0)
+            ::close(fd);
+#endif
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return fd >= 0; }
+
+    int fd = -1;
+};
+
+// Removes the snapshots beside an archive that killed backups left: those whose lock nobody
+// holds. A folder without a lock file is one still being made, or empty.
 void removeAbandonedSnapshots(const QDir& folder) {
     for (const QString& name : folder.entryList({kSnapshotPrefix + u'*'},
                                                 QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        const QDir snapshot(folder.filePath(name));
+        QDir snapshot(folder.filePath(name));
         const QString lockPath = snapshot.filePath(kSnapshotLock);
         if (!QFileInfo::exists(lockPath))
             continue;
-        QLockFile lock(lockPath);
-        lock.setStaleLockTime(0);
-        if (!lock.tryLock())
-            continue;
-        lock.unlock();
-        QDir(snapshot).removeRecursively();
+        bool abandoned = false;
+        {
+            const FileLock lock(lockPath, false);
+            abandoned = lock.held();
+        }
+        if (abandoned)
+            snapshot.removeRecursively();
     }
 }
 
@@ -147,11 +183,10 @@ BackupManifest makeBackup(const BackupFolders& folders, const QString& archivePa
         throw AppError(QStringLiteral("Резервното копие не може да бъде направено: временната "
                                       "папка до \"%1\" не може да бъде създадена (%2)")
                            .arg(QDir::toNativeSeparators(archivePath), snapshot.errorString()));
-    // Held while the snapshot is in use: a backup killed meanwhile leaves a lock whose process
-    // is gone, and the next backup beside it removes the copies.
-    QLockFile inUse(snapshot.filePath(kSnapshotLock));
-    inUse.setStaleLockTime(0);
-    if (!inUse.tryLock())
+    // Held while the snapshot is in use: a backup killed meanwhile leaves a lock nobody holds,
+    // and the next backup beside it removes the copies.
+    const FileLock inUse(snapshot.filePath(kSnapshotLock), true);
+    if (!inUse.held())
         throw AppError(QStringLiteral("Резервното копие не може да бъде направено: временната "
                                       "папка до \"%1\" не може да бъде заета")
                            .arg(QDir::toNativeSeparators(archivePath)));
@@ -161,6 +196,7 @@ BackupManifest makeBackup(const BackupFolders& folders, const QString& archivePa
             sources << Source{QStringLiteral("DB/") + name, snapshot.filePath(name)};
         manifest.firmName = firmName(snapshot.path());
         manifest.record = recordCounts(snapshot.path());
+        manifest.chainHead = chainHead(snapshot.path());
     }
     for (const QString& name : {kSettingsFile, kServerFile})
         if (QFileInfo(QDir(folders.start).filePath(name)).isFile())

@@ -123,11 +123,13 @@ QString nameOf(archive_entry* entry) {
 }
 
 AppError damaged(const QString& name, ::archive* reader) {
-    return AppError(QStringLiteral("файлът \"%1\" в него е повреден (%2)").arg(name, engineError(reader)));
+    return AppError(
+        QStringLiteral("файлът \"%1\" в него е повреден (%2)").arg(name, engineError(reader)));
 }
 
 AppError largerThanDeclared(const QString& name) {
-    return AppError(QStringLiteral("файлът \"%1\" в него е по-голям, отколкото казва описът").arg(name));
+    return AppError(
+        QStringLiteral("файлът \"%1\" в него е по-голям, отколкото казва описът").arg(name));
 }
 
 // Reads the data of the current member in chunks, handing each to `take`, and refuses the
@@ -181,13 +183,16 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
                 throw refused(QStringLiteral("съдържа чужд файл \"%1\"").arg(name));
             if (!declared.contains(name))
                 throw refused(QStringLiteral("файлът \"%1\" в него не е в описа").arg(name));
-            if (archive_entry_size_is_set(entry) && archive_entry_size(entry) != declared.value(name))
-                throw refused(QStringLiteral("файлът \"%1\" в него не е с размера от описа").arg(name));
+            if (archive_entry_size_is_set(entry) &&
+                archive_entry_size(entry) != declared.value(name))
+                throw refused(
+                    QStringLiteral("файлът \"%1\" в него не е с размера от описа").arg(name));
             seen << name;
             archive_read_data_skip(reader.get());
         }
         if (status != ARCHIVE_EOF)
-            throw refused(QStringLiteral("повреден или непълен (%1)").arg(engineError(reader.get())));
+            throw refused(
+                QStringLiteral("повреден или непълен (%1)").arg(engineError(reader.get())));
     }
     Reader reader = openReader(path);
     QMap<QString, QByteArray> hashes;
@@ -208,12 +213,13 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
             throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
                               .arg(shown(target), out.errorString()));
         QCryptographicHash hash(QCryptographicHash::Sha256);
-        const qint64 size = readData(reader.get(), name, declared.value(name), [&](QByteArrayView part) {
-            hash.addData(part);
-            if (out.write(part.data(), part.size()) != part.size())
-                throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
-                                  .arg(shown(target), out.errorString()));
-        });
+        const qint64 size =
+            readData(reader.get(), name, declared.value(name), [&](QByteArrayView part) {
+                hash.addData(part);
+                if (out.write(part.data(), part.size()) != part.size())
+                    throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
+                                      .arg(shown(target), out.errorString()));
+            });
         if (size != declared.value(name))
             throw refused(QStringLiteral("файлът \"%1\" в него не е с размера от описа").arg(name));
         out.close();

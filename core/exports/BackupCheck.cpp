@@ -3,15 +3,15 @@
 #include "core/exports/Backup.h"
 #include "core/exports/BackupArchive.h"
 #include "core/platform/AppError.h"
+#include "core/platform/BoundedRead.h"
 #include "core/record/DocumentRecord.h"
 #include "core/record/RecordFileCheck.h"
-#include "core/platform/BoundedRead.h"
 #include "core/registers/ServerSetting.h"
 #include "core/registers/SqliteSchema.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -120,18 +120,24 @@ void checkRecordMember(const QString& stagedRecord, const BackupManifest& manife
     const QString registers = QDir(copy.path()).filePath(QStringLiteral("DB"));
     const QString copied = QDir(registers).filePath(DocumentRecord::kFileName);
     if (!QDir().mkpath(registers) || !QFile::copy(stagedRecord, copied))
-        throw AppError(QStringLiteral("временното копие на \"%1\" не може да бъде направено")
-                           .arg(member));
+        throw AppError(
+            QStringLiteral("временното копие на \"%1\" не може да бъде направено").arg(member));
     QFile::setPermissions(copied, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     checkRecordFile(registers);
     const RecordChain::Verdict verdict = DocumentRecord(registers).verifyChain();
     if (!verdict.intact)
         throw AppError(RecordChain::brokenText(verdict));
+    // Archives made before the manifest kept the head have none to compare.
+    if (!manifest.chainHead.isEmpty() && verdict.head != manifest.chainHead)
+        throw AppError(
+            QStringLiteral("последното звено на веригата на записа в него не е това "
+                           "от описа"));
     if (const QStringList d = SqliteSchema::read(copied).differences(expected); !d.isEmpty())
         throw foreignSchema(member, d);
     if (countsIn(copied) != manifest.record)
-        throw AppError(QStringLiteral("записът на издадените документи в него не отговаря на "
-                                      "описа"));
+        throw AppError(
+            QStringLiteral("записът на издадените документи в него не отговаря на "
+                           "описа"));
 }
 
 // Every register and the record: whole, and holding the schema this program makes.
@@ -161,8 +167,8 @@ void checkRegisterMembers(const QString& folder, const BackupManifest& manifest)
 BackupManifest unpackCheckedBackup(const QString& archive, const QString& folder) {
     std::optional<QByteArray> manifestBytes;
     try {
-        manifestBytes = BackupArchive::readMember(archive, BackupManifest::kMemberName,
-                                                  kManifestLimit);
+        manifestBytes =
+            BackupArchive::readMember(archive, BackupManifest::kMemberName, kManifestLimit);
     } catch (const AppError& e) {
         throw refused(archive, e.message());
     }
@@ -184,7 +190,8 @@ BackupManifest unpackCheckedBackup(const QString& archive, const QString& folder
     QMap<QString, qint64> declared{{BackupManifest::kMemberName, manifestBytes->size()}};
     for (const BackupManifest::Member& m : manifest.members) {
         if (!isBackupMemberName(m.name) || declared.contains(m.name) || m.size < 0)
-            throw refused(archive, QStringLiteral("описът му назовава чужд файл \"%1\"").arg(m.name));
+            throw refused(archive,
+                          QStringLiteral("описът му назовава чужд файл \"%1\"").arg(m.name));
         declared.insert(m.name, m.size);
     }
     QMap<QString, QByteArray> hashes;

@@ -33,6 +33,9 @@ struct BackupManifest {
     // The registers and the record are on a server: the archive holds the desk's files only.
     bool onServer = false;
     QList<RecordCount> record;
+    // The last link of the record's chain when the backup was made: kept with the archive, it
+    // lets "verify --head" tell later whether the record still extends it.
+    QString chainHead;
     QList<Member> members;
     // What the archive's "server.txt" names, when it holds one: filled in by the check, which
     // reads it and connects to nothing; not part of the JSON.

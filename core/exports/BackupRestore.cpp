@@ -130,9 +130,10 @@ RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folder
     }
     if (movesToAnotherServer(restored.manifest, folders)) {
         const QString question =
-            QStringLiteral("Архивът \"%1\" съдържа \"server.txt\": след възстановяването "
-                           "регистрите и издадените документи на това работно място ще са на "
-                           "сървъра %2, а не там, където са сега. Да бъде ли възстановен?")
+            QStringLiteral(
+                "Архивът \"%1\" съдържа \"server.txt\": след възстановяването "
+                "регистрите и издадените документи на това работно място ще са на "
+                "сървъра %2, а не там, където са сега. Да бъде ли възстановен?")
                 .arg(QDir::toNativeSeparators(archive), restored.manifest.serverNamed);
         bool accepted = false;
         try {
@@ -143,11 +144,11 @@ RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folder
         }
         if (!accepted) {
             QDir(staging).removeRecursively();
-            throw AppError(QStringLiteral("Резервното копие \"%1\" не е възстановено: "
-                                          "преместването на сървъра %2 не е прието. Нищо не е "
-                                          "променено.")
-                               .arg(QDir::toNativeSeparators(archive),
-                                    restored.manifest.serverNamed));
+            throw AppError(
+                QStringLiteral("Резервното копие \"%1\" не е възстановено: "
+                               "преместването на сървъра %2 не е прието. Нищо не е "
+                               "променено.")
+                    .arg(QDir::toNativeSeparators(archive), restored.manifest.serverNamed));
         }
     }
     restored.movedAside =

@@ -1,11 +1,11 @@
 #include "core/exports/CopyFromServer.h"
 
-#include "core/platform/AppError.h"
 #include "core/exports/OutputText.h"
+#include "core/platform/AppError.h"
 #include "core/record/DocumentRecord.h"
-#include "core/registers/RegisterField.h"
 #include "core/record/RecordSql.h"
 #include "core/registers/FileEngine.h"
+#include "core/registers/RegisterField.h"
 #include "core/registers/Registers.h"
 #include "core/registers/ServerConnection.h"
 #include "core/registers/ServerSchema.h"

@@ -30,8 +30,8 @@ QString shownFor(const QString& text, bool keepLines) {
     shown.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        const bool lineEnd = c == u'\n' || c == u'\t' ||
-                             (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n');
+        const bool lineEnd =
+            c == u'\n' || c == u'\t' || (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n');
         if (keepLines && lineEnd)
             shown += c;
         else if (c.category() == QChar::Other_Control)

@@ -1,8 +1,8 @@
 #include "core/exports/PaymentCommands.h"
 
+#include "core/exports/CsvWriter.h"
 #include "core/exports/RecordDocuments.h"
 #include "core/platform/AppError.h"
-#include "core/exports/CsvWriter.h"
 #include "core/record/DocumentRecord.h"
 #include "core/record/PaymentBook.h"
 #include "core/record/StoredPdf.h"

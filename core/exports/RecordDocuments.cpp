@@ -42,8 +42,8 @@ QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QStrin
     return documents;
 }
 
-RecordChain::Verdict VerifiedRecord(const QString& startFolder) {
-    return DocumentRecord(RecordFolder(startFolder)).verifyChain();
+RecordChain::Verdict VerifiedRecord(const QString& startFolder, const QString& keptHead) {
+    return DocumentRecord(RecordFolder(startFolder)).verifyChain(keptHead);
 }
 
 QByteArray MonthLedgerCsv(const QString& startFolder, int year, int month) {

@@ -24,7 +24,7 @@ QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QStrin
 
 // The walk of the chain of a start folder's record: whether every document is as it was
 // issued. Throws AppError as RecordedDocuments does.
-RecordChain::Verdict VerifiedRecord(const QString& startFolder);
+RecordChain::Verdict VerifiedRecord(const QString& startFolder, const QString& keptHead = {});
 
 // The sales ledger of a month of a start folder's record, as the "Дневник за месеца" button
 // saves it.

@@ -1,7 +1,7 @@
 #include "core/exports/SalesLedger.h"
 
-#include "core/exports/EInvoiceData.h"
 #include "core/exports/CsvWriter.h"
+#include "core/exports/EInvoiceData.h"
 #include "core/exports/VatCategory.h"
 #include "core/platform/AppError.h"
 #include "core/record/IssuedDocument.h"

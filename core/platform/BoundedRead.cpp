@@ -6,16 +6,17 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #endif
 
 namespace {
 
 AppError unreadable(const QString& shownPath, const QString& why) {
-    return AppError(QStringLiteral("Файлът \"%1\" не може да бъде прочетен: %2").arg(shownPath, why));
+    return AppError(
+        QStringLiteral("Файлът \"%1\" не може да бъде прочетен: %2").arg(shownPath, why));
 }
 
 AppError notRegular(const QString& shownPath) {

@@ -362,8 +362,8 @@ void DocumentRecord::write(const Work& work) {
     transaction.commit();
 }
 
-RecordChain::Verdict DocumentRecord::verifyChain() const {
-    return RecordChain::verify(db_, recordFailure());
+RecordChain::Verdict DocumentRecord::verifyChain(const QString& keptHead) const {
+    return RecordChain::verify(db_, recordFailure(), keptHead);
 }
 
 void DocumentRecord::scan(const QString& sql,

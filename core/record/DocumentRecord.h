@@ -75,7 +75,8 @@ public:
 
     // Walks the record's chain of hashes: whether every issued document is as it was issued,
     // and otherwise the first one that is not. Throws AppError when the record cannot be read.
-    RecordChain::Verdict verifyChain() const;
+    // `keptHead`: a link whose presence in the chain the verdict tells (RecordChain::verify).
+    RecordChain::Verdict verifyChain(const QString& keptHead = {}) const;
 
     // Runs `work` in one write transaction of the record, under the lock that orders the
     // chain on the server and the file's write lock: committed when it returns, rolled back

@@ -203,8 +203,9 @@ void FileRecordDialect::addReplaceGuards(QSqlDatabase& db, int format,
             if (isReplaceGuard(s))
                 statements << s;
         QStringList absent;
-        QSqlQuery q = run(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"),
-                          {}, damaged);
+        QSqlQuery q =
+            run(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"), {},
+                damaged);
         QStringList present;
         while (q.next())
             present << q.value(0).toString();

@@ -158,7 +158,7 @@ bool checkPayment(const ScanRow& row, int first, QString& previous, qint64 rowId
 
 }  // namespace
 
-Verdict verify(const QSqlDatabase& database, const Failed& failed) {
+Verdict verify(const QSqlDatabase& database, const Failed& failed, const QString& keptHead) {
     QSqlDatabase db = database;
     Verdict verdict;
     const auto broken = [&](qint64 id, const QString& name, const QString& reason) {
@@ -210,6 +210,7 @@ Verdict verify(const QSqlDatabase& database, const Failed& failed) {
                 if (kind == "payment") {
                     if (checkPayment(row, first + kDocumentColumnCount, previous, rowId, broken))
                         ++verdict.payments;
+                    verdict.extendsKeptHead |= !keptHead.isEmpty() && previous == keptHead;
                     return;
                 }
                 if (kind != "document") {
@@ -234,6 +235,7 @@ Verdict verify(const QSqlDatabase& database, const Failed& failed) {
                     return;
                 }
                 previous = hash;
+                verdict.extendsKeptHead |= !keptHead.isEmpty() && previous == keptHead;
                 ++verdict.links;
             },
             failed);

@@ -182,7 +182,7 @@ QStringList ServerRecordDialect::missingTriggers(QSqlDatabase& db, const QString
     QSqlQuery q =
         run(db,
             QStringLiteral("SELECT t.tgname, c.relname, t.tgtype, t.tgenabled, p.proname, "
-                           "p.prosrc, t.tgqual IS NULL, t.tgattr = ''::int2vector "
+                           "p.prosrc, t.tgqual IS NULL, cardinality(t.tgattr::int2[]) = 0 "
                            "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
                            "JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT t.tgisinternal AND "
                            "c.relnamespace = current_schema()::regnamespace AND c.relname IN "
@@ -190,12 +190,11 @@ QStringList ServerRecordDialect::missingTriggers(QSqlDatabase& db, const QString
                            "'payments', 'record_format')"),
             {}, damaged);
     while (q.next())
-        present.insert(q.value(0).toString(),
-                       {q.value(1).toString(), q.value(2).toInt(),
-                        q.value(3).toString() == u"O" &&
-                            q.value(4).toString() == u"record_never_changes" &&
-                            q.value(5).toString() == body && q.value(6).toBool() &&
-                            q.value(7).toBool()});
+        present.insert(
+            q.value(0).toString(),
+            {q.value(1).toString(), q.value(2).toInt(),
+             q.value(3).toString() == u"O" && q.value(4).toString() == u"record_never_changes" &&
+                 q.value(5).toString() == body && q.value(6).toBool() && q.value(7).toBool()});
     QStringList missing;
     QStringList expected;
     for (const QString& statement : statements) {
@@ -210,8 +209,8 @@ QStringList ServerRecordDialect::missingTriggers(QSqlDatabase& db, const QString
         if (!expected.contains(it.key()))
             missing << it.key();
     // A session of the replica role fires no ordinary trigger at all.
-    QSqlQuery role = run(db, QStringLiteral("SELECT current_setting('session_replication_role')"),
-                         {}, damaged);
+    QSqlQuery role =
+        run(db, QStringLiteral("SELECT current_setting('session_replication_role')"), {}, damaged);
     if (role.next() && role.value(0).toString() != u"origin")
         missing << QStringLiteral("session_replication_role = ") + role.value(0).toString();
     return missing;

@@ -42,8 +42,8 @@ SqliteSchema SqliteSchema::read(const QString& path) {
                     continue;
                 schema.objects_ << o.type + u' ' + o.name;
                 if (o.type != u"table") {
-                    schema.lines_ << QStringLiteral("%1 %2 on %3: %4").arg(o.type, o.name,
-                                                                         o.table, o.sql);
+                    schema.lines_
+                        << QStringLiteral("%1 %2 on %3: %4").arg(o.type, o.name, o.table, o.sql);
                     continue;
                 }
                 QSqlQuery c(db);
@@ -56,8 +56,8 @@ SqliteSchema SqliteSchema::read(const QString& path) {
                                            c.value(5).toString()}
                                    .join(u' ');
                 columns.sort();
-                schema.lines_ << QStringLiteral("table %1 (%2)").arg(o.name,
-                                                                     columns.join(QLatin1String(", ")));
+                schema.lines_ << QStringLiteral("table %1 (%2)")
+                                     .arg(o.name, columns.join(QLatin1String(", ")));
             }
         }
     }

@@ -186,10 +186,9 @@ void Program::restore() {
                               QDir::toNativeSeparators(backupFolders().backups()))))
         return;
     // A refused archive throws before anything changed; the error box names what is wrong.
-    const RestoredBackup restored =
-        restoreBackup(*path, backupFolders(), [this](const QString&, const QString& question) {
-            return dialogs_.question(question);
-        });
+    const RestoredBackup restored = restoreBackup(
+        *path, backupFolders(),
+        [this](const QString&, const QString& question) { return dialogs_.question(question); });
     dialogs_.message(
         QStringLiteral("Резервното копие е възстановено. Файловете, които то замени, са в "
                        "\"%1\".\nПрограмата започва отначало.")

@@ -26,13 +26,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QMap>
 #include <QProcess>
-#include <QSysInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSysInfo>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -230,8 +232,7 @@ TEST_F(BackupTest, ADamagedTruncatedNewerOrForeignArchiveIsRefusedNamingWhyWithN
         {"a member changed after the manifest was written",
          [](const QString& g, const QString& b) {
              repack(g, b, [](const QString& f) {
-                 writeBytes(QDir(f).filePath("pictures/EInvFirm1_0000000002_.bmp"),
-                            "BM0000000009");
+                 writeBytes(QDir(f).filePath("pictures/EInvFirm1_0000000002_.bmp"), "BM0000000009");
              });
          },
          "\"pictures/EInvFirm1_0000000002_.bmp\" в него е повреден (сумата SHA-256"},
@@ -476,7 +477,8 @@ TEST_F(BackupTest, AServerTxtInAnArchiveIsNamedAndAskedAbout) {
             addMember(f, "server.txt", "host=stranger.invalid dbname=theirs user=x\n");
         },
         true);
-    const ExportCommand::Result checked = ExportCommand::run({"check", archive}, nullptr, start.path());
+    const ExportCommand::Result checked =
+        ExportCommand::run({"check", archive}, nullptr, start.path());
     ASSERT_EQ(checked.status, 0) << checked.err.toStdString();
     EXPECT_TRUE(QString::fromUtf8(checked.out).contains("сървъра stranger.invalid/theirs"))
         << checked.out.toStdString();
@@ -484,7 +486,8 @@ TEST_F(BackupTest, AServerTxtInAnArchiveIsNamedAndAskedAbout) {
     const ExportCommand::Result unasked =
         ExportCommand::run({"restore", archive}, nullptr, start.path());
     EXPECT_EQ(unasked.status, 1);
-    EXPECT_TRUE(unasked.err.contains("--server stranger.invalid/theirs")) << unasked.err.toStdString();
+    EXPECT_TRUE(unasked.err.contains("--server stranger.invalid/theirs"))
+        << unasked.err.toStdString();
     EXPECT_FALSE(QFile::exists(QDir(start.path()).filePath("server.txt")));
 
     QStringList asked;
@@ -504,6 +507,26 @@ TEST_F(BackupTest, AServerTxtInAnArchiveIsNamedAndAskedAbout) {
     EXPECT_TRUE(QFile::exists(QDir(start.path()).filePath("server.txt")));
 }
 
+// The manifest's texts reach the terminal as text: its firm name can neither drive the terminal
+// nor turn what follows around.
+TEST_F(BackupTest, CheckShowsTheManifestsFirmNameWithoutItsControls) {
+    const QString good = backupOfThree();
+    const QString archive = archives.file("named.zip");
+    const QString hostile =
+        QString("\x1B]0;owned\x07\x1B[2J") + QChar(0x9B) + "1m" + QChar(0x202E) + "ACME";
+    repack(good, archive, [&](const QString& f) {
+        editManifest(f, [&](QJsonObject& m) { m["firm"] = hostile; });
+    });
+    const ExportCommand::Result checked =
+        ExportCommand::run({"check", archive}, nullptr, start.path());
+    ASSERT_EQ(checked.status, 0) << checked.err.toStdString();
+    const QString out = QString::fromUtf8(checked.out);
+    for (const QChar c : {QChar(0x1B), QChar(0x07), QChar(0x9B), QChar(0x202E)})
+        EXPECT_FALSE(out.contains(c)) << int(c.unicode());
+    EXPECT_TRUE(out.contains("\\x1B]0;owned\\x07\\x1B[2J\\x9B1m\\u202EACME"))
+        << out.toStdString();
+}
+
 // A backup killed while it held copies of the registers leaves them in a folder beside the
 // archive; the next backup there removes them, and never one that a living backup holds.
 TEST_F(BackupTest, ACopyAKilledBackupLeftIsRemovedByTheNext) {
@@ -512,21 +535,16 @@ TEST_F(BackupTest, ACopyAKilledBackupLeftIsRemovedByTheNext) {
     const QString held = archives.file(".backup-Living");
     for (const QString& folder : {abandoned, held})
         writeBytes(QDir(folder).filePath("customer.db"), "copy");
-    // The lock a process that is gone left, as it writes it: its id, its name, its host.
-    QProcess gone;
-    gone.start("sleep", {"0.2"});
-    ASSERT_TRUE(gone.waitForStarted());
-    const qint64 pid = gone.processId();
-    ASSERT_TRUE(gone.waitForFinished());
-    writeBytes(QDir(abandoned).filePath(".in-use"),
-               QByteArray::number(pid) + "\nquillmar-export\n" +
-                   QSysInfo::machineHostName().toUtf8() + "\n");
-    QLockFile living(QDir(held).filePath(".in-use"));
-    ASSERT_TRUE(living.tryLock());
-
+    // A lock file nobody holds, as a killed backup leaves it; and one a backup still holds.
+    writeBytes(QDir(abandoned).filePath(".in-use"), "");
+    const int living = ::open(QFile::encodeName(QDir(held).filePath(".in-use")).constData(),
+                              O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(living, 0);
+    ASSERT_EQ(::flock(living, LOCK_EX), 0);
     makeBackup(folders, archives.file("next.zip"));
     EXPECT_FALSE(QDir(abandoned).exists());
     EXPECT_TRUE(QFile::exists(QDir(held).filePath("customer.db")));
+    ::close(living);
 }
 
 TEST_F(BackupTest, TheCommandsBackUpCheckAndRestoreAndRefuseWithStatusOne) {

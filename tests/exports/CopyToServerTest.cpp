@@ -508,11 +508,12 @@ TEST_F(CopyToServerTest, ACopyFromTheServerTakesOnlyTheTypesRegistersAreMadeWith
             .rows(QStringLiteral("COMMENT ON COLUMN customer.\"Фирма\" IS '%1'")
                       .arg(QString::fromUtf8(type).replace("'", "''")));
         const QString folder = back.file("firm");
-        const ExportCommand::Result result = ExportCommand::run(
-            {"copy-from-server", "--folder", folder, target.connectionString()},
-            &RecordedDocuments, "/no/default/start");
+        const ExportCommand::Result result =
+            ExportCommand::run({"copy-from-server", "--folder", folder, target.connectionString()},
+                               &RecordedDocuments, "/no/default/start");
         EXPECT_EQ(result.status, 1);
-        EXPECT_TRUE(result.err.contains("\"Фирма\"") && result.err.contains("какъвто регистрите нямат"))
+        EXPECT_TRUE(result.err.contains("\"Фирма\"") &&
+                    result.err.contains("какъвто регистрите нямат"))
             << result.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("DB/customer.db")));
     }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QThread>
 #include <csignal>
 
@@ -282,9 +283,10 @@ TEST_P(PaymentsTest, AReplacingInsertIsRefusedAndChangesNothing) {
         DocumentRecord record(r.start.dbFolder());
         PaymentBook(record).pay(r.payment("42", "50"), QDate(2026, 3, 26));
     }
-    const QString payments = "(id, document, paid_on, amount, currency, way, note, reverses, "
-                             "recorded_at) SELECT id, document, paid_on, '0.01', currency, way, "
-                             "note, reverses, recorded_at FROM payments";
+    const QString payments =
+        "(id, document, paid_on, amount, currency, way, note, reverses, "
+        "recorded_at) SELECT id, document, paid_on, '0.01', currency, way, "
+        "note, reverses, recorded_at FROM payments";
     const QStringList statements =
         r.start.onServer()
             ? QStringList{"INSERT INTO payments " + payments +
@@ -297,7 +299,8 @@ TEST_P(PaymentsTest, AReplacingInsertIsRefusedAndChangesNothing) {
                           "SELECT seq, row_kind, row_id, 'x' FROM record_chain"};
     const auto everything = [&] {
         QStringList rows;
-        for (const char* table : {"documents", "document_texts", "logos", "record_chain", "payments"})
+        for (const char* table :
+             {"documents", "document_texts", "logos", "record_chain", "payments"})
             rows << r.start.rows("documents.db", QString("SELECT * FROM ") + table + " ORDER BY 1");
         return rows;
     };
@@ -466,6 +469,56 @@ TEST_F(PaymentCommandLine, NoCommandActsOnARecordWhoseChainIsBroken) {
         EXPECT_TRUE(result.err.contains("плащането")) << result.err.toStdString();
     }
     EXPECT_EQ(r.start.rows("documents.db", "SELECT amount FROM payments"), QStringList{"232.84"});
+}
+
+// Anyone who can write the record can make its whole chain again over changed documents; only
+// a head kept elsewhere (a backup's manifest, a printed ledger) shows it.
+TEST_F(PaymentCommandLine, VerifyTellsWhetherTheRecordStillExtendsAHeadKeptElsewhere) {
+    const auto headOf = [](const ExportCommand::Result& r) {
+        return QString::fromUtf8(r.out).trimmed().right(64);
+    };
+    const ExportCommand::Result first = run({"verify"});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const QString kept = headOf(first);
+    ASSERT_EQ(run({"pay", "42", "50", "--date", "2026-04-01"}).status, 0);
+    const ExportCommand::Result later = run({"verify", "--head", kept});
+    EXPECT_EQ(later.status, 0) << later.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(later.out).contains("продължава веригата през звеното " + kept))
+        << later.out.toStdString();
+    EXPECT_EQ(run({"verify", "--head", QString(64, '0')}).status, 3);
+    EXPECT_EQ(run({"verify", "--head", "not-a-link"}).status, 2);
+
+    {
+        DocumentRecord record(r.start.dbFolder());
+        record.write([](QSqlDatabase& db, const StorageEngine& engine,
+                        const RecordChain::Failed& failed) {
+            QSqlQuery q(db);
+            QStringList triggers;
+            ASSERT_TRUE(
+                q.exec("SELECT sql FROM sqlite_master WHERE name IN "
+                       "('documents_never_changed', 'record_chain_never_deleted')"));
+            while (q.next())
+                triggers << q.value(0).toString();
+            for (const char* statement :
+                 {"DROP TRIGGER documents_never_changed", "DROP TRIGGER record_chain_never_deleted",
+                  "UPDATE documents SET customer = 'Друг' WHERE number = '0000000042'",
+                  "DELETE FROM record_chain"})
+                ASSERT_TRUE(q.exec(statement)) << statement;
+            RecordChain::linkUnlinked(db, engine, failed);
+            ASSERT_TRUE(q.exec("SELECT id FROM payments"));
+            QList<qint64> payments;
+            while (q.next())
+                payments << q.value(0).toLongLong();
+            for (qint64 id : payments)
+                RecordChain::linkPayment(db, engine, id, failed);
+            for (const QString& trigger : triggers)
+                ASSERT_TRUE(q.exec(trigger));
+        });
+    }
+    EXPECT_EQ(run({"verify"}).status, 0);  // the new chain holds together
+    const ExportCommand::Result remade = run({"verify", "--head", kept});
+    EXPECT_EQ(remade.status, 3);
+    EXPECT_TRUE(remade.err.contains(kept)) << remade.err.toStdString();
 }
 
 TEST_F(PaymentCommandLine, UnpayUndoesTheNamedPaymentOnceByAReversingRow) {
