@@ -120,6 +120,17 @@ void removeAbandonedSnapshots(const QDir& folder) {
     }
 }
 
+// The last link of the record's chain as the copy holds it; the check verifies the chain.
+QString chainHead(const QString& registerFolder) {
+    QString head;
+    readFile(QDir(registerFolder).filePath(DocumentRecord::kFileName), [&](QSqlDatabase& db) {
+        QSqlQuery q(QStringLiteral("SELECT hash FROM record_chain ORDER BY seq DESC LIMIT 1"), db);
+        if (q.next())
+            head = q.value(0).toString();
+    });
+    return head;
+}
+
 struct Source {
     QString member;
     QString path;

@@ -3,6 +3,7 @@
 #include "core/exports/OutputText.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 

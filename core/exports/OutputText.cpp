@@ -21,10 +21,8 @@ QString code(const char* prefix, char16_t c, int digits) {
     return QLatin1String(prefix) + QString::number(c, 16).toUpper().rightJustified(digits, u'0');
 }
 
-}  // namespace
-
-namespace {
-
+// The text with every control and direction mark written as its code; line ends and tabs kept
+// when `keepLines`.
 QString shownFor(const QString& text, bool keepLines) {
     QString shown;
     shown.reserve(text.size());
