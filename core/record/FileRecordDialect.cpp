@@ -228,6 +228,7 @@ void FileRecordDialect::madeNew(const QString& path) const {
 }
 
 QStringList FileRecordDialect::missingTriggers(QSqlDatabase& db, const QStringList& statements,
+                                               const QStringList& known,
                                                const Failed& damaged) const {
     // A trigger is as it was made when the file keeps the very statement that made it.
     QHash<QString, QString> present;
@@ -237,16 +238,16 @@ QStringList FileRecordDialect::missingTriggers(QSqlDatabase& db, const QStringLi
     while (q.next())
         present.insert(q.value(0).toString(), q.value(1).toString());
     QStringList missing;
-    QStringList expected;
-    for (const QString& statement : statements) {
-        expected << triggerName(statement);
-        if (present.value(triggerName(statement)) != statement)
+    for (const QString& statement : statements)
+        if (!present.contains(triggerName(statement)))
             missing << triggerName(statement);
-    }
+    QHash<QString, QString> made;
+    for (const QString& statement : known)
+        made.insert(triggerName(statement), statement);
     // Any other trigger is another tool's: one that rewrites a payment as it is inserted
     // leaves every refusing trigger in place.
     for (auto it = present.cbegin(); it != present.cend(); ++it)
-        if (!expected.contains(it.key()))
+        if (made.value(it.key()) != it.value())
             missing << it.key();
     return missing;
 }

@@ -13,7 +13,7 @@ public:
 
 protected:
     QStringList missingTriggers(QSqlDatabase& db, const QStringList& statements,
-                                const Failed& damaged) const override;
+                                const QStringList& known, const Failed& damaged) const override;
 
 private:
     // Adds the triggers refusing a replacing insert that a record of `format` lacks.

@@ -27,9 +27,10 @@ QStringList RecordDialect::expectedStatements(int format) const {
 }
 
 void RecordDialect::checkTriggers(QSqlDatabase& db, int format, const Failed& damaged) const {
-    const QStringList statements = expectedStatements(format);
+    const QRegularExpression trigger(QStringLiteral("^CREATE TRIGGER "));
     const QStringList missing = missingTriggers(
-        db, statements.filter(QRegularExpression(QStringLiteral("^CREATE TRIGGER "))), damaged);
+        db, expectedStatements(format).filter(trigger),
+        (tables_.documents + tables_.chain + tables_.payments).filter(trigger), damaged);
     if (!missing.isEmpty())
         throw damaged(QStringLiteral("защитата на записа е премахната или променена (%1), затова "
                                      "записът не се използва")

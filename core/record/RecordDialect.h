@@ -55,10 +55,12 @@ protected:
     void checkTriggers(QSqlDatabase& db, int format, const Failed& damaged) const;
     // The record's statements for a record of `format`.
     QStringList expectedStatements(int format) const;
-    // The names of the triggers made by `statements` that `db` does not hold as they were made,
-    // or that do not fire whenever they would, and of any other trigger on the record's tables.
+    // The names of the triggers made by `statements` that `db` does not hold, of those of
+    // `known` (every trigger statement of the record, of any format) that it holds otherwise
+    // than they were made or that do not fire whenever they would, and of any other trigger on
+    // the record's tables.
     virtual QStringList missingTriggers(QSqlDatabase& db, const QStringList& statements,
-                                        const Failed& damaged) const = 0;
+                                        const QStringList& known, const Failed& damaged) const = 0;
     // The name a "CREATE TRIGGER" statement gives its trigger.
     static QString triggerName(const QString& statement);
 

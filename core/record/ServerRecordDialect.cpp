@@ -167,6 +167,7 @@ void ServerRecordDialect::checkOrCreate(QSqlDatabase& db, const Failed& damaged)
 }
 
 QStringList ServerRecordDialect::missingTriggers(QSqlDatabase& db, const QStringList& statements,
+                                                 const QStringList& known,
                                                  const Failed& damaged) const {
     // A trigger is as it was made when it is the record's, fires in every session ("O": not
     // only on a replica, nor disabled), has no condition and no list of columns, is of the
@@ -196,18 +197,18 @@ QStringList ServerRecordDialect::missingTriggers(QSqlDatabase& db, const QString
              q.value(3).toString() == u"O" && q.value(4).toString() == u"record_never_changes" &&
                  q.value(5).toString() == body && q.value(6).toBool() && q.value(7).toBool()});
     QStringList missing;
-    QStringList expected;
-    for (const QString& statement : statements) {
-        expected << triggerName(statement);
-        const auto found = present.constFind(triggerName(statement));
-        if (found == present.constEnd() || !found->asMade ||
-            found->type != triggerType(statement) ||
-            !statement.contains(QStringLiteral(" ON %1 ").arg(found->table)))
+    for (const QString& statement : statements)
+        if (!present.contains(triggerName(statement)))
             missing << triggerName(statement);
-    }
-    for (auto it = present.cbegin(); it != present.cend(); ++it)
-        if (!expected.contains(it.key()))
+    QHash<QString, QString> made;
+    for (const QString& statement : known)
+        made.insert(triggerName(statement), statement);
+    for (auto it = present.cbegin(); it != present.cend(); ++it) {
+        const QString statement = made.value(it.key());
+        if (statement.isEmpty() || !it->asMade || it->type != triggerType(statement) ||
+            !statement.contains(QStringLiteral(" ON %1 ").arg(it->table)))
             missing << it.key();
+    }
     // A session of the replica role fires no ordinary trigger at all.
     QSqlQuery role =
         run(db, QStringLiteral("SELECT current_setting('session_replication_role')"), {}, damaged);
