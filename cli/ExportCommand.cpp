@@ -382,6 +382,16 @@ QString defaultStartFolder() {
 
 namespace {
 
+// Text for a terminal, as OutputText::terminalLines() makes it; a byte order mark in front
+// (a CSV's) stays.
+QByteArray terminalBytes(const QByteArray& text) {
+    const QByteArray mark("\xEF\xBB\xBF");
+    const bool marked = text.startsWith(mark);
+    return (marked ? mark : QByteArray()) +
+           OutputText::terminalLines(QString::fromUtf8(marked ? text.mid(mark.size()) : text))
+               .toUtf8();
+}
+
 // What a command works on once its arguments are checked.
 struct Context {
     const Options& o;
@@ -474,7 +484,7 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
                     throw UsageError(QStringLiteral("Непозната опция \"%1\".")
                                          .arg(writtenAs(o.arguments, option)));
             result = BackupCommand::run(name, o.positional.mid(1), o.outFile, folder, o.server);
-            result.out = OutputText::terminalLines(QString::fromUtf8(result.out)).toUtf8();
+            result.out = terminalBytes(result.out);
             return result;
         }
         const auto command = std::find_if(commands().begin(), commands().end(),
@@ -489,8 +499,7 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
         // A PDF or an XML goes out as its bytes; every other output is lines for a terminal.
         const bool fileBytes = name == QStringLiteral("pdf") || name == QStringLiteral("ubl");
         if (o.outFile.isEmpty())
-            result.out =
-                fileBytes ? bytes : OutputText::terminalLines(QString::fromUtf8(bytes)).toUtf8();
+            result.out = fileBytes ? bytes : terminalBytes(bytes);
         else
             replaceExportedFile(o.outFile, bytes);
     } catch (const UsageError& e) {

@@ -132,7 +132,14 @@ void checkRecordMember(const QString& stagedRecord, const BackupManifest& manife
         throw AppError(
             QStringLiteral("последното звено на веригата на записа в него не е това "
                            "от описа"));
-    if (const QStringList d = SqliteSchema::read(copied).differences(expected); !d.isEmpty())
+    // A record of an earlier version lacks the triggers refusing a replacing insert until the
+    // program first writes to it.
+    QStringList d = SqliteSchema::read(copied).differences(expected);
+    d.removeIf([](const QString& line) {
+        return line.startsWith(QLatin1String("- trigger ")) &&
+               line.section(u' ', 2, 2).endsWith(QLatin1String("_never_replaced"));
+    });
+    if (!d.isEmpty())
         throw foreignSchema(member, d);
     if (countsIn(copied) != manifest.record)
         throw AppError(

@@ -116,6 +116,8 @@ private:
     qint64 insertDocument(const IssuedDocument& issued, const QString& number);
     void writeCounter(const FirmCounter& firm, const QString& number);
     AppError failed(const QString& reason) const;
+    // What the record's engine does before each write transaction.
+    void prepareWriting();
     // failed(), as the statements that read or write the record take it.
     StorageEngine::Failed recordFailure() const;
     // Reduces the stock by what an invoice sells, inside the issuing transaction; the goods'

@@ -103,7 +103,7 @@ const char* const kPaymentTables[] = {
 };
 
 // The triggers that refuse a replacing insert came after the first records of every format:
-// a record without them gets them as it is opened.
+// a record without them gets them before it is first written to (beforeWriting()).
 bool isReplaceGuard(const QString& statement) {
     return statement.startsWith(QLatin1String("CREATE TRIGGER ")) &&
            statement.section(u' ', 2, 2).endsWith(QLatin1String("_never_replaced"));
@@ -172,7 +172,6 @@ void FileRecordDialect::checkOrCreate(QSqlDatabase& db, const Failed& damaged) c
         header = readHeader(db, damaged);
     }
     check(header);
-    addReplaceGuards(db, header.format, damaged);
     checkTriggers(db, header.format, damaged);
     engine_.makeDurable(db, damaged);
     run(db, QStringLiteral("PRAGMA foreign_keys = ON"), {}, damaged);
@@ -221,6 +220,13 @@ void FileRecordDialect::addReplaceGuards(QSqlDatabase& db, int format,
     transaction.commit();
 }
 
+void FileRecordDialect::beforeWriting(QSqlDatabase& db, const Failed& damaged) const {
+    QSqlQuery v = run(db, QStringLiteral("PRAGMA user_version"), {}, damaged);
+    const int format = v.next() ? v.value(0).toInt() : DocumentRecord::kFormat;
+    v.finish();
+    addReplaceGuards(db, format, damaged);
+}
+
 void FileRecordDialect::madeNew(const QString& path) const {
     // SQLite makes a new file readable by all; the record is the firm's alone, and its journal
     // takes the file's modes.
@@ -239,7 +245,7 @@ QStringList FileRecordDialect::missingTriggers(QSqlDatabase& db, const QStringLi
         present.insert(q.value(0).toString(), q.value(1).toString());
     QStringList missing;
     for (const QString& statement : statements)
-        if (!present.contains(triggerName(statement)))
+        if (!present.contains(triggerName(statement)) && !isReplaceGuard(statement))
             missing << triggerName(statement);
     QHash<QString, QString> made;
     for (const QString& statement : known)

@@ -10,6 +10,7 @@ public:
 
     void checkOrCreate(QSqlDatabase& db, const Failed& damaged) const override;
     void madeNew(const QString& path) const override;
+    void beforeWriting(QSqlDatabase& db, const Failed& damaged) const override;
 
 protected:
     QStringList missingTriggers(QSqlDatabase& db, const QStringList& statements,

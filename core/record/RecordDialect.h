@@ -41,6 +41,10 @@ public:
     virtual void checkOrCreate(QSqlDatabase& db, const Failed& damaged) const = 0;
     // What is done to the record's file `path` when this opening made it.
     virtual void madeNew(const QString& path) const = 0;
+    // Run before each write transaction of the record on `db`: what a record made by an
+    // earlier version lacks and gets only when it is written to, so that reading it never
+    // changes it.
+    virtual void beforeWriting(QSqlDatabase& /*db*/, const Failed& /*damaged*/) const {}
 
 protected:
     const Tables& tables() const { return tables_; }

@@ -459,7 +459,7 @@ TEST_F(PaymentCommandLine, NoCommandActsOnARecordWhoseChainIsBroken) {
         {"owed"},
         {"pay", "42", "1", "--date", "2026-04-01"},
         {"unpay", "42", "232.84", "--date", "2026-04-01"},
-        {"pdf", "42"},
+        {"pdf", "42", "-o", r.start.path() + "/42.pdf"},
         {"list"},
         {"ledger", "2026-03"},
     };
