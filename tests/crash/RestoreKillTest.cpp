@@ -6,7 +6,7 @@
 #include "KillHarness.h"
 
 #include "core/exports/Backup.h"
-#include "core/exports/BackupArchive.h"
+#include "core/exports/BackupCheck.h"
 #include "core/exports/BackupRestore.h"
 #include "core/registers/SeedRegisters.h"
 #include "support/FileBytes.h"
@@ -98,7 +98,7 @@ TEST(RestoreKill, TheFolderHoldsTheOldSetOrTheNewOneWhole) {
     const QMap<QString, QString> oldFiles = setOf(oldSet);
     // The new set is what the archive holds, its registers the snapshot's copies.
     const QString unpacked = work.filePath("unpacked");
-    BackupArchive::unpack(archive, unpacked, [](const QString&) { return true; });
+    unpackCheckedBackup(archive, unpacked);
     QFile::remove(QDir(unpacked).filePath("manifest.json"));
     QMap<QString, QString> newFiles;
     for (const auto& [name, hash] : setOf(unpacked).asKeyValueRange())
