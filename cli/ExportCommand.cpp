@@ -37,6 +37,7 @@ struct Options {
     QString folder;
     QString outFile;
     bool proforma = false;
+    bool peppol = false;
     std::optional<int> firm;
     bool help = false;
     QString customer;
@@ -60,12 +61,14 @@ struct OptionWords {
     QCommandLineOption date{QStringLiteral("date"), QString(), QStringLiteral("DATE")};
     QCommandLineOption way{QStringLiteral("way"), QString(), QStringLiteral("WAY")};
     QCommandLineOption proforma{QStringLiteral("proforma")};
+    QCommandLineOption peppol{QStringLiteral("peppol")};
     QCommandLineOption firm{QStringLiteral("firm"), QString(), QStringLiteral("N")};
     QCommandLineOption server{QStringLiteral("server"), QString(), QStringLiteral("SERVER")};
     QCommandLineOption head{QStringLiteral("head"), QString(), QStringLiteral("HASH")};
 
     QList<QCommandLineOption> all() const {
-        return {help, folder, output, customer, overdue, date, way, proforma, firm, server, head};
+        return {help, folder,   output, customer, overdue, date,
+                way,  proforma, peppol, firm,     server,  head};
     }
 };
 
@@ -107,6 +110,7 @@ Options parse(const QStringList& args) {
     o.date = parser.value(words.date);
     o.way = parser.value(words.way);
     o.proforma = parser.isSet(words.proforma);
+    o.peppol = parser.isSet(words.peppol);
     o.server = parser.value(words.server);
     o.head = parser.value(words.head);
     if (parser.isSet(words.firm)) {
@@ -164,7 +168,7 @@ void checkUblArguments(const Options& o) {
     if (o.positional.size() != 2)
         throw UsageError(
             QStringLiteral("Командата ubl иска номера на документа: "
-                           "quillmar-export ubl НОМЕР [--proforma] [--firm N]"));
+                           "quillmar-export ubl НОМЕР [--peppol] [--proforma] [--firm N]"));
     const QString wanted = o.positional[1];
     static const QRegularExpression digits(QStringLiteral("^\\d{1,20}$"));
     if (!digits.match(wanted).hasMatch())
@@ -194,7 +198,8 @@ QByteArray ubl(const Options& o, const QList<IssuedDocument>& documents) {
                                         "--firm N.")
                              .arg(wanted, firms.join(QStringLiteral(", "))));
     }
-    return UblInvoiceXml(*found.first());
+    return UblInvoiceXml(*found.first(),
+                         o.peppol ? EInvoiceData::Profile::Peppol : EInvoiceData::Profile::En16931);
 }
 
 QByteArray ledger(const Options& o, const QList<IssuedDocument>& documents) {
@@ -331,8 +336,11 @@ QString helpText() {
         "Употреба:\n"
         "  quillmar-export list [--folder ПАПКА] [-o ФАЙЛ]\n"
         "      списък на издадените документи, най-новите първи (разделени с табулация)\n"
-        "  quillmar-export ubl НОМЕР [--proforma] [--firm N] [--folder ПАПКА] [-o ФАЙЛ]\n"
+        "  quillmar-export ubl НОМЕР [--peppol] [--proforma] [--firm N] [--folder ПАПКА] "
+        "[-o ФАЙЛ]\n"
         "      е-фактура (UBL 2.1, EN 16931) на издадения документ с този номер;\n"
+        "      --peppol: фактура по Peppol BIS Billing 3.0 (с електронните адреси на страните\n"
+        "      и референцията на получателя);\n"
         "      --proforma: номер от брояча на проформите; --firm N: собствената фирма N\n"
         "  quillmar-export ledger ГГГГ-ММ [--folder ПАПКА] [-o ФАЙЛ]\n"
         "      дневник на продажбите за месеца (CSV, UTF-8)\n"

@@ -144,10 +144,11 @@ void fillStartFolder(const QString& startDirectory, int goods) {
     {
         Connection customer(db.filePath(QStringLiteral("customer.db")));
         customer.run(
-            QStringLiteral("INSERT INTO customer VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            QStringLiteral("INSERT INTO customer VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {u"Строителна къща Орел ООД"_qs, u"Orel Building House Ltd"_qs, u"987654321"_qs,
              u"BG987654321"_qs, u"Пловдив 4000, бул. Марица 15"_qs,
-             u"Plovdiv 4000, 15 Maritsa Blvd."_qs, u"Мария Георгиева"_qs, u"Maria Georgieva"_qs});
+             u"Plovdiv 4000, 15 Maritsa Blvd."_qs, u"Мария Георгиева"_qs, u"Maria Georgieva"_qs,
+             u"BG"_qs, QString(), QString(), QString()});
     }
     addGoods(startDirectory, goods);
 }

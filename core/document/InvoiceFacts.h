@@ -31,6 +31,8 @@ struct InvoiceFacts {
 
     InvoiceParty seller;
     InvoiceParty buyer;
+    // The reference the buyer asks its invoices to quote, taken from its register record.
+    QString buyerReference;
     BankAccount bank;
     PaymentWay payment;
 

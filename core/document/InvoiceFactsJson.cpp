@@ -1,6 +1,7 @@
 #include "core/document/InvoiceFactsJson.h"
 
 #include "core/document/DocumentJson.h"
+#include "core/registers/RegisterUpgrade.h"
 
 #include <QJsonArray>
 #include <array>
@@ -40,12 +41,21 @@ std::optional<Amount> amountOf(const QJsonValue& value) {
 // The parties' texts, by the names of their members.
 using PartyText = QString InvoiceParty::*;
 const std::pair<const char*, PartyText> kPartyTexts[] = {
-    {"name", &InvoiceParty::name},           {"nameEn", &InvoiceParty::nameEn},
-    {"address", &InvoiceParty::address},     {"addressEn", &InvoiceParty::addressEn},
-    {"person", &InvoiceParty::person},       {"personEn", &InvoiceParty::personEn},
-    {"vatNumber", &InvoiceParty::vatNumber}, {"id", &InvoiceParty::id},
-    {"place", &InvoiceParty::place},         {"placeEn", &InvoiceParty::placeEn},
-    {"signature", &InvoiceParty::signature}, {"signatureEn", &InvoiceParty::signatureEn},
+    {"name", &InvoiceParty::name},
+    {"nameEn", &InvoiceParty::nameEn},
+    {"address", &InvoiceParty::address},
+    {"addressEn", &InvoiceParty::addressEn},
+    {"person", &InvoiceParty::person},
+    {"personEn", &InvoiceParty::personEn},
+    {"vatNumber", &InvoiceParty::vatNumber},
+    {"id", &InvoiceParty::id},
+    {"place", &InvoiceParty::place},
+    {"placeEn", &InvoiceParty::placeEn},
+    {"signature", &InvoiceParty::signature},
+    {"signatureEn", &InvoiceParty::signatureEn},
+    {"country", &InvoiceParty::country},
+    {"email", &InvoiceParty::email},
+    {"electronicAddress", &InvoiceParty::electronicAddress},
 };
 
 QJsonObject partyObject(const InvoiceParty& party) {
@@ -59,6 +69,10 @@ InvoiceParty partyOf(const QJsonObject& o) {
     InvoiceParty party;
     for (const auto& [name, member] : kPartyTexts)
         party.*member = o.value(QLatin1String(name)).toString();
+    // A document recorded before the registers kept a country is placed as its register records
+    // were when they got one.
+    if (!o.contains(QStringLiteral("country")))
+        party.country = RegisterUpgrade::earlierCountry(party.vatNumber);
     return party;
 }
 
@@ -115,6 +129,7 @@ QJsonObject write(const InvoiceFacts& f) {
     o.insert(QStringLiteral("citedDate"), dateText(f.citedDate));
     o.insert(QStringLiteral("seller"), partyObject(f.seller));
     o.insert(QStringLiteral("buyer"), partyObject(f.buyer));
+    o.insert(QStringLiteral("buyerReference"), f.buyerReference);
     o.insert(QStringLiteral("bank"), QJsonObject{{QStringLiteral("bank"), f.bank.bank},
                                                  {QStringLiteral("iban"), f.bank.iban},
                                                  {QStringLiteral("bic"), f.bank.bic}});
@@ -158,6 +173,7 @@ InvoiceFacts read(const QJsonObject& o) {
     f.citedDate = dateOf(o.value(QStringLiteral("citedDate")));
     f.seller = partyOf(o.value(QStringLiteral("seller")).toObject());
     f.buyer = partyOf(o.value(QStringLiteral("buyer")).toObject());
+    f.buyerReference = o.value(QStringLiteral("buyerReference")).toString();
     const QJsonObject bank = o.value(QStringLiteral("bank")).toObject();
     f.bank = {bank.value(QStringLiteral("bank")).toString(),
               bank.value(QStringLiteral("iban")).toString(),

@@ -18,6 +18,10 @@ struct InvoiceParty {
     QString placeEn;
     QString signature;  // who signs for the party: the recipient or the issuer
     QString signatureEn;
+    // Not printed: taken from the register record for the e-invoice and the mail.
+    QString country;            // ISO 3166-1 alpha-2, as the register holds it: "BG", "DE"
+    QString email;              // where documents are mailed to
+    QString electronicAddress;  // where e-invoices go: "scheme:identifier"; empty for none
 
     friend bool operator==(const InvoiceParty&, const InvoiceParty&) = default;
 };

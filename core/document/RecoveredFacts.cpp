@@ -1,6 +1,7 @@
 #include "core/document/RecoveredFacts.h"
 
 #include "core/document/Document.h"
+#include "core/registers/RegisterUpgrade.h"
 
 InvoiceFacts RecoveredFacts(const Document& page) {
     using F = DocumentField;
@@ -26,5 +27,7 @@ InvoiceFacts RecoveredFacts(const Document& page) {
     facts.homeCurrency = page.homeMark;
     facts.foreignCurrency = page.foreignMark;
     facts.exchangeRate = page.exchangeRate;
+    facts.seller.country = RegisterUpgrade::earlierCountry(facts.seller.vatNumber);
+    facts.buyer.country = RegisterUpgrade::earlierCountry(facts.buyer.vatNumber);
     return facts;
 }

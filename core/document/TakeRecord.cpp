@@ -62,6 +62,13 @@ void writeFields(const RegisterTable& table, InvoiceRun& run, const FieldMap& fi
         run.setField(field, table.text(QString::fromUtf16(name)));
 }
 
+// The party's fields that the page does not print: its country and where documents reach it.
+void takeAddresses(const RegisterTable& table, InvoiceParty& party) {
+    party.country = table.text(QStringLiteral("Държава")).trimmed().toUpper();
+    party.email = table.text(QStringLiteral("Имейл")).trimmed();
+    party.electronicAddress = table.text(QStringLiteral("Електронен адрес")).trimmed();
+}
+
 // A text set into the entry line goes through the rule that follows every change of it, as
 // typing would.
 void setEntryText(QString& target, const QString& text, EntryRules::Field rule, Dialogs& dialogs) {
@@ -77,6 +84,9 @@ namespace TakeSteps {
 
 void takeCustomer(const RegisterTable& customers, InvoiceRun& run) {
     writeFields(customers, run, kCustomerFields);
+    InvoiceFacts& facts = run.documentToEdit().facts;
+    takeAddresses(customers, facts.buyer);
+    facts.buyerReference = customers.text(QStringLiteral("Референция")).trimmed();
 }
 
 void takeBankDetails(const RegisterTable& banks, InvoiceRun& run) {
@@ -88,6 +98,7 @@ void takeOwnFirm(const RegisterTable& firms, InvoiceRun& run) {
     run.setLogo(firms.picture(QStringLiteral("Лого")));
     run.firmRecNo = firms.recNo();
     writeFields(firms, run, kFirmFields);
+    takeAddresses(firms, run.documentToEdit().facts.seller);
 }
 
 namespace {

@@ -7,9 +7,9 @@ VatGround VatGround::named(const QString& text) {
     const QString item = text.trimmed();
     if (item.isEmpty() || item.count(u'.') == item.size())
         return ground;
-    // A ground the table does not hold names an exemption of the law.
+    // A ground the table does not hold has no category: nothing tells what the supply is.
     const VatGroundEntry* known = VatGrounds::find(item);
-    ground.category = known ? known->category : QStringLiteral("E");
+    ground.category = known ? known->category : QString();
     ground.legalText = item;
     return ground;
 }

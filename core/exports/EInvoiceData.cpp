@@ -2,14 +2,12 @@
 
 #include "core/document/Document.h"
 #include "core/document/DocumentNumber.h"
-#include "core/exports/UnitCode.h"
+#include "core/exports/EInvoiceLines.h"
 #include "core/exports/VatIdentifier.h"
-#include "core/invoice/DecimalText.h"
 #include "core/platform/AppError.h"
 #include "core/record/IssuedDocument.h"
 
 #include <QLocale>
-#include <algorithm>
 
 namespace {
 
@@ -40,46 +38,34 @@ QString vatNumberOf(const QString& typed, const QString& number, const PartySour
     return *vat;
 }
 
-EInvoiceData::Party party(const QString& name, const QString& street, const QString& street2,
-                          const QString& vat, const QString& id) {
+bool isCountryCode(const QString& code) {
+    return code.size() == 2 && code[0] >= u'A' && code[0] <= u'Z' && code[1] >= u'A' &&
+           code[1] <= u'Z' && QLocale::codeToTerritory(code) != QLocale::AnyTerritory;
+}
+
+EInvoiceData::Party party(const InvoiceParty& from, const QString& name, const QString& street,
+                          const QString& street2, const QString& vat, const QString& id,
+                          const PartySource& source, const QString& number) {
     EInvoiceData::Party p;
     p.name = name;
     p.street = street;
     p.street2 = street2;
     p.vatNumber = vat;
     p.companyId = id;
-    // Without a VAT number the party is taken to be in Bulgaria, where the program's firms are.
-    p.country = vat.isEmpty() ? QStringLiteral("BG") : VatIdentifier::country(vat);
+    p.email = from.email.trimmed();
+    // The country is the register's: a VAT number names where the party is registered, not
+    // always where it is, and a party without one is nowhere in particular.
+    p.country = from.country.trimmed().toUpper();
+    if (!isCountryCode(p.country))
+        throw AppError(QStringLiteral("В документ № %1 не е посочена държавата на %2 (\"%3\" не е "
+                                      "двубуквен код по ISO 3166, като BG, DE, US): попълнете "
+                                      "полето \"Държава\" на %2 и вземете записа отново.")
+                           .arg(number, source.record, from.country.trimmed()));
     return p;
 }
 
 Amount negated(Amount a) {
     return Amount() - a;
-}
-
-bool isZeroDecimal(const QString& plain) {
-    return std::all_of(plain.begin(), plain.end(),
-                       [](QChar c) { return c == u'0' || c == u'.' || c == u'-'; });
-}
-
-// A decimal cell as the page prints it, in the plain form of the standard ("+2,50" is "2.50"),
-// or AppError naming the row and the text.
-QString cellDecimal(const QString& text, int row, const QString& number) {
-    DecimalText parts;
-    if (!DecimalText::split(QString(text).replace(u',', u'.'), parts))
-        throw AppError(QStringLiteral("Ред %1 на документ № %2: \"%3\" не е число.")
-                           .arg(row)
-                           .arg(number, text));
-    QString plain = parts.whole.isEmpty() ? QStringLiteral("0") : parts.whole;
-    if (!parts.fraction.isEmpty())
-        plain += u'.' + parts.fraction;
-    return parts.negative && !isZeroDecimal(plain) ? u'-' + plain : plain;
-}
-
-QString negatedDecimal(const QString& plain) {
-    if (plain.startsWith(u'-'))
-        return plain.mid(1);
-    return isZeroDecimal(plain) ? plain : u'-' + plain;
 }
 
 // A total of the column the e-invoice carries, or AppError when the document, recovered from an
@@ -90,38 +76,6 @@ Amount total(const InvoiceFacts& f, Amount InvoiceTotals::*member, DocumentField
         throw AppError(QStringLiteral("Сумата \"%1\" в документ № %2 не е число.")
                            .arg(f.unreadableTotal->trimmed(), number));
     return f.totals.*member;
-}
-
-// The articles with a value in the column the e-invoice carries; an article without one (its
-// computation failed) carries nothing.
-QList<EInvoiceData::Line> readLines(const InvoiceFacts& f, bool fromEuroColumn,
-                                    const QString& number) {
-    QList<EInvoiceData::Line> lines;
-    for (const InvoiceArticle& a : f.articles) {
-        const std::optional<Amount>& amount = fromEuroColumn ? a.valueForeign : a.value;
-        if (!a.unreadable.isEmpty())
-            throw AppError(QStringLiteral("Ред %1 на документ № %2: \"%3\" не е число.")
-                               .arg(a.row)
-                               .arg(number, a.unreadable));
-        if (!amount)
-            continue;
-        EInvoiceData::Line line;
-        line.id = a.number;
-        line.name = a.description.trimmed();
-        if (line.name.isEmpty())
-            line.name = QStringLiteral("Артикул %1").arg(line.id);
-        line.unitCode = UnitCode(a.measure);
-        line.quantity = cellDecimal(a.quantity, a.row, number);
-        line.price = cellDecimal(fromEuroColumn ? a.unitPriceForeign : a.unitPrice, a.row, number);
-        line.amount = *amount;
-        // A price is never negative in an e-invoice: the sign moves to the quantity.
-        if (line.price.startsWith(u'-')) {
-            line.price = negatedDecimal(line.price);
-            line.quantity = negatedDecimal(line.quantity);
-        }
-        lines << line;
-    }
-    return lines;
 }
 
 EInvoiceData::Type typeOf(IssuedDocument::Kind kind) {
@@ -146,6 +100,48 @@ void readCitation(const InvoiceFacts& f, EInvoiceData& data) {
     if (DocumentNumber::isWholeNumber(f.citedNumber))
         f.citedNumber.toULongLong(&fits);
     data.citedNumber = fits ? DocumentNumber::normalised(f.citedNumber) : f.citedNumber;
+}
+
+// A leva document with a second currency other than the euro, converted to euro at the fixed
+// rate: the note gives the leva and the second currency's totals as the page printed them.
+QString convertedNote(const InvoiceFacts& f, const QString& foreign) {
+    const InvoiceTotals& t = f.totals;
+    const QString figures = QStringLiteral("данъчна основа %1, ДДС %2, сума за плащане %3");
+    QString note =
+        QStringLiteral(
+            "Документът е издаден в лева; сумите в евро са превърнати по "
+            "фиксирания курс 1 EUR = 1.95583 BGN. Суми в BGN: ") +
+        figures.arg(t.netHome.textCents(), t.vatHome.textCents(), t.payableHome.textCents());
+    if (!foreign.isEmpty() && !f.unreadableTotal)
+        note += QStringLiteral(". Суми в %1 (1 %1 = %2 BGN): ")
+                    .arg(foreign, QLocale::c().toString(f.exchangeRate, 'g', 15)) +
+                figures.arg(t.netForeign.textCents(), t.vatForeign.textCents(),
+                            t.payableForeign.textCents());
+    return note;
+}
+
+// Where a party receives a Peppol invoice: the address typed in its record, else its Bulgarian
+// VAT number; AppError naming the record's field when it has none.
+ElectronicAddress endpointOf(const InvoiceParty& from, const EInvoiceData::Party& p,
+                             const PartySource& source, const QString& number) {
+    const QString typed = from.electronicAddress.trimmed();
+    if (!typed.isEmpty()) {
+        if (const std::optional<ElectronicAddress> address = ElectronicAddress::parse(typed))
+            return *address;
+        throw AppError(QStringLiteral("В документ № %1 електронният адрес \"%2\" на %3 не е във "
+                                      "вида \"схема:идентификатор\" (например "
+                                      "\"9926:BG123456789\", \"0088:5790000435951\"), по схема "
+                                      "от списъка на мрежата: поправете полето \"Електронен "
+                                      "адрес\".")
+                           .arg(number, typed, source.record));
+    }
+    if (const std::optional<ElectronicAddress> address = ElectronicAddress::implied(p.vatNumber))
+        return *address;
+    throw AppError(QStringLiteral("Документ № %1 не може да бъде фактура по Peppol: %2 няма "
+                                  "електронен адрес в мрежата (български ИН по ЗДДС или адрес "
+                                  "по друга схема; имейл мрежата не приема). Попълнете полето "
+                                  "\"Електронен адрес\" на %2 и вземете записа отново.")
+                       .arg(number, source.record));
 }
 
 // The currency column the e-invoice does not carry, in words a reader of the e-invoice finds
@@ -176,13 +172,14 @@ QString otherColumnNote(const InvoiceFacts& f, const QString& home, const QStrin
 void readPayment(const InvoiceFacts& f, EInvoiceData& data) {
     data.paymentTerms = f.payment.text;
     data.paymentMeansCode = PaymentMeansCode(f.payment.kind);
-    const QString iban = QString(f.bank.iban).remove(u' ');
+    // An account number is written in capitals without spaces, however it was typed.
+    const QString iban = f.bank.iban.simplified().remove(u' ').toUpper();
     const bool transfer = data.paymentMeansCode == QStringLiteral("30");
     // The account goes with a transfer, or with a way the page does not name; paid in cash or
     // by card, the bank details printed below are no means of this payment.
     if (!iban.isEmpty() && (transfer || data.paymentMeansCode.isEmpty())) {
         data.iban = iban;
-        data.bic = QString(f.bank.bic).remove(u' ');
+        data.bic = f.bank.bic.simplified().remove(u' ').toUpper();
     }
     // A transfer names the account it goes to; a page without one leaves its way in the terms.
     if (transfer && data.iban.isEmpty())
@@ -228,6 +225,12 @@ void check(const EInvoiceData& data) {
                            .arg(n, data.net.textCents(), data.vatAmount.textCents(),
                                 data.payable.textCents()));
 
+    if (data.vat.groundUnknown)
+        throw AppError(QStringLiteral("Документ № %1 е без ДДС по основание \"%2\", което не е "
+                                      "нито едно от основанията в списъка: не е ясно дали "
+                                      "доставката е освободена, вътреобщностна, износ или с "
+                                      "обратно начисляване, и е-фактура не може да го каже.")
+                           .arg(n, data.vat.reasonText));
     using K = VatCategory::Kind;
     const K kind = data.vat.kind;
     if (kind == K::Standard) {
@@ -270,6 +273,23 @@ void check(const EInvoiceData& data) {
     if (!data.payable.isNegative() && data.payable != Amount() && !data.dueDate.isValid() &&
         data.paymentTerms.isEmpty())
         throw AppError(QStringLiteral("В документ № %1 липсват дата и начин на плащане.").arg(n));
+    if (data.profile == EInvoiceData::Profile::Peppol) {
+        if (data.type == EInvoiceData::Type::Proforma)
+            throw AppError(QStringLiteral("Документ № %1 е проформа: по Peppol се изпращат "
+                                          "фактури и известия, не проформи.")
+                               .arg(n));
+        if (data.buyerReference.isEmpty())
+            throw AppError(QStringLiteral("Документ № %1 не може да бъде фактура по Peppol: липсва "
+                                          "референцията на получателя. Попълнете полето "
+                                          "\"Референция\" на получателя \"%2\" в регистъра на "
+                                          "клиентите и вземете клиента отново.")
+                               .arg(n, data.buyer.name));
+        if (data.paymentMeansCode == QStringLiteral("49"))
+            throw AppError(QStringLiteral("Документ № %1 не може да бъде фактура по Peppol: "
+                                          "плащането с директен дебит изисква номер на "
+                                          "мандата, а документът няма такъв.")
+                               .arg(n));
+    }
 }
 
 }  // namespace
@@ -307,9 +327,11 @@ VatCategory VatCategoryOf(const InvoiceFacts& facts) {
     return VatCategory::of(facts.vatRate.text(), facts.ground.legalText);
 }
 
-EInvoiceData EInvoiceData::read(const IssuedDocument& issued) {
+EInvoiceData EInvoiceData::read(const IssuedDocument& issued, Profile profile) {
     const InvoiceFacts& f = issued.document.facts;
     EInvoiceData data;
+    data.profile = profile;
+    data.buyerReference = f.buyerReference.trimmed();
     data.type = typeOf(issued.kind);
     data.number = issued.number.isEmpty() ? f.number : issued.number;
     const QString& n = data.number;
@@ -324,15 +346,14 @@ EInvoiceData EInvoiceData::read(const IssuedDocument& issued) {
         IsoCurrency(issued.foreignCurrency.isEmpty() ? f.foreignCurrency : issued.foreignCurrency);
     // The lev left the currency lists when the euro replaced it: a leva document is exported in
     // the euro amounts printed beside its leva ones.
-    const bool fromEuroColumn = home == QStringLiteral("BGN");
-    if (fromEuroColumn && foreign != QStringLiteral("EUR"))
-        throw AppError(QStringLiteral("Документ № %1 е в лева, а втората му валута е %2, не "
-                                      "евро. Левът вече не е валута на е-фактурите, а суми в "
-                                      "евро на документа няма: е-фактура не може да бъде "
-                                      "съставена.")
-                           .arg(n, foreign.isEmpty() ? QStringLiteral("няма") : foreign));
-    data.currency = fromEuroColumn ? QStringLiteral("EUR") : home;
-    data.note = otherColumnNote(f, home, foreign, fromEuroColumn);
+    const bool leva = home == QStringLiteral("BGN");
+    // A leva document with another second currency has no euro column: its leva amounts are
+    // converted at the fixed rate.
+    const bool fromEuroColumn = leva && foreign == QStringLiteral("EUR");
+    const bool convertedFromLeva = leva && !fromEuroColumn;
+    data.currency = leva ? QStringLiteral("EUR") : home;
+    data.note = convertedFromLeva ? convertedNote(f, foreign)
+                                  : otherColumnNote(f, home, foreign, fromEuroColumn);
     if (data.type == Type::CreditNote || data.type == Type::DebitNote)
         readCitation(f, data);
 
@@ -348,29 +369,50 @@ EInvoiceData EInvoiceData::read(const IssuedDocument& issued) {
         QStringLiteral("получателя \"%1\" в регистъра на клиентите").arg(buyerName),
         QStringLiteral("ИН по ЗДДС")};
     // The own firm's name and address go over two lines of the page.
-    data.seller =
-        party(joined(f.seller.name, f.seller.nameEn), f.seller.address, f.seller.addressEn,
-              notSubject ? QString() : vatNumberOf(f.seller.vatNumber, n, ownFirm), f.seller.id);
-    data.buyer =
-        party(buyerName, f.buyer.address, QString(),
-              notSubject ? QString() : vatNumberOf(f.buyer.vatNumber, n, customer), f.buyer.id);
+    data.seller = party(f.seller, joined(f.seller.name, f.seller.nameEn), f.seller.address,
+                        f.seller.addressEn,
+                        notSubject ? QString() : vatNumberOf(f.seller.vatNumber, n, ownFirm),
+                        f.seller.id, ownFirm, n);
+    data.buyer = party(f.buyer, buyerName, f.buyer.address, QString(),
+                       notSubject ? QString() : vatNumberOf(f.buyer.vatNumber, n, customer),
+                       f.buyer.id, customer, n);
+    if (profile == Profile::Peppol) {
+        data.seller.endpoint = endpointOf(f.seller, data.seller, ownFirm, n);
+        data.buyer.endpoint = endpointOf(f.buyer, data.buyer, customer, n);
+    }
     if (notSubject && data.seller.companyId.isEmpty())
         throw AppError(QStringLiteral("Документ № %1 е по чл. 113, ал. 9: доставчикът няма ИН по "
                                       "ЗДДС и се посочва с идентификационния си номер, а полето "
                                       "\"ИН\" на %2 е празно.")
                            .arg(n, ownFirm.record));
 
-    data.lines = readLines(f, fromEuroColumn, n);
-    data.net = fromEuroColumn ? total(f, &InvoiceTotals::netForeign, F::NetForeign, n)
-                              : total(f, &InvoiceTotals::netHome, F::NetHome, n);
-    data.vatAmount = fromEuroColumn ? total(f, &InvoiceTotals::vatForeign, F::VatForeign, n)
-                                    : total(f, &InvoiceTotals::vatHome, F::VatHome, n);
-    data.payable = fromEuroColumn ? total(f, &InvoiceTotals::payableForeign, F::PayableForeign, n)
-                                  : total(f, &InvoiceTotals::payableHome, F::PayableHome, n);
+    using EInvoiceLines::Source;
+    const EInvoiceLines::Columns columns{convertedFromLeva ? Source::HomeConvertedToEuro
+                                         : fromEuroColumn  ? Source::Foreign
+                                                           : Source::Home,
+                                         data.currency, home, foreign};
+    data.lines = EInvoiceLines::read(f, columns, n);
+    if (convertedFromLeva) {
+        // The lines are converted one by one and the totals are theirs: the base is the sum of
+        // the lines, the VAT the leva VAT converted.
+        for (const Line& line : data.lines)
+            data.net += line.amount;
+        data.vatAmount =
+            EInvoiceLines::euroOfLeva(total(f, &InvoiceTotals::vatHome, F::VatHome, n));
+        data.payable = data.net + data.vatAmount;
+    } else {
+        data.net = fromEuroColumn ? total(f, &InvoiceTotals::netForeign, F::NetForeign, n)
+                                  : total(f, &InvoiceTotals::netHome, F::NetHome, n);
+        data.vatAmount = fromEuroColumn ? total(f, &InvoiceTotals::vatForeign, F::VatForeign, n)
+                                        : total(f, &InvoiceTotals::vatHome, F::VatHome, n);
+        data.payable = fromEuroColumn
+                           ? total(f, &InvoiceTotals::payableForeign, F::PayableForeign, n)
+                           : total(f, &InvoiceTotals::payableHome, F::PayableHome, n);
+    }
     // A credit note states the credit: a page that wrote it as negative amounts says the same.
     if (data.type == Type::CreditNote && data.payable.isNegative()) {
         for (Line& line : data.lines) {
-            line.quantity = negatedDecimal(line.quantity);
+            line.quantity = EInvoiceLines::negatedDecimal(line.quantity);
             line.amount = negated(line.amount);
         }
         data.net = negated(data.net);

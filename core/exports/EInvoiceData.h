@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/document/InvoiceFacts.h"
+#include "core/exports/ElectronicAddress.h"
 #include "core/exports/VatCategory.h"
 #include "core/invoice/Amount.h"
 
@@ -14,7 +15,9 @@ struct IssuedDocument;
 // dates, the lines and the totals as they were printed. Reading refuses (AppError) a document that
 // no conformant e-invoice could carry: no article, a missing name, totals that do not add up, a
 // note that cites no invoice, a VAT number that the VAT category requires and the page lacks or
-// that is not well formed, a leva document whose second currency is not the euro.
+// that is not well formed, a party without a country, a ground that names no supply of the table
+// of grounds, a leva document whose second currency is not the euro; for Peppol, a party
+// without an electronic address and a document without a buyer reference.
 //
 // The lev is no longer a currency of e-invoices: a leva document (issued before 2026) is read in
 // euro from the euro column printed on it, its lines, VAT and totals as printed there, and its
@@ -27,6 +30,8 @@ struct EInvoiceData {
         QString country;    // ISO 3166-1 alpha-2
         QString vatNumber;  // with its country prefix: "BG123456789"
         QString companyId;  // the identification number (ЕИК)
+        QString email;
+        std::optional<ElectronicAddress> endpoint;  // a Peppol invoice's only
     };
     struct Line {
         QString id;
@@ -37,10 +42,18 @@ struct EInvoiceData {
         QString quantity;
         QString price;
         Amount amount;
+        // The line's figures in the page's other currency column, and its printed price where
+        // the e-invoice carries another one.
+        QString note;
     };
+
+    // EN 16931 alone, or Peppol BIS Billing 3.0: the standard with the network's rules (an
+    // electronic address for both parties, a buyer reference).
+    enum class Profile { En16931, Peppol };
 
     enum class Type { Invoice = 380, DebitNote = 383, CreditNote = 381, Proforma = 325 };
 
+    Profile profile = Profile::En16931;
     Type type = Type::Invoice;
     QString number;
     QDate issueDate;
@@ -53,6 +66,7 @@ struct EInvoiceData {
     QDate deliveryDate;
     QString deliveryCountry;
 
+    QString buyerReference;
     QString citedNumber;  // the invoice a credit or debit note corrects
     QDate citedDate;
 
@@ -74,7 +88,7 @@ struct EInvoiceData {
 
     bool isCreditNote() const { return type == Type::CreditNote; }
 
-    static EInvoiceData read(const IssuedDocument& issued);
+    static EInvoiceData read(const IssuedDocument& issued, Profile profile = Profile::En16931);
 };
 
 // The ISO 4217 code of a currency mark of the page: the lev's old mark "BGL" is "BGN".

@@ -61,7 +61,12 @@ public:
         x_.writeStartElement(root,
                              credit ? QStringLiteral("CreditNote") : QStringLiteral("Invoice"));
 
-        basic("CustomizationID", QStringLiteral("urn:cen.eu:en16931:2017"));
+        const bool peppol = d_.profile == EInvoiceData::Profile::Peppol;
+        basic("CustomizationID", peppol ? QStringLiteral("urn:cen.eu:en16931:2017#compliant#"
+                                                         "urn:fdc:peppol.eu:2017:poacc:billing:3.0")
+                                        : QStringLiteral("urn:cen.eu:en16931:2017"));
+        if (peppol)
+            basic("ProfileID", QStringLiteral("urn:fdc:peppol.eu:2017:poacc:billing:01:1.0"));
         basic("ID", d_.number);
         basic("IssueDate", isoDate(d_.issueDate));
         if (credit) {
@@ -80,6 +85,8 @@ public:
                 basic("TaxPointDate", isoDate(d_.taxPointDate));
         }
         basic("DocumentCurrencyCode", d_.currency);
+        if (!d_.buyerReference.isEmpty())
+            basic("BuyerReference", d_.buyerReference);
         billingReference();
         partyBlock("AccountingSupplierParty", d_.seller);
         partyBlock("AccountingCustomerParty", d_.buyer);
@@ -143,6 +150,12 @@ private:
     void partyBlock(const char* role, const EInvoiceData::Party& p) {
         x_.writeStartElement(kCac, QLatin1String(role));
         x_.writeStartElement(kCac, QStringLiteral("Party"));
+        if (p.endpoint) {
+            x_.writeStartElement(kCbc, QStringLiteral("EndpointID"));
+            x_.writeAttribute(QStringLiteral("schemeID"), p.endpoint->scheme);
+            x_.writeCharacters(XmlText(p.endpoint->identifier));
+            x_.writeEndElement();
+        }
 
         x_.writeStartElement(kCac, QStringLiteral("PostalAddress"));
         if (!p.street.isEmpty())
@@ -166,6 +179,12 @@ private:
         if (!p.companyId.isEmpty())
             basic("CompanyID", p.companyId);
         x_.writeEndElement();
+
+        if (!p.email.isEmpty()) {
+            x_.writeStartElement(kCac, QStringLiteral("Contact"));
+            basic("ElectronicMail", p.email);
+            x_.writeEndElement();
+        }
 
         x_.writeEndElement();
         x_.writeEndElement();
@@ -237,6 +256,8 @@ private:
         x_.writeStartElement(
             kCac, credit ? QStringLiteral("CreditNoteLine") : QStringLiteral("InvoiceLine"));
         basic("ID", line.id);
+        if (!line.note.isEmpty())
+            basic("Note", line.note);
         x_.writeStartElement(
             kCbc, credit ? QStringLiteral("CreditedQuantity") : QStringLiteral("InvoicedQuantity"));
         x_.writeAttribute(QStringLiteral("unitCode"), XmlText(line.unitCode));
@@ -265,8 +286,8 @@ private:
 
 }  // namespace
 
-QByteArray UblInvoiceXml(const IssuedDocument& issued) {
-    const EInvoiceData data = EInvoiceData::read(issued);
+QByteArray UblInvoiceXml(const IssuedDocument& issued, EInvoiceData::Profile profile) {
+    const EInvoiceData data = EInvoiceData::read(issued, profile);
     QByteArray out;
     UblWriter(data, out).write();
     return out;

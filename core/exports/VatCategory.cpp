@@ -73,6 +73,7 @@ VatCategory VatCategory::of(const QString& vatRateText, const QString& ground) {
         category.reasonCode = QStringLiteral("VATEX-EU-G");
     } else {
         category.kind = Kind::Exempt;
+        category.groundUnknown = named.isUnknown();
     }
     return category;
 }

@@ -5,11 +5,31 @@
 
 namespace {
 
-// What a text names, whitespace and the word "от" aside.
-QString citationKey(const QString& text) {
-    QStringList words = text.simplified().split(u' ');
-    words.removeAll(QStringLiteral("от"));
-    return words.join(u' ');
+// The words and numbers of a citation, lower case, without punctuation, the word "от" and the
+// name of the VAT act: "чл.53, ал.1 ЗДДС" and "чл. 53, ал. 1 от ЗДДС (ВОД)" both begin with
+// "чл 53 ал 1". Other acts keep their names ("ППЗДДС", "Директива").
+QStringList citationWords(const QString& text) {
+    QStringList words;
+    QString word;
+    const auto end = [&] {
+        if (!word.isEmpty() && word != QStringLiteral("от") && word != QStringLiteral("зддс"))
+            words << word;
+        word.clear();
+    };
+    for (const QChar c : text.toLower()) {
+        // A number and its letter ("28с", "163а") make one word, as "чл.28" makes two.
+        if (c.isLetter() && !word.isEmpty() && word.back().isDigit())
+            word += c;
+        else if (c.isLetterOrNumber() && (word.isEmpty() || word.back().isDigit() == c.isDigit()))
+            word += c;
+        else if (c.isLetterOrNumber()) {
+            end();
+            word += c;
+        } else
+            end();
+    }
+    end();
+    return words;
 }
 
 const QString kReverseCharge = QStringLiteral("AE");
@@ -204,11 +224,23 @@ std::span<const VatGroundEntry> all() {
 }
 
 const VatGroundEntry* find(const QString& text) {
-    const QString key = citationKey(text);
-    for (const VatGroundEntry& ground : kGrounds)
-        if (citationKey(ground.citation) == key)
-            return &ground;
-    return nullptr;
+    // A ground is named by its citation followed by anything that is not a further number of
+    // the same provision: "чл. 53, ал. 1 от ЗДДС - вътреобщностна доставка" names чл. 53, ал. 1,
+    // "чл. 53, ал. 2" does not.
+    const QStringList typed = citationWords(text);
+    const VatGroundEntry* best = nullptr;
+    qsizetype bestLength = 0;
+    for (const VatGroundEntry& ground : kGrounds) {
+        const QStringList cited = citationWords(ground.citation);
+        if (cited.size() <= bestLength || typed.size() < cited.size() ||
+            typed.mid(0, cited.size()) != cited)
+            continue;
+        if (typed.size() > cited.size() && typed[cited.size()][0].isDigit())
+            continue;
+        best = &ground;
+        bestLength = cited.size();
+    }
+    return best;
 }
 
 }  // namespace VatGrounds

@@ -5,6 +5,7 @@
 #include "core/invoice/InvoiceLine.h"
 #include "core/invoice/LineTable.h"
 #include "core/invoice/Number.h"
+#include "core/invoice/VatGrounds.h"
 #include "core/platform/AppError.h"
 
 #include <cmath>
@@ -98,6 +99,23 @@ std::optional<QString> rowsDisagreeQuestion(const Document& d) {
                "Стойностите на редовете на таблицата не дават сумата на документа "
                "(%1 / %2): клетка е променена на ръка. Да бъде ли издаден все пак?")
         .arg(d.text(F::NetHome), d.text(F::NetForeign));
+}
+
+std::optional<QString> unknownGroundQuestion(const Document& d) {
+    const InvoiceFacts& f = d.facts;
+    if (!f.ground.isUnknown() || f.vatRate != Amount())
+        return std::nullopt;
+    QStringList known;
+    for (const VatGroundEntry& ground : VatGrounds::all())
+        if (!ground.oldLaw)
+            known << ground.citation;
+    return QStringLiteral(
+               "Основанието \"%1\" не е нито едно от основанията в списъка, затова не е ясно "
+               "каква е доставката (освободена, вътреобщностна, износ, обратно начисляване): "
+               "документът ще бъде записан като освободена доставка, а е-фактура за него не "
+               "може да бъде съставена. Изберете основанието от списъка: %2. Да бъде ли "
+               "издаден все пак?")
+        .arg(f.ground.legalText, known.join(QStringLiteral("; ")));
 }
 
 }  // namespace IssueChecks

@@ -17,4 +17,9 @@ void refuseEmptyDocument(const Document& document);
 // nothing when they agree.
 std::optional<QString> rowsDisagreeQuestion(const Document& document);
 
+// The question asked before the first print of a document without VAT whose ground names none
+// of the table of grounds, listing the grounds the table knows; nothing for a ground it knows,
+// or a document that charges VAT.
+std::optional<QString> unknownGroundQuestion(const Document& document);
+
 }  // namespace IssueChecks

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 MailMessage MailMessage::of(const IssuedDocument& issued, const QStringList& attachments) {
     MailMessage m;
@@ -19,6 +20,13 @@ MailMessage MailMessage::of(const IssuedDocument& issued, const QStringList& att
                  "Hello,\n\nplease find attached document No %2.\n\nKind regards\n")
                  .arg(IssuedDocumentList::kindText(issued.kind).toLower(), issued.number);
     m.attachments = attachments;
+    // Only a plain address is handed over: anything else could be read as an option or carry
+    // further headers into the message; the person then types the recipient.
+    static const QRegularExpression mailbox(
+        QStringLiteral("^[A-Za-z0-9._%+'][A-Za-z0-9._%+'-]*@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
+    const QString to = issued.document.facts.buyer.email.trimmed();
+    if (mailbox.match(to).hasMatch())
+        m.to = to;
     return m;
 }
 
@@ -27,6 +35,8 @@ QStringList MailMessage::arguments() const {
                      QStringLiteral("--body"), body};
     for (const QString& file : attachments)
         args << QStringLiteral("--attach") << file;
+    if (!to.isEmpty())
+        args << to;
     return args;
 }
 

@@ -8,8 +8,10 @@
 
 // A new message that carries an issued document, for the desktop's mail program: its subject
 // names the document ("Фактура № 0000000042 от 14.12.2026"), a short Bulgarian and English
-// body, and the files attached. The arguments are a list, never one command line.
+// body, and the files attached, to the customer's address. The arguments are a list, never one
+// command line.
 struct MailMessage {
+    QString to;  // the customer's e-mail address from its record; empty when it has none
     QString subject;
     QString body;
     QStringList attachments;  // full paths

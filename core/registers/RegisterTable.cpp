@@ -2,6 +2,7 @@
 
 #include "core/registers/RegisterError.h"
 #include "core/registers/RegisterText.h"
+#include "core/registers/RegisterUpgrade.h"
 #include "core/registers/ScanRows.h"
 
 #include <QDir>
@@ -46,15 +47,18 @@ void RegisterTable::open(const QString& folder, const QString& fileName) {
         tableName_ = engine_->registerTable(
             db_, QString(), fileName, QDir::toNativeSeparators(QDir(folder).filePath(fileName)),
             failedText());
-        for (const StorageEngine::Column& column :
-             engine_->columns(db_, QString(), quotedTable(), failedText()))
+        QList<StorageEngine::Column> columns =
+            engine_->columns(db_, QString(), quotedTable(), failedText());
+        RegisterUpgrade::addMissingFields(db_, *engine_, fileName, quotedTable(), columns,
+                                          failedText());
+        for (const StorageEngine::Column& column : columns)
             fields_ << RegisterField::fromDeclaredType(column.name, column.declaredType);
-        QStringList columns;
+        QStringList selected;
         for (int i = 0; i < fields_.size(); ++i) {
             order_ << i;
-            columns << quotedField(i);
+            selected << quotedField(i);
         }
-        selectList_ = columns.join(QStringLiteral(", "));
+        selectList_ = selected.join(QStringLiteral(", "));
 
         reloadRowIds();
     } catch (...) {

@@ -134,6 +134,7 @@ void IssuedDocumentsWindow::createButtons() {
     };
     openButton_ = button("Open", QStringLiteral("Отвори"));
     eInvoiceButton_ = button("EInvoice", QStringLiteral("Е-фактура (XML)"));
+    peppolButton_ = button("Peppol", QStringLiteral("Peppol (XML)"));
     ledgerButton_ = button("Ledger", QStringLiteral("Дневник за месеца"));
     payButton_ = button("Pay", QStringLiteral("Плащане…"));
     mailButton_ = button("Mail", QStringLiteral("Изпрати по имейл"));
@@ -166,7 +167,7 @@ void IssuedDocumentsWindow::layOut() {
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(countLabel_, 1);
     for (QWidget* button :
-         {payButton_, mailButton_, summaryButton_, eInvoiceButton_, ledgerButton_})
+         {payButton_, mailButton_, summaryButton_, eInvoiceButton_, peppolButton_, ledgerButton_})
         bottom->addWidget(button);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -202,6 +203,7 @@ void IssuedDocumentsWindow::connectButtons() {
     };
     onChosenRow(openButton_, &IssuedDocumentsWindow::openRow);
     onChosenRow(eInvoiceButton_, &IssuedDocumentsWindow::saveEInvoice);
+    onChosenRow(peppolButton_, &IssuedDocumentsWindow::savePeppolInvoice);
     onChosenRow(payButton_, &IssuedDocumentsWindow::payRow);
     onChosenRow(mailButton_, &IssuedDocumentsWindow::mailRow);
     connect(ledgerButton_, &QToolButton::clicked, this, guarded([this] { saveLedger(); }));
@@ -379,17 +381,27 @@ void IssuedDocumentsWindow::showSummary() {
 }
 
 void IssuedDocumentsWindow::saveEInvoice(int row) {
+    saveXml(row, exports_.eInvoice, QStringLiteral("Е-фактура (XML)"),
+            QStringLiteral("e-invoice-%1.xml"));
+}
+
+void IssuedDocumentsWindow::savePeppolInvoice(int row) {
+    saveXml(row, exports_.peppolInvoice, QStringLiteral("Peppol (XML)"),
+            QStringLiteral("peppol-%1.xml"));
+}
+
+void IssuedDocumentsWindow::saveXml(int row,
+                                    const std::function<QByteArray(const IssuedDocument&)>& make,
+                                    const QString& title, const QString& fileName) {
     const qint64 id = list_->idAt(row);
     if (!id) {
         dialogs_.message(QStringLiteral("Изберете документ от списъка."));
         return;
     }
     const IssuedDocument issued = DocumentRecord(registerFolder_).load(id);
-    const QByteArray xml = exports_.eInvoice(issued);
+    const QByteArray xml = make(issued);
     const std::optional<QString> path = dialogs_.saveFile(
-        QStringLiteral("Е-фактура (XML)"),
-        QDir::home().filePath(QStringLiteral("e-invoice-%1.xml").arg(issued.number)),
-        QStringLiteral("XML (*.xml)"));
+        title, QDir::home().filePath(fileName.arg(issued.number)), QStringLiteral("XML (*.xml)"));
     if (path)
         replaceExportedFile(*path, xml);
 }

@@ -29,6 +29,8 @@ public:
     struct Exports {
         // The e-invoice of an issued document; throws AppError when it cannot be one.
         std::function<QByteArray(const IssuedDocument&)> eInvoice;
+        // Its Peppol BIS Billing 3.0 form; throws AppError naming what it lacks.
+        std::function<QByteArray(const IssuedDocument&)> peppolInvoice;
         // The sales ledger of a month of the start folder's record.
         std::function<QByteArray(int year, int month)> ledger;
     };
@@ -46,6 +48,8 @@ public:
     void openRow(int row);
     // "Е-фактура (XML)": the chosen document's e-invoice, saved where the person chooses.
     void saveEInvoice(int row);
+    // "Peppol (XML)": the chosen document as a Peppol invoice, saved where the person chooses.
+    void savePeppolInvoice(int row);
     // "Дневник за месеца": the chosen month's sales ledger, saved where the person chooses.
     void saveLedger();
     // "Плащане…": records a payment of the chosen invoice, asked through the dialogs.
@@ -66,6 +70,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Saves `make`'s XML of the chosen row's document under a name the person chooses.
+    void saveXml(int row, const std::function<QByteArray(const IssuedDocument&)>& make,
+                 const QString& title, const QString& fileName);
     void createFilters();
     void createGrid();
     void createButtons();
@@ -96,6 +103,7 @@ private:
     QTableView* documentGrid_{};
     QToolButton* openButton_{};
     QToolButton* eInvoiceButton_{};
+    QToolButton* peppolButton_{};
     QToolButton* ledgerButton_{};
     QToolButton* payButton_{};
     QToolButton* mailButton_{};

@@ -105,6 +105,10 @@ void PrintStep::run(const QString& marker, const Context& context) {
                 IssueChecks::rowsDisagreeQuestion(run_.document()))
             if (!dialogs_.question(*question))
                 return;
+        if (const std::optional<QString> question =
+                IssueChecks::unknownGroundQuestion(run_.document()))
+            if (!dialogs_.question(*question))
+                return;
     }
     page_.focusGrid();
     // White for the capture and the PDF only: the page on screen keeps its fill-in colours.

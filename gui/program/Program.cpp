@@ -134,9 +134,14 @@ void Program::showIssuedDocuments() {
     if (!issuedDocumentsWindow_)
         issuedDocumentsWindow_ = std::make_unique<IssuedDocumentsWindow>(
             run_->registerFolder(), imageFolder(), dialogs_, shell_,
-            IssuedDocumentsWindow::Exports{&UblInvoiceXml, [this](int year, int month) {
-                                               return MonthLedgerCsv(startDirectory_, year, month);
-                                           }});
+            IssuedDocumentsWindow::Exports{
+                [](const IssuedDocument& issued) { return UblInvoiceXml(issued); },
+                [](const IssuedDocument& issued) {
+                    return UblInvoiceXml(issued, EInvoiceData::Profile::Peppol);
+                },
+                [this](int year, int month) {
+                    return MonthLedgerCsv(startDirectory_, year, month);
+                }});
     issuedDocumentsWindow_->showList();
 }
 

@@ -166,29 +166,29 @@ TEST_F(BadRegisterFile, ADamagedRegisterIsReportedByNameAndLeftAsItIs) {
 // of its own. It opens, shows every field, and an edit keeps what this program does not know.
 TEST_F(BadRegisterFile, ARegisterOfANewerSchemaOpensAndKeepsWhatItDoesNotKnow) {
     sql(QStringLiteral("customer.db"),
-        {QStringLiteral("ALTER TABLE customer ADD COLUMN \"Имейл\" VARCHAR(60)"),
+        {QStringLiteral("ALTER TABLE customer ADD COLUMN \"Телефон\" VARCHAR(60)"),
          QStringLiteral("ALTER TABLE customer ADD COLUMN \"Бележки\" MEMO_TEXT"),
          QStringLiteral("CREATE TABLE customer_history (changed TEXT, what TEXT)"),
-         QStringLiteral("CREATE INDEX customer_by_mail ON customer (\"Имейл\")"),
+         QStringLiteral("CREATE INDEX customer_by_phone ON customer (\"Телефон\")"),
          QStringLiteral("PRAGMA user_version = 7"),
-         QStringLiteral("INSERT INTO customer (\"Фирма\", \"Имейл\", \"Бележки\") VALUES "
-                        "('Вега', 'vega@example.com', 'ред 1\nред 2')"),
+         QStringLiteral("INSERT INTO customer (\"Фирма\", \"Телефон\", \"Бележки\") VALUES "
+                        "('Вега', '+359 2 123 4567', 'ред 1\nред 2')"),
          QStringLiteral("INSERT INTO customer_history VALUES ('днес', 'нов клиент')")});
 
     ASSERT_TRUE(run([&] { form4->openCustomers(); }));
-    EXPECT_TRUE(form4->table().fieldNames().contains(u"Имейл"));
-    EXPECT_EQ(form4->table().text(QStringLiteral("Имейл")), u"vega@example.com");
+    EXPECT_TRUE(form4->table().fieldNames().contains(u"Телефон"));
+    EXPECT_EQ(form4->table().text(QStringLiteral("Телефон")), u"+359 2 123 4567");
     ASSERT_TRUE(run([&] {
         form4->table().setText(QStringLiteral("Адрес"), QStringLiteral("Русе"));
         form4->table().post();
     }));
     EXPECT_EQ(
         sql(QStringLiteral("customer.db"),
-            {QStringLiteral("SELECT \"Фирма\", \"Адрес\", \"Имейл\", \"Бележки\" FROM "
+            {QStringLiteral("SELECT \"Фирма\", \"Адрес\", \"Телефон\", \"Бележки\" FROM "
                             "customer"),
              QStringLiteral("SELECT * FROM customer_history"),
              QStringLiteral("PRAGMA user_version"), QStringLiteral("PRAGMA integrity_check")}),
-        (QStringList{QStringLiteral("Вега|Русе|vega@example.com|ред 1\nред 2"),
+        (QStringList{QStringLiteral("Вега|Русе|+359 2 123 4567|ред 1\nред 2"),
                      QStringLiteral("днес|нов клиент"), QStringLiteral("7"),
                      QStringLiteral("ok")}));
 }

@@ -1,4 +1,5 @@
 #include "ExampleDocuments.h"
+#include "PeppolRules.h"
 #include "UblRules.h"
 #include "XmlTree.h"
 #include "core/exports/EInvoiceData.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -26,6 +28,7 @@ struct Example {
     QString file;
     IssuedDocument issued;
     QByteArray xml;
+    bool peppol = false;
 };
 
 const QList<Example>& examples() {
@@ -34,7 +37,10 @@ const QList<Example>& examples() {
         QList<Example> list;
         for (const auto& [file, request] : ExampleDocuments::exampleRequests()) {
             const IssuedDocument issued = maker.make(request);
-            list << Example{file, issued, UblInvoiceXml(issued)};
+            list << Example{file, issued,
+                            UblInvoiceXml(issued, request.peppol ? EInvoiceData::Profile::Peppol
+                                                                 : EInvoiceData::Profile::En16931),
+                            request.peppol};
         }
         return list;
     }();
@@ -68,7 +74,30 @@ TEST(EInvoiceExamples, MeetTheSchemaOrderAndTheBusinessRules) {
         EXPECT_EQ(UblRules::orderViolations(root), QStringList()) << e.file.toStdString();
         EXPECT_EQ(UblRules::businessRuleViolations(root), QStringList()) << e.file.toStdString();
         EXPECT_FALSE(e.xml.contains("BGL")) << e.file.toStdString();
+        // Every line's price gives its amount, as the network checks it of any invoice.
+        const QStringList peppol = PeppolRules::violations(root);
+        EXPECT_EQ(e.peppol ? peppol : peppol.filter("R120"), QStringList()) << e.file.toStdString();
     }
+}
+
+// The examples cover every category the program issues, notes, a leva document of 2025 with
+// a dollar column, and Peppol invoices.
+TEST(EInvoiceExamples, CoverEveryCategoryAndForm) {
+    QSet<QString> categories;
+    int peppol = 0;
+    bool credit = false;
+    bool dollars = false;
+    for (const Example& e : examples()) {
+        const XmlNode root = XmlNode::parse(e.xml);
+        categories << root.textAt("cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/cbc:ID");
+        peppol += e.peppol ? 1 : 0;
+        credit = credit || root.name == "CreditNote";
+        dollars = dollars || (e.issued.homeCurrency == "BGL" && e.xml.contains("Суми в USD"));
+    }
+    EXPECT_EQ(categories, QSet<QString>({"S", "Z", "E", "AE", "O", "K", "G"}));
+    EXPECT_GE(peppol, 3);
+    EXPECT_TRUE(credit);
+    EXPECT_TRUE(dollars);
 }
 
 // The e-invoice says what the printed page says: the breakdown is the page's base and VAT, in
@@ -78,6 +107,9 @@ TEST(EInvoiceExamples, CarryThePrintedTotals) {
         const XmlNode root = XmlNode::parse(e.xml);
         const Document& page = e.issued.document;
         const bool leva = e.issued.homeCurrency == "BGL";
+        // A leva document without a euro column is converted: checked on its own.
+        if (leva && page.facts.foreignCurrency != "EUR")
+            continue;
         const QString sub = QStringLiteral("cac:TaxTotal/cac:TaxSubtotal/");
         EXPECT_EQ(root.textAt(sub + "cbc:TaxableAmount"),
                   page.text(leva ? F::NetForeign : F::NetHome))
@@ -157,8 +189,8 @@ TEST(EInvoiceExamples, LevaInvoiceOf2025IsInItsPrintedEuroWithTheLevaInTheNote) 
     EXPECT_EQ(lines[1]->find("cbc:InvoicedQuantity")->attributes.value("unitCode"), "HUR");
 }
 
-TEST(EInvoiceExamples, ZeroRatedInvoiceCitesItsGroundAsReverseCharge) {
-    const XmlNode root = XmlNode::parse(example("zero-rated.xml").xml);
+TEST(EInvoiceExamples, ReverseChargeInvoiceCitesItsGround) {
+    const XmlNode root = XmlNode::parse(example("reverse-charge.xml").xml);
     const QString cat = QStringLiteral("cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/");
     EXPECT_EQ(root.textAt(cat + "cbc:ID"), "AE");
     EXPECT_EQ(root.textAt(cat + "cbc:Percent"), "0");

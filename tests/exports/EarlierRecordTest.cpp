@@ -40,9 +40,11 @@ protected:
 
 TEST_F(EarlierRecord, ExportsTheCommittedExamplesByteForByteAndIsNeverWritten) {
     const QList<IssuedDocument> documents = RecordedDocuments(folder.path());
-    const auto examples = ExampleDocuments::exampleRequests();
+    const auto examples =
+        ExampleDocuments::exampleRequests().mid(0, ExampleDocuments::kEarlierExamples);
     ASSERT_EQ(documents.size(), examples.size());
-    ExampleDocuments maker;
+    // Its registers are of the same age: they get today's fields as they are opened.
+    ExampleDocuments maker(ExampleDocuments::Form::Earlier);
     for (qsizetype i = 0; i < documents.size(); ++i) {
         const QString file = examples[i].first;
         SCOPED_TRACE(file.toStdString());

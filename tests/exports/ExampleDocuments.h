@@ -22,7 +22,15 @@ public:
         QString noteType;       // empty, or the credit or debit note item
         QString ground;         // empty: no ground
         QString noteReference;  // typed on the page
-        int customer = 1;  // the customer's record: 1 in Bulgaria, 2 in Germany, 3 in Switzerland
+        // The customer's record: 1 in Bulgaria, 2 in Germany, 3 in Switzerland (records of the
+        // earlier form), 4 in the United States without a VAT number, 5 a Bulgarian public body
+        // and 6 a German firm, both on the Peppol network.
+        int customer = 1;
+        // A currency taken for the second column ("USD"), with its rate; none keeps the
+        // home currency's own.
+        QString currency;
+        double rate = 0;
+        bool peppol = false;  // exported as a Peppol invoice
         QString paymentWay = QStringLiteral("по банков път");
         QList<Article> articles;
     };
@@ -30,12 +38,17 @@ public:
     static const QString kCreditNote;
     static const QString kDebitNote;
 
-    ExampleDocuments();
+    // Registers of today's form, or of the form before they kept a country and addresses.
+    enum class Form { Current, Earlier };
+
+    explicit ExampleDocuments(Form form = Form::Current);
 
     IssuedDocument make(const Request& request);
 
-    // The documents of the examples with their file names, in the order of their numbers.
+    // The documents of the examples with their file names, in the order of their numbers; the
+    // first seven are those of the earlier record's fixture.
     static QList<std::pair<QString, Request>> exampleRequests();
+    static constexpr int kEarlierExamples = 7;
 
     const StartFolder& folder() const { return folder_; }
     // The dialogs the issue may show: a test expects what it asks before `make`.

@@ -118,8 +118,8 @@ TEST_F(ExportCommandLine, MistakesAreToldWithANonZeroStatus) {
         {{"ubl", "4x2"}, 2, "\"4x2\" не е номер на документ: очакват се само цифри.\n"},
         {{"ubl"},
          2,
-         "Командата ubl иска номера на документа: quillmar-export ubl НОМЕР [--proforma] "
-         "[--firm N]\n"},
+         "Командата ubl иска номера на документа: quillmar-export ubl НОМЕР [--peppol] "
+         "[--proforma] [--firm N]\n"},
         {{"ledger", "2026-13"},
          2,
          "Месецът се пише ГГГГ-ММ, например 2007-03, а не \"2026-13\".\n"},

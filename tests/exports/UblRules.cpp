@@ -81,6 +81,9 @@ const QHash<QString, QStringList>& sequences() {
              "cbc:CountrySubentity cbc:CountrySubentityCode cbc:Region cbc:District "
              "cbc:TimezoneOffset cac:AddressLine cac:Country cac:LocationCoordinate")},
         {QStringLiteral("cac:Country"), seq("cbc:IdentificationCode cbc:Name")},
+        {QStringLiteral("cac:Contact"),
+         seq("cbc:ID cbc:Name cbc:Telephone cbc:Telefax cbc:ElectronicMail cbc:Note "
+             "cac:OtherCommunication")},
         {QStringLiteral("cac:PartyTaxScheme"),
          seq("cbc:RegistrationName cbc:CompanyID cbc:TaxLevelCode cbc:ExemptionReasonCode "
              "cbc:ExemptionReason cac:RegistrationAddress cac:TaxScheme")},
@@ -237,8 +240,10 @@ private:
     }
 
     void required() {
-        if (r_.textAt(QStringLiteral("cbc:CustomizationID")) !=
-            QStringLiteral("urn:cen.eu:en16931:2017"))
+        // The standard's identifier, alone or followed by a specification compliant with it.
+        const QString customization = r_.textAt(QStringLiteral("cbc:CustomizationID"));
+        if (customization != QStringLiteral("urn:cen.eu:en16931:2017") &&
+            !customization.startsWith(QStringLiteral("urn:cen.eu:en16931:2017#compliant#")))
             fail(QStringLiteral("BR-01"), QStringLiteral("CustomizationID"));
         need(QStringLiteral("BR-02"), QStringLiteral("cbc:ID"));
         need(QStringLiteral("BR-03"), QStringLiteral("cbc:IssueDate"));

@@ -40,10 +40,11 @@ TEST(EarlierRecordPage, ShowsEachDocumentAsTodaysProgramIssuesIt) {
     QFile::setPermissions(record, QFile::ReadOwner | QFile::WriteOwner);
 
     const QList<IssuedDocument> old = RecordedDocuments(earlier.path());
-    const auto examples = ExampleDocuments::exampleRequests();
+    const auto examples =
+        ExampleDocuments::exampleRequests().mid(0, ExampleDocuments::kEarlierExamples);
     ASSERT_EQ(old.size(), examples.size());
     // Each made again today, citing its ground in the spelling the old document has.
-    ExampleDocuments today;
+    ExampleDocuments today(ExampleDocuments::Form::Earlier);
     for (qsizetype i = 0; i < old.size(); ++i) {
         ExampleDocuments::Request request = examples[i].second;
         if (!old[i].document.facts.ground.isNone())

@@ -91,7 +91,9 @@ TEST_F(RegisterBrowserTest, RegistersAreFoundUnderTheStartFolderWhateverTheCurre
     EXPECT_EQ(form4->windowTitle(), u"КЛИЕНТИ");
     EXPECT_EQ(form4->table().recordCount(), 5);
     EXPECT_EQ(child<QComboBox>(form4, "ComboBox1")->currentText(), kFirm);
-    EXPECT_EQ(child<QComboBox>(form4, "ComboBox1")->count(), 8);
+    // The eight fields the page prints, the country, the e-mail, the electronic address and the
+    // reference.
+    EXPECT_EQ(child<QComboBox>(form4, "ComboBox1")->count(), 12);
 }
 
 TEST_F(RegisterBrowserTest, ARegisterThatCannotBeOpenedIsReportedAndTheBrowserStaysHidden) {

@@ -131,9 +131,10 @@ TEST_F(TakeRecordTest, GoodsAreRefusedBeforeTheStockChangesWhenTheTableIsFull) {
 TEST_F(TakeRecordTest, ACustomerFillsTheCustomerBlockAndTheRecipientLine) {
     folder.exec(
         QStringLiteral("customer.db"),
-        QStringLiteral("INSERT INTO customer VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral("INSERT INTO customer VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {u"Вега ООД"_qs, u"Vega Ltd"_qs, u"123456789"_qs, u"BG123456789"_qs,
-         u"София, ул. Роза 1"_qs, u"Sofia, 1 Roza St"_qs, u"Иван Петров"_qs, u"Ivan Petrov"_qs});
+         u"София, ул. Роза 1"_qs, u"Sofia, 1 Roza St"_qs, u"Иван Петров"_qs, u"Ivan Petrov"_qs,
+         u"bg"_qs, u"office@vega.bg"_qs, u"0088:5790000435951"_qs, u"ПОР-7"_qs});
     form4->openCustomers();
     child<QToolButton>(form4, "SpeedButton2")->click();
     const QList<QPair<QString, QString>> expected{
@@ -145,6 +146,12 @@ TEST_F(TakeRecordTest, ACustomerFillsTheCustomerBlockAndTheRecipientLine) {
     };
     EXPECT_EQ(page.labels, expected);
     EXPECT_TRUE(form4->isVisible());
+    // What the page does not print goes with the document for the e-invoice and the mail.
+    const InvoiceFacts& facts = run->document().facts;
+    EXPECT_EQ(facts.buyer.country, u"BG");
+    EXPECT_EQ(facts.buyer.email, u"office@vega.bg");
+    EXPECT_EQ(facts.buyer.electronicAddress, u"0088:5790000435951");
+    EXPECT_EQ(facts.buyerReference, u"ПОР-7");
 }
 
 TEST_F(TakeRecordTest, AMissingFieldStopsTheTakeAfterTheLabelsBeforeIt) {
@@ -155,8 +162,10 @@ TEST_F(TakeRecordTest, AMissingFieldStopsTheTakeAfterTheLabelsBeforeIt) {
     folder.exec(QStringLiteral("customer.db"),
                 QStringLiteral("INSERT INTO customer VALUES ('Вега', '42', '555')"));
     form4->openCustomers();
+    // The fields the customers' register got since are added to it as it opens.
     EXPECT_EQ(form4->table().fieldNames(),
-              (QStringList{u"Фирма"_qs, u"Идент №"_qs, u"Телефон"_qs}));
+              (QStringList{u"Фирма"_qs, u"Идент №"_qs, u"Телефон"_qs, u"Държава"_qs, u"Имейл"_qs,
+                           u"Електронен адрес"_qs, u"Референция"_qs}));
     dialogs.expectError();
     child<QToolButton>(form4, "SpeedButton2")->click();
     ASSERT_EQ(dialogs.errors().size(), 1);
@@ -173,11 +182,13 @@ TEST_F(TakeRecordTest, AFirmFillsTheSupplierBlockAndBecomesTheRememberedFirm) {
     QBuffer buffer(&bitmap);
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "BMP");
-    folder.exec(QStringLiteral("Firm.db"),
-                QStringLiteral("INSERT INTO Firm VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {u"Квилмар"_qs, u"ЕООД"_qs, u"Пловдив"_qs, u"ул. Лале 3"_qs, u"Мария Иванова"_qs,
-                 u"Maria Ivanova"_qs, u"BG200300400"_qs, u"200300400"_qs, u"Пловдив"_qs,
-                 u"Plovdiv"_qs, bitmap, u"0000000012"_qs, u"0000000003"_qs});
+    folder.exec(
+        QStringLiteral("Firm.db"),
+        QStringLiteral("INSERT INTO Firm VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?)"),
+        {u"Квилмар"_qs, u"ЕООД"_qs, u"Пловдив"_qs, u"ул. Лале 3"_qs, u"Мария Иванова"_qs,
+         u"Maria Ivanova"_qs, u"BG200300400"_qs, u"200300400"_qs, u"Пловдив"_qs, u"Plovdiv"_qs,
+         bitmap, u"0000000012"_qs, u"0000000003"_qs, u"BG"_qs, u"office@kvilmar.bg"_qs, QString()});
     form4->openFirmProfile();
     form4->table().setRecNo(2);
     child<QToolButton>(form4, "SpeedButton2")->click();
