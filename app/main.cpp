@@ -2,6 +2,7 @@
 #include "core/platform/MainGuard.h"
 #include "core/platform/QtBulgarian.h"
 #include "core/platform/StartFolder.h"
+#include "core/platform/StartFolderLock.h"
 #include "core/registers/SeedRegisters.h"
 #include "core/registers/ServerConnection.h"
 #include "core/registers/ServerSchema.h"
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
             const QString start = options.contains(QStringLiteral("--user-folder"))
                                       ? enterUserDataFolder(seeds)
                                       : QDir::currentPath();
+            // One program at a time works in a start folder; the run that a restore ends is
+            // given a few seconds to let go of it.
+            const StartFolderLock lock(start, 10000);
             // A desk whose registers live on a server signs in first, and the first desk on an
             // empty server database makes the registers there.
             if (const std::optional<ServerSetting> server = ServerSetting::forStartFolder(start)) {

@@ -5,9 +5,11 @@
 #include "core/exports/BackupCheck.h"
 #include "core/exports/BackupRestore.h"
 #include "core/platform/AppError.h"
+#include "core/platform/StartFolderLock.h"
 
 #include <QDate>
 #include <QDir>
+#include <optional>
 
 namespace BackupCommand {
 
@@ -76,9 +78,11 @@ QString helpText() {
         "      в папката Backups на началната папка\n"
         "  quillmar-export check ФАЙЛ\n"
         "      проверява резервното копие, без да променя нищо\n"
-        "  quillmar-export restore [--folder ПАПКА] [--server СЪРВЪР] ФАЙЛ\n"
-        "      възстановява резервното копие; сегашните файлове отиват в Backups; архив,\n"
-        "      чийто server.txt води към друг сървър, само с --server и името му от check\n");
+        "  quillmar-export restore [--folder ПАПКА] [--allow-older] [--server СЪРВЪР] ФАЙЛ\n"
+        "      възстановява резервното копие; сегашните файлове отиват в Backups. Архив, по-стар\n"
+        "      от сегашните номера, се отказва, като се казва кои номера ще бъдат издадени\n"
+        "      втори път; --allow-older го възстановява все пак. Архив, чийто server.txt води\n"
+        "      към друг сървър, само с --server и името му от check\n");
 }
 
 bool isCommand(const QString& command) {
@@ -86,16 +90,29 @@ bool isCommand(const QString& command) {
 }
 
 ExportCommand::Result run(const QString& command, const QStringList& operands,
-                          const QString& archive, const QString& start, const QString& server) {
+                          const QString& archive, const QString& start, const QString& server,
+                          bool allowOlder) {
     const Options o = check(command, operands, archive);
+    if (allowOlder && o.command != QStringLiteral("restore"))
+        throw UsageError(QStringLiteral("Опцията --allow-older е само за командата restore."));
+    if (!server.isEmpty() && o.command != QStringLiteral("restore"))
+        throw UsageError(QStringLiteral("Опцията --server е само за командата restore."));
     const BackupFolders folders{start, QDir(start).filePath(QStringLiteral("DB"))};
     ExportCommand::Result result;
     if (o.command == QStringLiteral("check")) {
         result.out = describe(checkBackup(o.file)).toUtf8();
         return result;
     }
-    finishInterruptedRestore(folders);
     if (o.command == QStringLiteral("backup")) {
+        // A backup may be taken while the program is open; a restore cut short is completed by
+        // whoever holds the folder.
+        std::optional<StartFolderLock> lock;
+        try {
+            lock.emplace(start);
+        } catch (const AppError&) {
+        }
+        if (lock)
+            finishInterruptedRestore(folders);
         QString path = o.file;
         if (path.isEmpty()) {
             QDir().mkpath(folders.backups());
@@ -108,16 +125,24 @@ ExportCommand::Result run(const QString& command, const QStringList& operands,
                          .toUtf8();
         return result;
     }
-    // A command line asks nobody: the person says beforehand which server the archive may
-    // move the desk onto, by its name as "check" shows it.
-    const RestoredBackup r =
-        restoreBackup(o.file, folders, [&](const QString& named, const QString& question) {
-            if (server.isEmpty())
-                throw AppError(question + QStringLiteral(" Ако да, повторете командата с "
-                                                         "--server %1. Нищо не е променено.")
-                                              .arg(named));
-            return server == named;
-        });
+    const StartFolderLock lock(start);
+    // A command line asks nobody: the person says beforehand whether counters may step back
+    // and which server the archive may move the desk onto, by its name as "check" shows it.
+    const auto confirm = [&](const RestorePreview& p) {
+        if (p.issuesNumbersAgain() && !allowOlder)
+            throw RestoreDeclined(p.text() + QStringLiteral("\nВъзстановяването е отказано. Ако "
+                                                            "наистина искате този архив, повторете "
+                                                            "командата с --allow-older."));
+        return true;
+    };
+    const auto acceptServer = [&](const QString& named, const QString& question) {
+        if (server.isEmpty())
+            throw RestoreDeclined(question + QStringLiteral(" Ако да, повторете командата с "
+                                                            "--server %1.")
+                                                 .arg(named));
+        return server == named;
+    };
+    const RestoredBackup r = restoreBackup(o.file, folders, confirm, acceptServer);
     result.out =
         (QStringLiteral("Възстановено е резервното копие \"%1\". Файловете, които "
                         "то замени, са в \"%2\".\n")

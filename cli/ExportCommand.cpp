@@ -44,8 +44,9 @@ struct Options {
     bool overdue = false;
     QString date;
     QString way;
-    QString server;     // the server a restored archive may move the desk onto, as it names it
-    QString head;       // a link of the chain kept elsewhere, for verify
+    QString server;  // the server a restored archive may move the desk onto, as it names it
+    QString head;    // a link of the chain kept elsewhere, for verify
+    bool allowOlder = false;
     QStringList given;  // the options as the parser names them, in the order given
     QStringList arguments;
 };
@@ -65,10 +66,11 @@ struct OptionWords {
     QCommandLineOption firm{QStringLiteral("firm"), QString(), QStringLiteral("N")};
     QCommandLineOption server{QStringLiteral("server"), QString(), QStringLiteral("SERVER")};
     QCommandLineOption head{QStringLiteral("head"), QString(), QStringLiteral("HASH")};
+    QCommandLineOption allowOlder{QStringLiteral("allow-older")};
 
     QList<QCommandLineOption> all() const {
-        return {help, folder,   output, customer, overdue, date,
-                way,  proforma, peppol, firm,     server,  head};
+        return {help,     folder, output, customer, overdue, date,      way,
+                proforma, peppol, firm,   server,   head,    allowOlder};
     }
 };
 
@@ -113,6 +115,7 @@ Options parse(const QStringList& args) {
     o.peppol = parser.isSet(words.peppol);
     o.server = parser.value(words.server);
     o.head = parser.value(words.head);
+    o.allowOlder = parser.isSet(words.allowOlder);
     if (parser.isSet(words.firm)) {
         bool ok = false;
         const QString value = parser.value(words.firm);
@@ -484,17 +487,22 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
         const QString name = o.positional.value(0);
         const QString folder = o.folder.isEmpty() ? defaultFolder : o.folder;
         if (BackupCommand::isCommand(name)) {
-            // The backup commands take the folder and the archive's file, nothing else.
+            // The backup commands take the folder, the archive's file and the restore's leave
+            // to step counters back, nothing else.
             for (const QString& option : o.given)
                 if (!QStringList{QStringLiteral("folder"), QStringLiteral("o"),
-                                 QStringLiteral("output"), QStringLiteral("server")}
+                                 QStringLiteral("output"), QStringLiteral("server"),
+                                 QStringLiteral("allow-older")}
                          .contains(option))
                     throw UsageError(QStringLiteral("Непозната опция \"%1\".")
                                          .arg(writtenAs(o.arguments, option)));
-            result = BackupCommand::run(name, o.positional.mid(1), o.outFile, folder, o.server);
+            result = BackupCommand::run(name, o.positional.mid(1), o.outFile, folder, o.server,
+                                        o.allowOlder);
             result.out = terminalBytes(result.out);
             return result;
         }
+        if (o.allowOlder)
+            throw UsageError(QStringLiteral("Опцията --allow-older е само за командата restore."));
         const auto command = std::find_if(commands().begin(), commands().end(),
                                           [&](const Command& c) { return c.name == name; });
         if (command == commands().end())

@@ -9,7 +9,7 @@ packages=(
   fonts-liberation2 xvfb xauth imagemagick time ccache poppler-utils
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream pandoc
   postgresql libqt6sql6-psql libpq-dev
-  cups printer-driver-cups-pdf qt6-translations-l10n locales libarchive-dev
+  cups printer-driver-cups-pdf qt6-translations-l10n locales libarchive-dev libssl-dev
 )
 
 missing=()

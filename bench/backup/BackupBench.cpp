@@ -1,7 +1,9 @@
 // A backup and its check of a start folder with 100 000 goods and 10 000 issued documents, each
 // with its page's picture and PDF; beside them, in the same run, what the plain tools take for
-// the same files: `sqlite3 .backup` of every register and the record, and `zip` of the pictures
-// (both skipped, and said so, where the tools are not installed).
+// the same files: `sqlite3 .backup` of every register and the record, and `zip` of the pictures,
+// against the backup; `unzip -t` of the same archive against the check (each skipped, and said
+// so, where the tool is not installed). QM_BENCH_DOCUMENTS sets another number of documents,
+// for a larger or a quicker folder.
 #include "bench/registers/GoodsRegister.h"
 #include "core/exports/Backup.h"
 #include "core/exports/BackupCheck.h"
@@ -26,7 +28,9 @@
 namespace {
 
 constexpr int kGoods = 100000;
-constexpr int kDocuments = 10000;
+const int kDocuments = qEnvironmentVariableIsSet("QM_BENCH_DOCUMENTS")
+                           ? qEnvironmentVariableIntValue("QM_BENCH_DOCUMENTS")
+                           : 10000;
 // A stored page: an 8-bit picture of mostly white paper, and its PDF.
 constexpr int kPictureBytes = 48 * 1024;
 constexpr int kPdfBytes = 16 * 1024;
@@ -157,6 +161,24 @@ void SqliteBackupAndZip(benchmark::State& state) {
     state.counters["zip_MB"] = double(QFileInfo(folder().out("pages.zip")).size()) / 1e6;
 }
 BENCHMARK(SqliteBackupAndZip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The zip tool's own test of the same archive: every member inflated and its CRC compared.
+void UnzipTest(benchmark::State& state) {
+    const QString unzip = QStandardPaths::findExecutable("unzip");
+    if (unzip.isEmpty()) {
+        state.SkipWithError("unzip is not installed");
+        return;
+    }
+    if (!QFile::exists(folder().out("backup.zip")))
+        makeBackup(folder().folders(), folder().out("backup.zip"));
+    for (auto _ : state) {
+        QProcess test;
+        test.start(unzip, {"-tqq", folder().out("backup.zip")});
+        if (!test.waitForFinished(-1) || test.exitCode() != 0)
+            state.SkipWithError("unzip -t failed");
+    }
+}
+BENCHMARK(UnzipTest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

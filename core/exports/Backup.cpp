@@ -156,7 +156,8 @@ bool BackupFolders::onServer() const {
 }
 
 bool isBackupMemberName(const QString& name) {
-    if (name == BackupManifest::kMemberName || name == kSettingsFile || name == kServerFile)
+    if (name == BackupManifest::kMemberName || name == kSettingsFile || name == kServerFile ||
+        name == QStringLiteral("DB/") || name == QStringLiteral("pictures/"))
         return true;
     if (name.startsWith(QStringLiteral("DB/")))
         return registerFileNames().contains(name.mid(3));

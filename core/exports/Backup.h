@@ -37,5 +37,6 @@ QString backupFileName(const BackupFolders& folders, const QDate& date);
 // The version of this program, as a manifest names it.
 QString backupProgramVersion();
 
-// Whether `name` is a member a backup may hold; anything else marks a foreign archive.
+// Whether `name` is a member a backup may hold, or one of its two folders ("DB/",
+// "pictures/"); anything else marks a foreign archive.
 bool isBackupMemberName(const QString& name);

@@ -1,11 +1,12 @@
 #include "core/exports/BackupArchive.h"
 
+#include "core/exports/Sha256.h"
 #include "core/platform/AppError.h"
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,12 @@ constexpr qint64 kChunk = 1 << 16;
 QString engineError(::archive* a) {
     const char* text = archive_error_string(a);
     return text ? QString::fromLocal8Bit(text).trimmed() : QStringLiteral("неизвестна грешка");
+}
+
+// The engine's own words (English) go to the log; the person reads `said`.
+QString refusedBy(::archive* a, const QString& said) {
+    qWarning().noquote() << QStringLiteral("libarchive: %1: %2").arg(said, engineError(a));
+    return said;
 }
 
 QString shown(const QString& path) {
@@ -65,20 +72,23 @@ QByteArray Writer::addFile(const QString& name, const QString& source,
     archive_entry_set_mtime(entry.get(), QFileInfo(in).lastModified().toSecsSinceEpoch(), 0);
     if (archive_write_header(archive_, entry.get()) != ARCHIVE_OK)
         fail(engineError(archive_));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     qint64 done = 0;
+    // One buffer for the whole file: a new one for every chunk costs more than the copy.
+    QByteArray buffer(kChunk, Qt::Uninitialized);
     while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty())
+        const qint64 got = in.read(buffer.data(), kChunk);
+        if (got <= 0)
             fail(QStringLiteral("\"%1\" не се чете (%2)").arg(shown(source), in.errorString()));
-        if (archive_write_data(archive_, chunk.constData(), size_t(chunk.size())) < 0)
+        const QByteArrayView chunk(buffer.constData(), got);
+        if (archive_write_data(archive_, chunk.data(), size_t(chunk.size())) < 0)
             fail(engineError(archive_));
         hash.addData(chunk);
         done += chunk.size();
         if (advanced)
             advanced(done);
     }
-    return hash.result().toHex();
+    return hash.hexResult();
 }
 
 QByteArray Writer::addBytes(const QString& name, const QByteArray& bytes) {
@@ -91,7 +101,7 @@ QByteArray Writer::addBytes(const QString& name, const QByteArray& bytes) {
     if (archive_write_header(archive_, entry.get()) != ARCHIVE_OK ||
         archive_write_data(archive_, bytes.constData(), size_t(bytes.size())) < 0)
         fail(engineError(archive_));
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    return Sha256::hex(bytes);
 }
 
 void Writer::commit() {
@@ -113,7 +123,7 @@ Reader openReader(const QString& path) {
     archive_read_support_format_zip_seekable(reader.get());
     if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), kChunk) !=
         ARCHIVE_OK)
-        throw AppError(QStringLiteral("не се чете като .zip (%1)").arg(engineError(reader.get())));
+        throw AppError(refusedBy(reader.get(), QStringLiteral("не се чете като архив .zip")));
     return reader;
 }
 
@@ -122,9 +132,16 @@ QString nameOf(archive_entry* entry) {
     return utf8 ? QString::fromUtf8(utf8) : QString();
 }
 
+// An archive unpacked and zipped again lists its folders too ("DB/"); they hold nothing of
+// their own and are taken when `declared` names them.
+bool isDeclaredFolder(archive_entry* entry, const QString& name,
+                      const QMap<QString, qint64>& declared) {
+    return archive_entry_filetype(entry) == AE_IFDIR && name.endsWith(u'/') &&
+           declared.contains(name);
+}
+
 AppError damaged(const QString& name, ::archive* reader) {
-    return AppError(
-        QStringLiteral("файлът \"%1\" в него е повреден (%2)").arg(name, engineError(reader)));
+    return AppError(refusedBy(reader, QStringLiteral("файлът \"%1\" в него е повреден").arg(name)));
 }
 
 AppError largerThanDeclared(const QString& name) {
@@ -164,12 +181,13 @@ std::optional<QByteArray> readMember(const QString& path, const QString& name, q
         return bytes;
     }
     if (status != ARCHIVE_EOF)
-        throw AppError(QStringLiteral("повреден или непълен (%1)").arg(engineError(reader.get())));
+        throw AppError(refusedBy(reader.get(), QStringLiteral("повреден или непълен")));
     return std::nullopt;
 }
 
 QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
-                                 const QMap<QString, qint64>& declared) {
+                                 const QMap<QString, qint64>& declared,
+                                 const std::function<bool(const QString&)>& write) {
     const auto refused = [](const QString& reason) { return AppError(reason); };
     // First the members' names and the sizes their headers state, before a byte is written.
     {
@@ -179,6 +197,8 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
         int status = ARCHIVE_OK;
         while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
             const QString name = nameOf(entry);
+            if (isDeclaredFolder(entry, name, declared))
+                continue;
             if (archive_entry_filetype(entry) != AE_IFREG || seen.contains(name))
                 throw refused(QStringLiteral("съдържа чужд файл \"%1\"").arg(name));
             if (!declared.contains(name))
@@ -191,8 +211,7 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
             archive_read_data_skip(reader.get());
         }
         if (status != ARCHIVE_EOF)
-            throw refused(
-                QStringLiteral("повреден или непълен (%1)").arg(engineError(reader.get())));
+            throw refused(refusedBy(reader.get(), QStringLiteral("повреден или непълен")));
     }
     Reader reader = openReader(path);
     QMap<QString, QByteArray> hashes;
@@ -200,36 +219,40 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
     int status = ARCHIVE_OK;
     while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
         const QString name = nameOf(entry);
+        if (isDeclaredFolder(entry, name, declared))
+            continue;
         // The archive is read again: it must still hold what the first pass saw.
         if (archive_entry_filetype(entry) != AE_IFREG || !declared.contains(name) ||
             hashes.contains(name))
             throw refused(QStringLiteral("съдържа чужд файл \"%1\"").arg(name));
         const QString target = QDir(folder).filePath(name);
-        QDir().mkpath(QFileInfo(target).path());
+        const bool written = !write || write(name);
+        if (written)
+            QDir().mkpath(QFileInfo(target).path());
         // Written into a folder of the caller's that nothing reads until the whole archive has
         // passed its checks; a file cut short there is never used.
         QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (written && !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
                               .arg(shown(target), out.errorString()));
-        QCryptographicHash hash(QCryptographicHash::Sha256);
+        Sha256 hash;
         const qint64 size =
             readData(reader.get(), name, declared.value(name), [&](QByteArrayView part) {
                 hash.addData(part);
-                if (out.write(part.data(), part.size()) != part.size())
+                if (written && out.write(part.data(), part.size()) != part.size())
                     throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
                                       .arg(shown(target), out.errorString()));
             });
         if (size != declared.value(name))
             throw refused(QStringLiteral("файлът \"%1\" в него не е с размера от описа").arg(name));
         out.close();
-        if (out.error() != QFileDevice::NoError)
+        if (written && out.error() != QFileDevice::NoError)
             throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
                               .arg(shown(target), out.errorString()));
-        hashes.insert(name, hash.result().toHex());
+        hashes.insert(name, hash.hexResult());
     }
     if (status != ARCHIVE_EOF)
-        throw refused(QStringLiteral("повреден или непълен (%1)").arg(engineError(reader.get())));
+        throw refused(refusedBy(reader.get(), QStringLiteral("повреден или непълен")));
     return hashes;
 }
 

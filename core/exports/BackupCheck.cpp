@@ -169,9 +169,9 @@ void checkRegisterMembers(const QString& folder, const BackupManifest& manifest)
     }
 }
 
-}  // namespace
-
-BackupManifest unpackCheckedBackup(const QString& archive, const QString& folder) {
+// `write` names the members the checks need on the disk; the others are hashed only.
+BackupManifest checkedIn(const QString& archive, const QString& folder,
+                         const std::function<bool(const QString&)>& write) {
     std::optional<QByteArray> manifestBytes;
     try {
         manifestBytes =
@@ -194,16 +194,20 @@ BackupManifest unpackCheckedBackup(const QString& archive, const QString& folder
                                               "тази е %2")
                                    .arg(manifest.programVersion, backupProgramVersion()));
     // What the manifest lists is all the archive may hold, each member at its stated size.
-    QMap<QString, qint64> declared{{BackupManifest::kMemberName, manifestBytes->size()}};
+    // Its two folders may be listed too by an archive unpacked and zipped again.
+    QMap<QString, qint64> declared{{BackupManifest::kMemberName, manifestBytes->size()},
+                                   {QStringLiteral("DB/"), 0},
+                                   {QStringLiteral("pictures/"), 0}};
     for (const BackupManifest::Member& m : manifest.members) {
-        if (!isBackupMemberName(m.name) || declared.contains(m.name) || m.size < 0)
+        if (!isBackupMemberName(m.name) || m.name.endsWith(u'/') || declared.contains(m.name) ||
+            m.size < 0)
             throw refused(archive,
                           QStringLiteral("описът му назовава чужд файл \"%1\"").arg(m.name));
         declared.insert(m.name, m.size);
     }
     QMap<QString, QByteArray> hashes;
     try {
-        hashes = BackupArchive::unpack(archive, folder, declared);
+        hashes = BackupArchive::unpack(archive, folder, declared, write);
     } catch (const AppError& e) {
         throw refused(archive, e.message());
     }
@@ -225,11 +229,21 @@ BackupManifest unpackCheckedBackup(const QString& archive, const QString& folder
     return manifest;
 }
 
+}  // namespace
+
+BackupManifest unpackCheckedBackup(const QString& archive, const QString& folder) {
+    return checkedIn(archive, folder, {});
+}
+
 BackupManifest checkBackup(const QString& archive) {
     QTemporaryDir folder;
     if (!folder.isValid())
         throw AppError(QStringLiteral("Временната папка за проверката не може да бъде създадена "
                                       "(%1)")
                            .arg(folder.errorString()));
-    return unpackCheckedBackup(archive, folder.path());
+    // The checks read the registers, the record and the server setting (the manifest is read
+    // from the archive itself); the pictures need only their sums.
+    return checkedIn(archive, folder.path(), [](const QString& name) {
+        return name.startsWith(QStringLiteral("DB/")) || name == ServerSetting::kFileName;
+    });
 }

@@ -3,6 +3,7 @@
 #include "core/exports/BackupCheck.h"
 #include "core/exports/RegisterSnapshot.h"
 #include "core/platform/AppError.h"
+#include "core/platform/FileSync.h"
 #include "core/platform/ReplaceFile.h"
 #include "core/registers/ServerSetting.h"
 
@@ -13,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace {
 
@@ -113,6 +115,7 @@ bool finishInterruptedRestore(const BackupFolders& folders) {
 }
 
 RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folders,
+                             const RestoreConfirmation& confirm,
                              const ServerQuestion& acceptServer) {
     finishInterruptedRestore(folders);
     const QString stamp =
@@ -124,32 +127,36 @@ RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folder
     RestoredBackup restored;
     try {
         restored.manifest = unpackCheckedBackup(archive, staging);
+        if (movesToAnotherServer(restored.manifest, folders)) {
+            const QString server = restored.manifest.serverNamed;
+            const QString question =
+                QStringLiteral(
+                    "Архивът \"%1\" съдържа \"server.txt\": след възстановяването "
+                    "регистрите и издадените документи на това работно място ще са на "
+                    "сървъра %2, а не там, където са сега. Да бъде ли възстановен?")
+                    .arg(QDir::toNativeSeparators(archive), server);
+            if (!acceptServer || !acceptServer(server, question))
+                throw RestoreDeclined(QStringLiteral("Резервното копие \"%1\" не е възстановено: "
+                                                     "преместването на сървъра %2 не е прието.")
+                                          .arg(QDir::toNativeSeparators(archive), server));
+        }
+        const RestorePreview preview =
+            RestorePreview::of(archive, restored.manifest, staging, folders);
+        if (confirm ? !confirm(preview) : preview.issuesNumbersAgain())
+            throw RestoreDeclined(preview.text() +
+                                  QStringLiteral("\nВъзстановяването е отказано."));
+        // What is moved in must be on the disk before the renames are: a power cut must not
+        // leave a moved-in file empty.
+        FileSync::tree(staging);
+    } catch (const RestoreDeclined& e) {
+        QDir(staging).removeRecursively();
+        throw RestoreDeclined(e.message() + QStringLiteral(" Нищо не е променено."));
     } catch (const AppError& e) {
         QDir(staging).removeRecursively();
         throw AppError(e.message() + QStringLiteral(" Нищо не е променено."));
-    }
-    if (movesToAnotherServer(restored.manifest, folders)) {
-        const QString question =
-            QStringLiteral(
-                "Архивът \"%1\" съдържа \"server.txt\": след възстановяването "
-                "регистрите и издадените документи на това работно място ще са на "
-                "сървъра %2, а не там, където са сега. Да бъде ли възстановен?")
-                .arg(QDir::toNativeSeparators(archive), restored.manifest.serverNamed);
-        bool accepted = false;
-        try {
-            accepted = acceptServer && acceptServer(restored.manifest.serverNamed, question);
-        } catch (...) {
-            QDir(staging).removeRecursively();
-            throw;
-        }
-        if (!accepted) {
-            QDir(staging).removeRecursively();
-            throw AppError(
-                QStringLiteral("Резервното копие \"%1\" не е възстановено: "
-                               "преместването на сървъра %2 не е прието. Нищо не е "
-                               "променено.")
-                    .arg(QDir::toNativeSeparators(archive), restored.manifest.serverNamed));
-        }
+    } catch (...) {
+        QDir(staging).removeRecursively();
+        throw;
     }
     restored.movedAside =
         QDir(folders.backups()).filePath(QStringLiteral("Преди възстановяване ") + stamp);
@@ -161,8 +168,16 @@ RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folder
     for (const BackupManifest::Member& m : restored.manifest.members)
         moves << Move{QDir(staging).filePath(m.name), placeOf(folders, m.name)};
     replaceFile(journalPath(folders), journalOf(moves, staging));
+    FileSync::folder(folders.start);
     for (const Move& m : moves)
         apply(m);
+    // The renames reach the disk before the journal that would replay them goes.
+    QSet<QString> moved{folders.backups()};
+    for (const Move& m : moves)
+        moved << QFileInfo(m.from).path() << QFileInfo(m.to).path();
+    for (const QString& folder : moved)
+        if (QFileInfo(folder).isDir())
+            FileSync::folder(folder);
     QFile::remove(journalPath(folders));
     QDir(staging).removeRecursively();
     return restored;

@@ -20,6 +20,10 @@ std::optional<QString> Dialogs::openFile(const QString&, const QString&) {
     return std::nullopt;
 }
 
+std::optional<QString> Dialogs::openFolder(const QString&) {
+    return std::nullopt;
+}
+
 Dialogs& Dialogs::current() {
     if (!installed)
         throw std::logic_error("no dialogs installed");

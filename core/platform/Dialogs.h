@@ -37,6 +37,9 @@ public:
     // The open-file dialog for a file of the kinds `filter` names, as "ZIP (*.zip)"; the chosen
     // file, or nothing after Cancel. Dialogs that cannot ask a person answer Cancel.
     virtual std::optional<QString> openFile(const QString& title, const QString& filter);
+    // The folder dialog; the chosen folder, or nothing after Cancel. Dialogs that cannot ask a
+    // person answer Cancel.
+    virtual std::optional<QString> openFolder(const QString& title);
     // The save-file dialog offering `suggested` (a path); the chosen path, or nothing after
     // Cancel. `filter` names the kinds of file, as "PDF (*.pdf)".
     virtual std::optional<QString> saveFile(const QString& title, const QString& suggested,

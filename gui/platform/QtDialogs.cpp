@@ -159,6 +159,13 @@ std::optional<QString> QtDialogs::openFile(const QString& title, const QString& 
     return file;
 }
 
+std::optional<QString> QtDialogs::openFolder(const QString& title) {
+    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
 std::optional<QString> QtDialogs::saveFile(const QString& title, const QString& suggested,
                                            const QString& filter) {
     const QString file =

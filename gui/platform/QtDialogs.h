@@ -15,6 +15,7 @@ public:
     std::optional<PaymentForm> payment(const PaymentForm& proposed) override;
     std::optional<QString> openPicture(const QString& title) override;
     std::optional<QString> openFile(const QString& title, const QString& filter) override;
+    std::optional<QString> openFolder(const QString& title) override;
     std::optional<QString> saveFile(const QString& title, const QString& suggested,
                                     const QString& filter) override;
 };

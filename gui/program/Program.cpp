@@ -177,23 +177,53 @@ void Program::backUp() {
             "\nРегистрите и издадените документи са на сървъра: то съдържа само настройките и "
             "картините на това работно място. Копието на регистрите е копието на сървъра.");
     dialogs_.message(said);
+    chooseSecondPlace();
+}
+
+void Program::chooseSecondPlace() {
+    const BackupFolders folders = backupFolders();
+    const QString second = AutoBackup::secondPlace(folders);
+    const QString now = second.isEmpty()
+                            ? QStringLiteral(
+                                  "Автоматичните резервни копия се пазят само в \"%1\", на същия "
+                                  "диск като данните.")
+                                  .arg(QDir::toNativeSeparators(folders.backups()))
+                            : QStringLiteral("Автоматичните резервни копия се пазят и в \"%1\".")
+                                  .arg(QDir::toNativeSeparators(second));
+    if (!dialogs_.question(now + QStringLiteral("\nДа бъде ли избрано друго място (USB диск, "
+                                                "мрежова папка), където всяко от тях да се "
+                                                "записва и проверява?")))
+        return;
+    if (const std::optional<QString> folder =
+            dialogs_.openFolder(QStringLiteral("Второ място за резервните копия")))
+        AutoBackup::setSecondPlace(folders, *folder);
 }
 
 void Program::restore() {
     const std::optional<QString> path =
         dialogs_.openFile(QStringLiteral("Възстанови"), QStringLiteral("Архив ZIP (*.zip)"));
-    if (!path || !dialogs_.question(
-                     QStringLiteral("Да бъде ли възстановено резервното копие \"%1\"?\n"
-                                    "Сегашните регистри, издадени документи, настройки и картини "
-                                    "ще бъдат преместени в папката \"%2\", а програмата ще "
-                                    "започне отначало с възстановените.")
-                         .arg(QDir::toNativeSeparators(*path),
-                              QDir::toNativeSeparators(backupFolders().backups()))))
+    if (!path)
         return;
-    // A refused archive throws before anything changed; the error box names what is wrong.
-    const RestoredBackup restored = restoreBackup(
-        *path, backupFolders(),
-        [this](const QString&, const QString& question) { return dialogs_.question(question); });
+    // A refused archive throws before anything changed; the error box names what is wrong. The
+    // person is asked once the archive is checked, reading what it holds, and asked again when
+    // the archive would move this desk onto another server.
+    const auto confirm = [&](const RestorePreview& preview) {
+        return dialogs_.question(
+            preview.text() +
+            QStringLiteral("\n\nДа бъде ли възстановено? Сегашните регистри, издадени документи, "
+                           "настройки и картини ще бъдат преместени в папката \"%1\", а "
+                           "програмата ще започне отначало с възстановените.")
+                .arg(QDir::toNativeSeparators(backupFolders().backups())));
+    };
+    const auto acceptServer = [this](const QString&, const QString& question) {
+        return dialogs_.question(question);
+    };
+    RestoredBackup restored;
+    try {
+        restored = restoreBackup(*path, backupFolders(), confirm, acceptServer);
+    } catch (const RestoreDeclined&) {
+        return;
+    }
     dialogs_.message(
         QStringLiteral("Резервното копие е възстановено. Файловете, които то замени, са в "
                        "\"%1\".\nПрограмата започва отначало.")
@@ -206,9 +236,27 @@ void Program::restore() {
 }
 
 void Program::backUpOnClose() {
+    // A large folder takes a while: the bar shows it, and "Отложи" leaves the backup to the
+    // next close.
+    QProgressDialog progress(QStringLiteral("Днешното автоматично резервно копие се записва..."),
+                             QStringLiteral("Отложи"), 0, 1000, menu_.get());
+    progress.setObjectName(QStringLiteral("AutoBackupProgress"));
+    progress.setWindowTitle(QStringLiteral("Резервно копие"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(700);
     try {
-        AutoBackup::run(backupFolders(), QDate::currentDate());
+        const AutoBackup::Outcome outcome =
+            AutoBackup::run(backupFolders(), QDate::currentDate(), [&](qint64 done, qint64 total) {
+                progress.setValue(total > 0 ? int(done * 999 / total) : 999);
+                QCoreApplication::processEvents();
+                if (progress.wasCanceled())
+                    throw AutoBackup::Postponed();
+            });
+        progress.close();
+        if (!outcome.notice.isEmpty())
+            dialogs_.message(outcome.notice);
     } catch (const AppError& e) {
+        progress.close();
         dialogs_.message(
             QStringLiteral("Днешното автоматично резервно копие не беше направено:\n%1\n"
                            "Програмата се затваря; данните ви не са променени.")

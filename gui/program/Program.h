@@ -61,6 +61,8 @@ public:
     void backUp();
     void restore();
     void backUpOnClose();
+    // Asks whether the automatic backups get a second place, and which.
+    void chooseSecondPlace();
 
 private:
     BackupFolders backupFolders() const;

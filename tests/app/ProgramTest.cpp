@@ -269,9 +269,10 @@ TEST(Program, MissingRegisterIsReportedAndTheMenuGoesOn) {
 
 namespace {
 
-// The backup tile writes an archive where the person says; the restore tile checks the archive,
-// refuses a damaged one with nothing changed, and otherwise puts it in place and starts the
-// program again on it; the close takes the day's automatic backup.
+// The backup tile writes an archive where the person says and offers a second place for the
+// automatic ones; the restore tile checks the archive, refuses a damaged one with nothing
+// changed, and otherwise asks, saying what the archive holds, puts it in place and starts the
+// program again on it; the close takes the day's automatic backup, in the second place too.
 TEST(Program, BackupAndRestoreTilesAndTheBackupOnClose) {
     TempFolder start;
     seedRegisters(start.path(), QM_MEDIUM_DB_DIR);
@@ -282,18 +283,23 @@ TEST(Program, BackupAndRestoreTilesAndTheBackupOnClose) {
     program.menu()->show();
     const QString archive = start.file("copy.zip");
 
+    TempFolder usb;
     dialogs.expectSaveFile(archive);
     dialogs.expectMessage();
+    dialogs.expectQuestion(true);
+    dialogs.expectOpenFolder(usb.path());
     QTest::mouseClick(child<QToolButton>(program.menu(), "BackupButton"), Qt::LeftButton);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].contains(archive)) << dialogs.messages()[0].toStdString();
     EXPECT_TRUE(QFileInfo::exists(archive));
+    ASSERT_EQ(dialogs.questions().size(), 1);
+    EXPECT_TRUE(dialogs.questions()[0].contains("се пазят само в"))
+        << dialogs.questions()[0].toStdString();
 
     // A page printed after the backup is not in it.
     start.write("DB/EInvFirm1_0000000001_.bmp", "BM");
     start.write("bad.zip", start.read("copy.zip").chopped(50));
     dialogs.expectOpenFile(start.file("bad.zip"));
-    dialogs.expectQuestion(true);
     dialogs.expectError();
     QTest::mouseClick(child<QToolButton>(program.menu(), "RestoreButton"), Qt::LeftButton);
     ASSERT_EQ(dialogs.errors().size(), 1);
@@ -306,6 +312,9 @@ TEST(Program, BackupAndRestoreTilesAndTheBackupOnClose) {
     dialogs.expectQuestion(true);
     dialogs.expectMessage();
     QTest::mouseClick(child<QToolButton>(program.menu(), "RestoreButton"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.questions().size(), 2);
+    EXPECT_TRUE(dialogs.questions()[1].startsWith("Архивът \"" + archive + "\" е проверен"))
+        << dialogs.questions()[1].toStdString();
     EXPECT_FALSE(QFileInfo::exists(start.file("DB/EInvFirm1_0000000001_.bmp")));
     EXPECT_TRUE(QFileInfo::exists(start.file("DB/Firm.db")));
     EXPECT_EQ(shell.log, QStringList{"startProgram " + QCoreApplication::applicationFilePath() +
@@ -314,10 +323,11 @@ TEST(Program, BackupAndRestoreTilesAndTheBackupOnClose) {
     EXPECT_TRUE(dialogs.allAnswered());
 
     EXPECT_TRUE(program.menu()->close());
-    EXPECT_EQ(QDir(start.file("Backups"))
-                  .entryList({QDate::currentDate().toString(Qt::ISODate) + " *.zip"})
-                  .size(),
-              1);
+    const QStringList automatic =
+        QDir(start.file("Backups"))
+            .entryList({QDate::currentDate().toString(Qt::ISODate) + " *.zip"});
+    EXPECT_EQ(automatic.size(), 1);
+    EXPECT_EQ(QDir(usb.path()).entryList(QDir::Files), automatic);
 }
 
 TEST(Program, AFailedAutomaticBackupIsSaidOnceAndTheProgramClosesAllTheSame) {

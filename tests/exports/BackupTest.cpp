@@ -8,7 +8,10 @@
 #include "core/exports/BackupArchive.h"
 #include "core/exports/BackupCheck.h"
 #include "core/exports/BackupRestore.h"
+#include "core/exports/BackupRetention.h"
 #include "core/platform/AppError.h"
+#include "core/platform/FileSync.h"
+#include "core/platform/StartFolderLock.h"
 #include "core/record/DocumentRecord.h"
 #include "core/record/NumberCommit.h"
 #include "core/registers/ScanRows.h"
@@ -18,7 +21,11 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -28,13 +35,11 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSysInfo>
-#include <fcntl.h>
 #include <functional>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -199,7 +204,37 @@ TEST_F(BackupTest, ARestoreGivesBackTheRegistersRecordSettingsAndPicturesAndKeep
     writeBytes(QDir(start.path()).filePath("Emem.txt"), "9\n");
     const QMap<QString, QByteArray> later = treeBytes(start.path());
 
-    const RestoredBackup r = restoreBackup(archive, folders);
+    // The archive is behind the record: without the person's word it is refused, naming the
+    // number that would be issued a second time, with nothing changed.
+    try {
+        restoreBackup(archive, folders);
+        ADD_FAILURE() << "restored without asking";
+    } catch (const RestoreDeclined& e) {
+        EXPECT_TRUE(
+            e.message().contains("фирма 1 \"Тобрел ООД\", фактури: № 0000000004 до № "
+                                 "0000000004 (сега последен № 0000000004, в архива "
+                                 "0000000003)"))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith("Нищо не е променено.")) << e.message().toStdString();
+    }
+    EXPECT_EQ(treeBytes(start.path()), later);
+    EXPECT_EQ(counter(), "0000000004");
+
+    // Asked, the person reads the archive's firm, date, documents and last numbers.
+    QString asked;
+    const RestoredBackup r = restoreBackup(archive, folders, [&](const RestorePreview& p) {
+        asked = p.text();
+        EXPECT_TRUE(p.issuesNumbersAgain());
+        return true;
+    });
+    EXPECT_TRUE(asked.contains("резервно копие на \"Тобрел ООД\" от " +
+                               m.created.toString("dd.MM.yyyy HH:mm")))
+        << asked.toStdString();
+    EXPECT_TRUE(
+        asked.contains("фирма 1 \"Тобрел ООД\", фактури: 3 документа, последен № "
+                       "0000000003"))
+        << asked.toStdString();
+    EXPECT_TRUE(asked.contains("ще бъдат издадени втори път")) << asked.toStdString();
     EXPECT_EQ(counter(), "0000000003");
     EXPECT_EQ(recordCount(start.dbFolder()), 3);
     EXPECT_EQ(fileBytes(QDir(start.path()).filePath("Emem.txt")), before.value("Emem.txt"));
@@ -220,10 +255,50 @@ TEST_F(BackupTest, ARestoreGivesBackTheRegistersRecordSettingsAndPicturesAndKeep
     EXPECT_EQ(counter(), "0000000004");
 }
 
+// On several desks the counters are the server's: an archive of the desk's files from before
+// is behind them, and a restore would take the desk off the server back to those files.
+TEST_F(BackupTest, AnArchiveBehindTheServersCountersIsRefusedOnADeskOfTheServer) {
+    const QString archive = backupOfThree();
+    StartFolder desk{StartFolder::Engine::Server};
+    desk.exec("Firm.db", "UPDATE \"Firm\" SET \"Фактура №\" = '0000000005' WHERE rowid = 1");
+    const BackupFolders onServer{desk.path(), desk.dbFolder()};
+    const QMap<QString, QByteArray> before = treeBytes(desk.path());
+    try {
+        restoreBackup(archive, onServer);
+        ADD_FAILURE() << "restored without asking";
+    } catch (const RestoreDeclined& e) {
+        EXPECT_TRUE(e.message().contains(
+            "фактури: № 0000000004 до № 0000000005 (сега последен № 0000000005, в архива "
+            "0000000003)"))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(treeBytes(desk.path()), before);
+}
+
 struct Refusal {
     const char* what;
     std::function<void(const QString& good, const QString& bad)> make;
     const char* said;
+    // Refused by the zip library: its own (English) words go to the log, not to the person.
+    bool byTheZipLibrary = false;
+};
+
+// The warnings logged while it lives.
+class LoggedWarnings {
+public:
+    LoggedWarnings() { previous_ = qInstallMessageHandler(&LoggedWarnings::record); }
+    ~LoggedWarnings() { qInstallMessageHandler(previous_); }
+    QStringList take() { return std::exchange(lines(), {}); }
+
+private:
+    static QStringList& lines() {
+        static QStringList logged;
+        return logged;
+    }
+    static void record(QtMsgType, const QMessageLogContext&, const QString& text) {
+        lines() << text;
+    }
+    QtMessageHandler previous_ = nullptr;
 };
 
 TEST_F(BackupTest, ADamagedTruncatedNewerOrForeignArchiveIsRefusedNamingWhyWithNothingChanged) {
@@ -243,10 +318,10 @@ TEST_F(BackupTest, ADamagedTruncatedNewerOrForeignArchiveIsRefusedNamingWhyWithN
              bytes[at] = char(bytes[at] ^ 0x5a);
              writeBytes(b, bytes);
          },
-         "повреден"},
+         "повреден", true},
         {"truncated",
          [](const QString& g, const QString& b) { writeBytes(b, fileBytes(g).chopped(700)); },
-         "е отхвърлен"},
+         "е отхвърлен", true},
         {"made by a newer program",
          [](const QString& g, const QString& b) {
              repack(g, b, [](const QString& f) {
@@ -396,19 +471,33 @@ TEST_F(BackupTest, ADamagedTruncatedNewerOrForeignArchiveIsRefusedNamingWhyWithN
          "сървъра stranger.invalid/theirs не е прието"},
         {"not a backup at all",
          [](const QString&, const QString& b) { writeBytes(b, "PK\3\4 not a zip"); },
-         "е отхвърлен"},
+         "не се чете като архив .zip", true},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);
         const QString bad = archives.file("bad.zip");
         c.make(good, bad);
         const QMap<QString, QByteArray> before = treeBytes(start.path());
+        LoggedWarnings log;
         try {
-            restoreBackup(bad, folders);
+            restoreBackup(bad, folders, [](const RestorePreview&) {
+                ADD_FAILURE() << "asked about an archive that fails its checks";
+                return true;
+            });
             ADD_FAILURE() << "restored";
         } catch (const AppError& e) {
             EXPECT_TRUE(e.message().contains(c.said)) << e.message().toStdString();
             EXPECT_TRUE(e.message().endsWith("Нищо не е променено.")) << e.message().toStdString();
+            if (c.byTheZipLibrary) {
+                // The person reads Bulgarian only; the library's words are in the log.
+                QString unquoted = e.message();
+                unquoted.remove(QRegularExpression("\"[^\"]*\""));
+                EXPECT_FALSE(unquoted.contains(QRegularExpression("[A-Za-z]{4,}")))
+                    << e.message().toStdString();
+                const QStringList logged = log.take();
+                EXPECT_TRUE(!logged.isEmpty() && logged.last().startsWith("libarchive: "))
+                    << logged.join('\n').toStdString();
+            }
         }
         EXPECT_EQ(treeBytes(start.path()), before);
         EXPECT_FALSE(QDir(folders.backups()).exists());
@@ -491,7 +580,7 @@ TEST_F(BackupTest, AServerTxtInAnArchiveIsNamedAndAskedAbout) {
     EXPECT_FALSE(QFile::exists(QDir(start.path()).filePath("server.txt")));
 
     QStringList asked;
-    EXPECT_THROW(restoreBackup(archive, folders,
+    EXPECT_THROW(restoreBackup(archive, folders, {},
                                [&](const QString&, const QString& question) {
                                    asked << question;
                                    return false;
@@ -523,8 +612,7 @@ TEST_F(BackupTest, CheckShowsTheManifestsFirmNameWithoutItsControls) {
     const QString out = QString::fromUtf8(checked.out);
     for (const QChar c : {QChar(0x1B), QChar(0x07), QChar(0x9B), QChar(0x202E)})
         EXPECT_FALSE(out.contains(c)) << int(c.unicode());
-    EXPECT_TRUE(out.contains("\\x1B]0;owned\\x07\\x1B[2J\\x9B1m\\u202EACME"))
-        << out.toStdString();
+    EXPECT_TRUE(out.contains("\\x1B]0;owned\\x07\\x1B[2J\\x9B1m\\u202EACME")) << out.toStdString();
 }
 
 // A backup killed while it held copies of the registers leaves them in a folder beside the
@@ -564,7 +652,24 @@ TEST_F(BackupTest, TheCommandsBackUpCheckAndRestoreAndRefuseWithStatusOne) {
                     .contains("фирма 1, фактури: 1 документа, последен № 0000000001"))
         << checked.out.toStdString();
     issue("Бета");
-    const ExportCommand::Result restored = command({"restore", "--folder", start.path(), archive});
+    // The archive is behind: refused, saying which number would be issued again and how to
+    // restore it all the same.
+    const ExportCommand::Result older = command({"restore", "--folder", start.path(), archive});
+    EXPECT_EQ(older.status, 1);
+    EXPECT_TRUE(older.err.contains("№ 0000000002 до № 0000000002") &&
+                older.err.contains("--allow-older"))
+        << older.err.toStdString();
+    EXPECT_EQ(counter(), "0000000002");
+    {
+        // The program is open on the folder: a restore from the command line is refused.
+        const StartFolderLock program(start.path());
+        const ExportCommand::Result held = command({"restore", "--allow-older", archive});
+        EXPECT_EQ(held.status, 1);
+        EXPECT_TRUE(held.err.contains("се използва от")) << held.err.toStdString();
+        EXPECT_EQ(counter(), "0000000002");
+    }
+    const ExportCommand::Result restored =
+        command({"restore", "--folder", start.path(), "--allow-older", archive});
     EXPECT_EQ(restored.status, 0) << restored.err.toStdString();
     EXPECT_EQ(counter(), "0000000001");
 
@@ -574,41 +679,289 @@ TEST_F(BackupTest, TheCommandsBackUpCheckAndRestoreAndRefuseWithStatusOne) {
     EXPECT_TRUE(refused.err.contains("е отхвърлен")) << refused.err.toStdString();
     for (const QStringList& wrong :
          {QStringList{"restore"}, QStringList{"check", "a", "b"}, QStringList{"backup", "extra"},
-          QStringList{"backup", "-o"}, QStringList{"backup", "--proforma"}})
+          QStringList{"backup", "-o"}, QStringList{"backup", "--proforma"},
+          QStringList{"list", "--allow-older"}, QStringList{"backup", "--allow-older"}})
         EXPECT_EQ(command(wrong).status, 2) << wrong.join(' ').toStdString();
 }
 
-TEST_F(BackupTest, TheAutomaticBackupTakesOneADayAndKeepsTheNewestFourteen) {
+// The retention over a calendar of daily copies from 2014 on, seen on several days: the last
+// fourteen days, the newest of each of the last twelve months, the newest of each of the last
+// ten years; with a setting of its own, and with gaps in the calendar.
+TEST(BackupRetention, KeepsTheDaysTheMonthsAndTheYearsOverACalendarOfCopies) {
+    QList<QDate> daily;
+    for (QDate d(2014, 1, 1); d <= QDate(2026, 12, 31); d = d.addDays(1))
+        daily << d;
+    QList<QDate> gaps;  // the copies of the first day of each month only, and a copy dated later
+    for (const QDate& d : daily)
+        if (d.day() == 1)
+            gaps << d;
+    gaps << QDate(2027, 3, 1);
+
+    const auto expected = [](const QDate& today, int days, int months, int years,
+                             const QList<QDate>& copies) {
+        // Worked out by another road: the newest copy at or before the end of each month and
+        // year within reach.
+        QSet<QDate> keep;
+        for (const QDate& d : copies)
+            if (d > today.addDays(-days))
+                keep << d;
+        const auto newestUpTo = [&](const QDate& from, const QDate& to) {
+            QDate newest;
+            for (const QDate& d : copies)
+                if (d >= from && d <= to && d <= today && d > newest)
+                    newest = d;
+            return newest;
+        };
+        const QDate firstOfMonth(today.year(), today.month(), 1);
+        for (int m = 0; m < months; ++m) {
+            const QDate from = firstOfMonth.addMonths(-m);
+            if (const QDate n = newestUpTo(from, from.addMonths(1).addDays(-1)); n.isValid())
+                keep << n;
+        }
+        for (int y = 0; y < years; ++y)
+            if (const QDate n =
+                    newestUpTo(QDate(today.year() - y, 1, 1), QDate(today.year() - y, 12, 31));
+                n.isValid())
+                keep << n;
+        return keep;
+    };
+    struct Case {
+        QDate today;
+        int days, months, years;
+        const QList<QDate>* copies;
+        int count;  // how many are kept
+    };
+    const Case cases[] = {
+        // 14 days, 12 months (the current one's newest is today's), 10 years (the current
+        // year's newest is today's, 2016's is its 31 December).
+        {QDate(2026, 12, 31), 14, 12, 10, &daily, 14 + 11 + 9},
+        // Early in a month: the days reach into the month before, whose newest is among them;
+        // last year's newest is among the months.
+        {QDate(2026, 3, 5), 14, 12, 10, &daily, 14 + 10 + 8},
+        // The copies begin in 2014: five years before the last two.
+        {QDate(2020, 1, 1), 14, 12, 10, &daily, 14 + 10 + 5},
+        {QDate(2026, 12, 31), 3, 2, 1, &daily, 3 + 1 + 0},
+        {QDate(2026, 12, 31), 0, 0, 0, &daily, 0},
+        // The first of each month: the days take one, the months twelve, the years the
+        // Decembers; the later-dated copy always stays.
+        {QDate(2026, 12, 20), 14, 12, 10, &gaps, 12 + 9 + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " " + std::to_string(c.days) +
+                     "/" + std::to_string(c.months) + "/" + std::to_string(c.years));
+        BackupRetention r;
+        r.days = c.days;
+        r.months = c.months;
+        r.years = c.years;
+        // The calendar up to the day, and the copy dated later where there is one.
+        QList<QDate> copies;
+        for (const QDate& d : *c.copies)
+            if (d <= c.today || c.copies == &gaps)
+                copies << d;
+        const QSet<QDate> kept = r.kept(copies, c.today);
+        QSet<QDate> wanted = expected(c.today, c.days, c.months, c.years, copies);
+        if (c.copies == &gaps)
+            wanted << QDate(2027, 3, 1);
+        EXPECT_EQ(kept, wanted);
+        EXPECT_EQ(kept.size(), c.count);
+    }
+}
+
+TEST(BackupRetention, TheSettingIsReadFromKeepTxtAndAnOlderOneNumberFileStillWorks) {
+    TempFolder backups;
+    EXPECT_EQ(BackupRetention::read(backups.path()).text(), "14 дни\n12 месеца\n10 години\n");
+    const struct {
+        const char* file;
+        int days, months, years;
+    } cases[] = {
+        {"7 дни\n6 месеца\n5 години\n", 7, 6, 5},
+        {"14\n", 14, 12, 10},  // the file of the earlier version: the days only
+        {"0\n", 0, 12, 10},    // the automatic backup off
+        {"десет\n3 месеца\n", 14, 3, 10},
+    };
+    for (const auto& c : cases) {
+        backups.write("keep.txt", c.file);
+        const BackupRetention r = BackupRetention::read(backups.path());
+        EXPECT_EQ(std::tuple(r.days, r.months, r.years), std::tuple(c.days, c.months, c.years))
+            << c.file;
+    }
+}
+
+TEST_F(BackupTest, TheAutomaticBackupTakesOneADayAndRemovesOnlyItsOwnExpiredCopies) {
     QDir().mkpath(folders.backups());
-    for (int day = 1; day <= 15; ++day)
+    for (int day = 1; day <= 30; ++day)
         writeBytes(
             QDir(folders.backups())
                 .filePath(QStringLiteral("2026-11-%1 Тобрел ООД.zip").arg(day, 2, 10, QChar(u'0'))),
             "old");
-    writeBytes(QDir(folders.backups()).filePath("Моето копие.zip"), "mine");
+    const QStringList people{"Моето копие.zip", "2025-01-01 преди годишното приключване.zip",
+                             "2026-11-02 Тобрел ООД (моето).zip"};
+    for (const QString& name : people)
+        writeBytes(QDir(folders.backups()).filePath(name), "mine");
 
-    const std::optional<QString> made = AutoBackup::run(folders, QDate(2026, 12, 14));
-    ASSERT_TRUE(made);
-    EXPECT_EQ(QFileInfo(*made).fileName(), "2026-12-14 Тобрел ООД.zip");
-    checkBackup(*made);
+    const AutoBackup::Outcome made = AutoBackup::run(folders, QDate(2026, 12, 14));
+    ASSERT_TRUE(made.archive);
+    EXPECT_EQ(QFileInfo(*made.archive).fileName(), "2026-12-14 Тобрел ООД.zip");
+    EXPECT_TRUE(made.notice.isEmpty()) << made.notice.toStdString();
+    checkBackup(*made.archive);
+    // The last fourteen days (1-14 December) hold today's only; November keeps its newest.
     QStringList kept = QDir(folders.backups()).entryList({"*.zip"}, QDir::Files, QDir::Name);
-    EXPECT_EQ(kept.size(), 15);  // fourteen automatic ones and the person's own
-    EXPECT_FALSE(kept.contains("2026-11-01 Тобрел ООД.zip"));
-    EXPECT_FALSE(kept.contains("2026-11-02 Тобрел ООД.zip"));
-    EXPECT_TRUE(kept.contains("2026-11-03 Тобрел ООД.zip"));
-    EXPECT_TRUE(kept.contains("Моето копие.zip"));
-    EXPECT_EQ(fileBytes(QDir(folders.backups()).filePath("keep.txt")), "14\n");
+    const QStringList wanted =
+        people + QStringList{"2026-11-30 Тобрел ООД.zip", "2026-12-14 Тобрел ООД.zip"};
+    EXPECT_EQ(QSet<QString>(kept.begin(), kept.end()), QSet<QString>(wanted.begin(), wanted.end()))
+        << kept.join(", ").toStdString();
+    EXPECT_EQ(fileBytes(QDir(folders.backups()).filePath("keep.txt")),
+              "14 дни\n12 месеца\n10 години\n");
 
     // The same day again: nothing new.
-    EXPECT_FALSE(AutoBackup::run(folders, QDate(2026, 12, 14)));
-    // The setting is the number in keep.txt; 0 turns it off.
-    writeBytes(QDir(folders.backups()).filePath("keep.txt"), "3\n");
-    ASSERT_TRUE(AutoBackup::run(folders, QDate(2026, 12, 15)));
-    kept = QDir(folders.backups()).entryList({"2026-*.zip"}, QDir::Files, QDir::Name);
-    EXPECT_EQ(kept, QStringList({"2026-11-15 Тобрел ООД.zip", "2026-12-14 Тобрел ООД.zip",
-                                 "2026-12-15 Тобрел ООД.zip"}));
+    EXPECT_FALSE(AutoBackup::run(folders, QDate(2026, 12, 14)).archive);
     writeBytes(QDir(folders.backups()).filePath("keep.txt"), "0\n");
-    EXPECT_FALSE(AutoBackup::run(folders, QDate(2026, 12, 16)));
+    EXPECT_FALSE(AutoBackup::run(folders, QDate(2026, 12, 16)).archive);
+}
+
+TEST_F(BackupTest, EachAutomaticBackupIsAlsoWrittenAndCheckedInTheSecondPlace) {
+    TempFolder usb;
+    AutoBackup::setSecondPlace(folders, usb.path());
+    EXPECT_EQ(AutoBackup::secondPlace(folders), usb.path());
+    // An old copy of the program's there goes as it does at home; a person's own stays.
+    writeBytes(usb.file("2014-11-01 Тобрел ООД.zip"), "old");
+    writeBytes(usb.file("2025-01-01 преди годишното приключване.zip"), "mine");
+
+    const AutoBackup::Outcome made = AutoBackup::run(folders, QDate(2026, 12, 14));
+    ASSERT_TRUE(made.archive && made.secondCopy);
+    EXPECT_EQ(*made.secondCopy, usb.file("2026-12-14 Тобрел ООД.zip"));
+    EXPECT_EQ(fileBytes(*made.secondCopy), fileBytes(*made.archive));
+    EXPECT_TRUE(made.notice.isEmpty()) << made.notice.toStdString();
+    EXPECT_EQ(
+        QDir(usb.path()).entryList(QDir::Files, QDir::Name),
+        QStringList({"2025-01-01 преди годишното приключване.zip", "2026-12-14 Тобрел ООД.zip"}));
+
+    // The disk unplugged: said once, in one plain sentence, and no folder made in its place.
+    const QString gone = usb.file("unplugged");
+    AutoBackup::setSecondPlace(folders, gone);
+    const AutoBackup::Outcome missing = AutoBackup::run(folders, QDate(2026, 12, 15));
+    ASSERT_TRUE(missing.archive);
+    EXPECT_FALSE(missing.secondCopy);
+    EXPECT_TRUE(
+        missing.notice.startsWith("Второто място за резервните копия \"" + gone + "\" липсва"))
+        << missing.notice.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    // The day's backup is there; the close of the same day says nothing more.
+    EXPECT_TRUE(AutoBackup::run(folders, QDate(2026, 12, 15)).notice.isEmpty());
+
+    // A place that cannot take the copy: said, and the backup at home stands.
+    QDir(usb.path()).mkpath("full/2026-12-16 Тобрел ООД.zip");
+    AutoBackup::setSecondPlace(folders, usb.file("full"));
+    const AutoBackup::Outcome notAFolder = AutoBackup::run(folders, QDate(2026, 12, 16));
+    EXPECT_TRUE(notAFolder.archive && QFileInfo::exists(*notAFolder.archive));
+    EXPECT_TRUE(notAFolder.notice.startsWith("Копието на второто място"))
+        << notAFolder.notice.toStdString();
+}
+
+TEST_F(BackupTest, AnAutomaticBackupPostponedLeavesNothingAndIsTakenAtTheNextClose) {
+    issue("Алфа");
+    qint64 seen = 0;
+    const AutoBackup::Outcome postponed =
+        AutoBackup::run(folders, QDate(2026, 12, 14), [&](qint64 done, qint64) {
+            seen = done;
+            throw AutoBackup::Postponed();
+        });
+    EXPECT_TRUE(postponed.postponed);
+    EXPECT_FALSE(postponed.archive);
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(
+        QDir(folders.backups()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"keep.txt"});
+    const AutoBackup::Outcome later = AutoBackup::run(folders, QDate(2026, 12, 14));
+    ASSERT_TRUE(later.archive);
+    checkBackup(*later.archive);
+}
+
+// An archive unpacked and zipped again with the zip tool lists its folders as members of their
+// own; it is the same backup.
+TEST_F(BackupTest, AnArchiveZippedAgainWithItsFolderEntriesIsAccepted) {
+    const QString archive = backupOfThree();
+    TempFolder unpacked;
+    unpackCheckedBackup(archive, unpacked.path());
+    const QString again = archives.file("again.zip");
+    QProcess zip;
+    zip.setWorkingDirectory(unpacked.path());
+    zip.start("zip", {"-r", "-q", again, "."});
+    ASSERT_TRUE(zip.waitForFinished(60000) && zip.exitCode() == 0)
+        << zip.readAllStandardError().toStdString();
+    QProcess list;
+    list.start("unzip", {"-Z1", again});
+    ASSERT_TRUE(list.waitForFinished(60000));
+    ASSERT_TRUE(QString::fromUtf8(list.readAllStandardOutput()).split('\n').contains("DB/"));
+
+    EXPECT_EQ(checkBackup(again).record, checkBackup(archive).record);
+    issue("Делта");
+    restoreBackup(again, folders, [](const RestorePreview&) { return true; });
+    EXPECT_EQ(counter(), "0000000003");
+}
+
+// Every file moved in is on the disk before the first rename, and so are the folders that
+// list them.
+TEST_F(BackupTest, TheUnpackedFilesAndTheirFoldersAreSyncedBeforeAnythingIsMoved) {
+    const QString archive = backupOfThree();
+    QStringList synced;
+    QStringList syncedAfterTheJournal;
+    const QString journal = QDir(start.path()).filePath("restore-journal.json");
+    FileSync::setObserver([&](const QString& path) {
+        (QFile::exists(journal) ? syncedAfterTheJournal : synced) << path;
+    });
+    RestoredBackup r;
+    try {
+        r = restoreBackup(archive, folders);
+    } catch (...) {
+        FileSync::setObserver({});
+        throw;
+    }
+    FileSync::setObserver({});
+    QStringList staged;
+    for (const QString& path : synced)
+        if (path.contains("/.restore-"))
+            staged << path.mid(path.indexOf("/.restore-") + 1).section('/', 1);
+    for (const BackupManifest::Member& m : r.manifest.members)
+        EXPECT_TRUE(staged.contains(m.name)) << m.name.toStdString();
+    EXPECT_TRUE(staged.contains("DB") && staged.contains("pictures") && staged.contains(""))
+        << staged.join(", ").toStdString();
+    // The renames reach the disk before the journal goes.
+    EXPECT_TRUE(syncedAfterTheJournal.contains(start.dbFolder()) &&
+                syncedAfterTheJournal.contains(start.path()))
+        << syncedAfterTheJournal.join(", ").toStdString();
+}
+
+TEST(StartFolderLock, ASecondHolderIsRefusedNamingTheFirstAndALeftOverLockIsTakenOver) {
+    TempFolder start;
+    {
+        const StartFolderLock first(start.path());
+        try {
+            const StartFolderLock second(start.path());
+            ADD_FAILURE() << "locked twice";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains("се използва от") &&
+                        e.message().contains(QString::number(QCoreApplication::applicationPid())))
+                << e.message().toStdString();
+        }
+    }
+    // Let go when the holder ends.
+    { const StartFolderLock again(start.path()); }
+
+    // A lock whose program has ended (a crash, a power cut) is taken over.
+    QByteArray left;
+    {
+        const StartFolderLock held(start.path());
+        left = start.read(StartFolderLock::kFileName);
+    }
+    QProcess ended;
+    ended.start("sh", {"-c", "exit 0"});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 deadPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    left.replace(0, left.indexOf('\n'), QByteArray::number(deadPid));
+    start.write(StartFolderLock::kFileName, left);
+    EXPECT_NO_THROW(StartFolderLock taken(start.path()));
 }
 
 }  // namespace

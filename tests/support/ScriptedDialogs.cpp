@@ -25,6 +25,8 @@ const char* name(ScriptedDialogs::Kind kind) {
             return "save-file dialog";
         case ScriptedDialogs::Kind::OpenFile:
             return "open-file dialog";
+        case ScriptedDialogs::Kind::OpenFolder:
+            return "folder dialog";
         case ScriptedDialogs::Kind::Payment:
             return "payment form";
     }
@@ -126,6 +128,11 @@ std::optional<QString> ScriptedDialogs::openPicture(const QString& title) {
 std::optional<QString> ScriptedDialogs::openFile(const QString& title, const QString&) {
     shown_.push_back({Kind::OpenFile, {}, title, {}});
     return take(Kind::OpenFile, title);
+}
+
+std::optional<QString> ScriptedDialogs::openFolder(const QString& title) {
+    shown_.push_back({Kind::OpenFolder, {}, title, {}});
+    return take(Kind::OpenFolder, title);
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QString& suggested,

@@ -22,6 +22,7 @@ public:
         Question,
         SaveFile,
         OpenFile,
+        OpenFolder,
         Payment
     };
     struct Shown {
@@ -69,6 +70,11 @@ public:
         expected_.push_back({Kind::OpenFile, path});
     }
 
+    // Expect the folder dialog, answered with `path` or cancelled.
+    void expectOpenFolder(std::optional<QString> path) {
+        expected_.push_back({Kind::OpenFolder, path});
+    }
+
     // Expect the payment form, answered with `answer` (a way that the form does not offer fails
     // the test), or cancelled.
     struct PaymentAnswer {
@@ -94,6 +100,7 @@ public:
     std::optional<QString> saveFile(const QString& title, const QString& suggested,
                                     const QString& filter) override;
     std::optional<QString> openFile(const QString& title, const QString& filter) override;
+    std::optional<QString> openFolder(const QString& title) override;
     std::optional<PaymentForm> payment(const PaymentForm& proposed) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
