@@ -15,11 +15,14 @@
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -374,12 +377,29 @@ TEST_P(PaymentsTest, TwoDesksAtOnceNeverPayMoreThanIsDue) {
 TEST_P(PaymentsTest, AKillWhilePayingLeavesEachPaymentWholeOrAbsent) {
     FourAndAProforma r(GetParam());
     const QString id = QString::number(r.idOf("42"));
+    constexpr int kKills = 8;
     qint64 recorded = 0;
-    for (int kill = 0; kill < 8; ++kill) {
+    for (int kill = 0; kill < kKills; ++kill) {
         QProcess child;
-        child.start(QM_PAY_CHILD, {r.start.dbFolder(), id, "200"});
+        child.start(QM_PAY_CHILD, {r.start.dbFolder(), id, "200", "steps"});
         ASSERT_TRUE(child.waitForStarted());
-        QThread::msleep(150 + 40 * kill);
+        // The child tells each payment it has recorded, however long it took to start: two of
+        // them give the time one takes, and the kill falls at a later point of the third each
+        // round, from its start to its end.
+        QElapsedTimer clock;
+        clock.start();
+        qint64 told = 0, stepStart = 0;
+        while (told < 2) {
+            ASSERT_TRUE(child.canReadLine() || child.waitForReadyRead(120000))
+                << child.readAllStandardError().toStdString();
+            while (child.canReadLine() && told < 2) {
+                told = child.readLine().trimmed().toLongLong();
+                if (told == 1)
+                    stepStart = clock.nsecsElapsed();
+            }
+        }
+        const qint64 step = clock.nsecsElapsed() - stepStart;
+        std::this_thread::sleep_for(std::chrono::nanoseconds(step * kill / kKills));
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
         const QStringList counts =
@@ -391,10 +411,11 @@ TEST_P(PaymentsTest, AKillWhilePayingLeavesEachPaymentWholeOrAbsent) {
         ASSERT_TRUE(v.intact) << v.reason.toStdString();
         const Amount paid = Amount::fromTenThousandths(v.payments * Amount::kScale);
         EXPECT_EQ(r.dueOf("42", QDate(2026, 3, 26)).due, A("210") - paid);
+        // What the child told as recorded stays recorded.
+        EXPECT_GE(v.payments, recorded + told) << "kill " << kill;
         recorded = v.payments;
     }
-    // The kills fell while payments were being written, not before the first.
-    EXPECT_GT(recorded, 0);
+    EXPECT_GE(recorded, 2 * kKills);
 }
 
 // The command line, for scripts that read bank statements and mail by themselves.
@@ -474,8 +495,8 @@ TEST_F(PaymentCommandLine, NoCommandActsOnARecordWhoseChainIsBroken) {
 // Anyone who can write the record can make its whole chain again over changed documents; only
 // a head kept elsewhere (a backup's manifest, a printed ledger) shows it.
 TEST_F(PaymentCommandLine, VerifyTellsWhetherTheRecordStillExtendsAHeadKeptElsewhere) {
-    const auto headOf = [](const ExportCommand::Result& r) {
-        return QString::fromUtf8(r.out).trimmed().right(64);
+    const auto headOf = [](const ExportCommand::Result& said) {
+        return QString::fromUtf8(said.out).trimmed().right(64);
     };
     const ExportCommand::Result first = run({"verify"});
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
