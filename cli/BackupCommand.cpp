@@ -4,6 +4,7 @@
 #include "core/exports/AutoBackup.h"
 #include "core/exports/BackupCheck.h"
 #include "core/exports/BackupRestore.h"
+#include "core/platform/AppError.h"
 #include "core/platform/StartFolderLock.h"
 
 #include <QDate>
@@ -49,6 +50,16 @@ QString describe(const BackupManifest& m) {
                                                                  : QStringLiteral("фактури"))
                      .arg(c.documents)
                      .arg(c.lastNumber, 10, 10, QChar(u'0'));
+    if (!m.chainHead.isEmpty())
+        lines << QStringLiteral(
+                     "  Последно звено на веригата на записа: %1 (quillmar-export "
+                     "verify --head го търси в записа)")
+                     .arg(m.chainHead);
+    if (!m.serverNamed.isEmpty())
+        lines << QStringLiteral(
+                     "  Съдържа \"server.txt\": възстановено, то води работното място "
+                     "на сървъра %1 (при проверката програмата не се свързва с него).")
+                     .arg(m.serverNamed);
     if (m.onServer)
         lines << QStringLiteral(
             "  Регистрите и записът на издадените документи са на сървъра: "
@@ -67,10 +78,11 @@ QString helpText() {
         "      в папката Backups на началната папка\n"
         "  quillmar-export check ФАЙЛ\n"
         "      проверява резервното копие, без да променя нищо\n"
-        "  quillmar-export restore [--folder ПАПКА] [--allow-older] ФАЙЛ\n"
+        "  quillmar-export restore [--folder ПАПКА] [--allow-older] [--server СЪРВЪР] ФАЙЛ\n"
         "      възстановява резервното копие; сегашните файлове отиват в Backups. Архив, по-стар\n"
         "      от сегашните номера, се отказва, като се казва кои номера ще бъдат издадени\n"
-        "      втори път; --allow-older го възстановява все пак\n");
+        "      втори път; --allow-older го възстановява все пак. Архив, чийто server.txt води\n"
+        "      към друг сървър, само с --server и името му от check\n");
 }
 
 bool isCommand(const QString& command) {
@@ -78,10 +90,13 @@ bool isCommand(const QString& command) {
 }
 
 ExportCommand::Result run(const QString& command, const QStringList& operands,
-                          const QString& archive, const QString& start, bool allowOlder) {
+                          const QString& archive, const QString& start, const QString& server,
+                          bool allowOlder) {
     const Options o = check(command, operands, archive);
     if (allowOlder && o.command != QStringLiteral("restore"))
         throw UsageError(QStringLiteral("Опцията --allow-older е само за командата restore."));
+    if (!server.isEmpty() && o.command != QStringLiteral("restore"))
+        throw UsageError(QStringLiteral("Опцията --server е само за командата restore."));
     const BackupFolders folders{start, QDir(start).filePath(QStringLiteral("DB"))};
     ExportCommand::Result result;
     if (o.command == QStringLiteral("check")) {
@@ -111,13 +126,23 @@ ExportCommand::Result run(const QString& command, const QStringList& operands,
         return result;
     }
     const StartFolderLock lock(start);
-    const RestoredBackup r = restoreBackup(o.file, folders, [&](const RestorePreview& p) {
+    // A command line asks nobody: the person says beforehand whether counters may step back
+    // and which server the archive may move the desk onto, by its name as "check" shows it.
+    const auto confirm = [&](const RestorePreview& p) {
         if (p.issuesNumbersAgain() && !allowOlder)
             throw RestoreDeclined(p.text() + QStringLiteral("\nВъзстановяването е отказано. Ако "
                                                             "наистина искате този архив, повторете "
                                                             "командата с --allow-older."));
         return true;
-    });
+    };
+    const auto acceptServer = [&](const QString& named, const QString& question) {
+        if (server.isEmpty())
+            throw RestoreDeclined(question + QStringLiteral(" Ако да, повторете командата с "
+                                                            "--server %1.")
+                                                 .arg(named));
+        return server == named;
+    };
+    const RestoredBackup r = restoreBackup(o.file, folders, confirm, acceptServer);
     result.out =
         (QStringLiteral("Възстановено е резервното копие \"%1\". Файловете, които "
                         "то замени, са в \"%2\".\n")

@@ -34,12 +34,6 @@ namespace {
 
 using F = DocumentField;
 
-// The record's chain is broken: what was issued has been changed by another tool.
-class TamperedRecord : public AppError {
-public:
-    using AppError::AppError;
-};
-
 struct Options {
     QStringList positional;
     QString folder;
@@ -52,6 +46,8 @@ struct Options {
     bool overdue = false;
     QString date;
     QString way;
+    QString server;  // the server a restored archive may move the desk onto, as it names it
+    QString head;    // a link of the chain kept elsewhere, for verify
     bool allowOlder = false;
     QStringList given;  // the options as the parser names them, in the order given
     QStringList arguments;
@@ -70,11 +66,13 @@ struct OptionWords {
     QCommandLineOption proforma{QStringLiteral("proforma")};
     QCommandLineOption peppol{QStringLiteral("peppol")};
     QCommandLineOption firm{QStringLiteral("firm"), QString(), QStringLiteral("N")};
+    QCommandLineOption server{QStringLiteral("server"), QString(), QStringLiteral("SERVER")};
+    QCommandLineOption head{QStringLiteral("head"), QString(), QStringLiteral("HASH")};
     QCommandLineOption allowOlder{QStringLiteral("allow-older")};
 
     QList<QCommandLineOption> all() const {
-        return {help, folder,   output, customer, overdue,   date,
-                way,  proforma, peppol, firm,     allowOlder};
+        return {help,     folder, output, customer, overdue, date,      way,
+                proforma, peppol, firm,   server,   head,    allowOlder};
     }
 };
 
@@ -117,6 +115,8 @@ Options parse(const QStringList& args) {
     o.way = parser.value(words.way);
     o.proforma = parser.isSet(words.proforma);
     o.peppol = parser.isSet(words.peppol);
+    o.server = parser.value(words.server);
+    o.head = parser.value(words.head);
     o.allowOlder = parser.isSet(words.allowOlder);
     if (parser.isSet(words.firm)) {
         bool ok = false;
@@ -255,16 +255,36 @@ void checkCopyArguments(const Options& o) {
     }
 }
 
-QByteArray verifyReport(const QString& folder) {
-    const RecordChain::Verdict v = VerifiedRecord(folder);
+void checkVerifyArguments(const Options& o) {
+    static const QRegularExpression hash(QStringLiteral("\\A[0-9a-f]{64}\\z"));
+    if (o.positional.size() != 1)
+        throw UsageError(QStringLiteral("Командата verify не иска други аргументи."));
+    if (!o.head.isEmpty() && !hash.match(o.head).hasMatch())
+        throw UsageError(
+            QStringLiteral("--head иска звено на веригата: 64 знака от 0-9 и a-f, "
+                           "както verify и check го показват."));
+}
+
+QByteArray verifyReport(const QString& folder, const QString& keptHead) {
+    const RecordChain::Verdict v = VerifiedRecord(folder, keptHead);
     if (!v.intact)
-        throw TamperedRecord(RecordChain::brokenText(v));
-    return QStringLiteral(
-               "Записът на издадените документи е такъв, какъвто е издаден: %1 %2. "
-               "Последното звено на веригата: %3\n")
-        .arg(v.links)
-        .arg(v.links == 1 ? QStringLiteral("документ") : QStringLiteral("документа"),
-             v.head.isEmpty() ? QStringLiteral("(няма)") : v.head)
+        throw RecordChain::Broken(RecordChain::brokenText(v));
+    // Anyone who can write the record can compute a whole new chain over changed documents:
+    // only a head kept elsewhere tells that this one is not such a chain.
+    if (!keptHead.isEmpty() && !v.extendsKeptHead)
+        throw RecordChain::Broken(
+            QStringLiteral("Веригата на записа не минава през звеното %1: записът не продължава "
+                           "веригата, от която е взето то. Или звеното не е от този запис, или "
+                           "записът е съставен наново извън програмата.")
+                .arg(keptHead));
+    return (QStringLiteral("Записът на издадените документи е такъв, какъвто е издаден: %1 %2. "
+                           "Последното звено на веригата: %3\n")
+                .arg(v.links)
+                .arg(v.links == 1 ? QStringLiteral("документ") : QStringLiteral("документа"),
+                     v.head.isEmpty() ? QStringLiteral("(няма)") : v.head) +
+            (keptHead.isEmpty()
+                 ? QString()
+                 : QStringLiteral("Записът продължава веригата през звеното %1.\n").arg(keptHead)))
         .toUtf8();
 }
 
@@ -362,9 +382,10 @@ QString helpText() {
         "      справка за годината на собствената фирма N (по подразбиране 1), CSV: продажби\n"
         "      по месеци, по клиенти (десетте най-големи и останалите), ДДС по ставки,\n"
         "      дължимото по просрочие (към днешна дата)\n"
-        "  quillmar-export verify [--folder ПАПКА] [-o ФАЙЛ]\n"
+        "  quillmar-export verify [--head ЗВЕНО] [--folder ПАПКА] [-o ФАЙЛ]\n"
         "      проверява веригата на записа: дали всеки издаден документ е такъв, какъвто е\n"
-        "      издаден; назовава първия, който не е\n"
+        "      издаден; назовава първия, който не е; с --head: и дали записът продължава\n"
+        "      звеното, пазено другаде (в описа на резервно копие, на хартия)\n"
         "  quillmar-export owed [--customer ТЕКСТ] [--overdue] [--folder ПАПКА] [-o ФАЙЛ]\n"
         "      неплатените фактури (CSV, UTF-8): дължимото след плащанията и известията,\n"
         "      падежът и състоянието; --customer: получателите, чието име съдържа текста;\n"
@@ -406,6 +427,16 @@ QString defaultStartFolder() {
 }
 
 namespace {
+
+// Text for a terminal, as OutputText::terminalLines() makes it; a byte order mark in front
+// (a CSV's) stays.
+QByteArray terminalBytes(const QByteArray& text) {
+    const QByteArray mark("\xEF\xBB\xBF");
+    const bool marked = text.startsWith(mark);
+    return (marked ? mark : QByteArray()) +
+           OutputText::terminalLines(QString::fromUtf8(marked ? text.mid(mark.size()) : text))
+               .toUtf8();
+}
 
 // What a command works on once its arguments are checked.
 struct Context {
@@ -465,8 +496,8 @@ const QList<Command>& commands() {
                       QDir::toNativeSeparators(QDir(c.folder).filePath(QStringLiteral("DB"))))
                  .toUtf8();
          }},
-        {QStringLiteral("verify"), noOtherArguments,
-         [](const Context& c) { return verifyReport(c.folder); }},
+        {QStringLiteral("verify"), checkVerifyArguments,
+         [](const Context& c) { return verifyReport(c.folder, c.o.head); }},
         {QStringLiteral("owed"), noOtherArguments,
          [](const Context& c) {
              return PaymentCommands::owedCsv(c.folder, c.o.customer, c.o.overdue, c.today);
@@ -504,11 +535,15 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
             // to step counters back, nothing else.
             for (const QString& option : o.given)
                 if (!QStringList{QStringLiteral("folder"), QStringLiteral("o"),
-                                 QStringLiteral("output"), QStringLiteral("allow-older")}
+                                 QStringLiteral("output"), QStringLiteral("server"),
+                                 QStringLiteral("allow-older")}
                          .contains(option))
                     throw UsageError(QStringLiteral("Непозната опция \"%1\".")
                                          .arg(writtenAs(o.arguments, option)));
-            return BackupCommand::run(name, o.positional.mid(1), o.outFile, folder, o.allowOlder);
+            result = BackupCommand::run(name, o.positional.mid(1), o.outFile, folder, o.server,
+                                        o.allowOlder);
+            result.out = terminalBytes(result.out);
+            return result;
         }
         if (o.allowOlder)
             throw UsageError(QStringLiteral("Опцията --allow-older е само за командата restore."));
@@ -521,20 +556,23 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
         // A wrong command line is told before the record is read.
         command->check(o);
         const QByteArray bytes = command->make({o, folder, read, today});
+        // A PDF or an XML goes out as its bytes; every other output is lines for a terminal.
+        const bool fileBytes = name == QStringLiteral("pdf") || name == QStringLiteral("ubl");
         if (o.outFile.isEmpty())
-            result.out = bytes;
+            result.out = fileBytes ? bytes : terminalBytes(bytes);
         else
             replaceExportedFile(o.outFile, bytes);
     } catch (const UsageError& e) {
         result.status = 2;
         result.err = e.message() + u'\n';
-    } catch (const TamperedRecord& e) {
+    } catch (const RecordChain::Broken& e) {
         result.status = 3;
         result.err = e.message() + u'\n';
     } catch (const AppError& e) {
         result.status = 1;
         result.err = e.message() + u'\n';
     }
+    result.err = OutputText::terminalLines(result.err);
     return result;
 }
 

@@ -4,7 +4,8 @@
 // Invariants:
 // - the file gives a setting or the program's error naming the file; its text read directly
 //   gives the same setting or the same refusal;
-// - no setting holds a password (libpq's password file or the person gives it);
+// - no setting holds a password (libpq's password file or the person gives it), names a key
+//   twice, or a hostaddr other than its host;
 // - the key=value string handed to libpq reads back as the same options: what libpq is given
 //   is what was checked, so no key can turn into another (a password) on the way.
 //
@@ -60,6 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const ServerSetting& setting = *fromText;
     FUZZ_REQUIRE(setting.option(QStringLiteral("password")).isEmpty(), shown(setting));
+    // libpq takes the last of a repeated key and connects to hostaddr: the server the person
+    // is shown must be the one connected to.
+    QStringList keys;
+    for (const auto& option : setting.options()) {
+        FUZZ_REQUIRE(!keys.contains(option.first), shown(setting));
+        keys << option.first;
+    }
+    const QString host = setting.option(QStringLiteral("host"));
+    const QString hostaddr = setting.option(QStringLiteral("hostaddr"));
+    FUZZ_REQUIRE(host.isEmpty() || hostaddr.isEmpty() || host == hostaddr, shown(setting));
     // A bare "postgresql://" names no option: libpq is handed an empty string and takes its
     // defaults, as it would from the address.
     if (setting.options().isEmpty())

@@ -33,17 +33,17 @@ constexpr QFileDevice::Permissions kReadable =
     kOwnerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 constexpr QFileDevice::Permissions kRunnable =
     kReadable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-constexpr QFileDevice::Permissions kAnyExe =
-    QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+// The program in the installation folder, as the desktop menu entry starts it.
+const QString kProgramFile = QStringLiteral("Quillmar2007.bin");
 
-// The mode an installed file gets, whatever the medium says: a FAT or NTFS medium shows every
-// file as 0777. The program's data folder "DB" is the user's alone; a file the medium marks
-// runnable is a program; the rest is data anyone may read.
-QFileDevice::Permissions installedPermissions(const QString& relativeTarget,
-                                              QFileDevice::Permissions onMedium) {
-    if (partsOf(relativeTarget).front() == QStringLiteral("DB"))
+// The mode an installed file gets from what it is, never from the medium: a FAT or NTFS medium
+// shows every file as 0777, one mounted without execution none as runnable. The program's data
+// folder "DB" is the user's alone; the program is runnable; the rest is data anyone may read.
+QFileDevice::Permissions installedPermissions(const QString& relativeTarget) {
+    const QStringList parts = partsOf(relativeTarget);
+    if (parts.front() == QStringLiteral("DB"))
         return kOwnerOnly;
-    return (onMedium & kAnyExe) ? kRunnable : kReadable;
+    return parts == QStringList{kProgramFile} ? kRunnable : kReadable;
 }
 
 // Copies `source` to `target` whole: replacing whatever is there when `replace`, leaving what
@@ -59,7 +59,7 @@ bool copyFile(const QString& source, const QString& target, const QString& relat
     if (in.error() != QFileDevice::NoError)
         return false;
     try {
-        replaceFile(target, bytes, installedPermissions(relativeTarget, in.permissions()));
+        replaceFile(target, bytes, installedPermissions(relativeTarget));
     } catch (const AppError&) {
         return false;
     }

@@ -8,20 +8,29 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 const QString kSettingsFile = QStringLiteral("Emem.txt");
 const QString kServerFile = QStringLiteral("server.txt");
 
-// The pictures and PDFs of printed pages, as the print step names them.
-const QRegularExpression kPictureName(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*\\.(bmp|pdf)$"),
-                                      QRegularExpression::CaseInsensitiveOption);
+// The pictures and PDFs of printed pages, as the print step names them. "\z", not "$": "$"
+// also matches before a last line end.
+const QRegularExpression kPictureName(
+    QStringLiteral("\\A[A-Za-z0-9_][A-Za-z0-9_.-]*\\.(bmp|pdf)\\z"),
+    QRegularExpression::CaseInsensitiveOption);
 
 // Runs `read` on a read-only connection to the SQLite file `path`.
 void readFile(const QString& path, const std::function<void(QSqlDatabase&)>& read) {
@@ -57,6 +66,69 @@ QList<BackupManifest::RecordCount> recordCounts(const QString& registerFolder) {
                                                   q.value(2).toLongLong(), q.value(3).toLongLong()};
     });
     return counts;
+}
+
+// The snapshot of the registers a backup takes, in a folder beside the archive.
+const QString kSnapshotPrefix = QStringLiteral(".backup-");
+const QString kSnapshotLock = QStringLiteral(".in-use");
+
+// An advisory lock on the file `path`, held from construction while `held()`: the system lets
+// go of it when the process ends, however it ends.
+struct FileLock {
+    explicit FileLock(const QString& path, bool wait) {
+#ifdef Q_OS_UNIX
+        fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+#else
+        // No such lock here: a backup goes on, and no snapshot is taken for abandoned.
+        Q_UNUSED(path);
+        fd = wait ? 0 : -1;
+#endif
+    }
+    ~FileLock() {
+#ifdef Q_OS_UNIX
+        if (fd >= 0)
+            ::close(fd);
+#endif
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return fd >= 0; }
+
+    int fd = -1;
+};
+
+// Removes the snapshots beside an archive that killed backups left: those whose lock nobody
+// holds. A folder without a lock file is one still being made, or empty.
+void removeAbandonedSnapshots(const QDir& folder) {
+    for (const QString& name : folder.entryList({kSnapshotPrefix + u'*'},
+                                                QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QDir snapshot(folder.filePath(name));
+        const QString lockPath = snapshot.filePath(kSnapshotLock);
+        if (!QFileInfo::exists(lockPath))
+            continue;
+        bool abandoned = false;
+        {
+            const FileLock lock(lockPath, false);
+            abandoned = lock.held();
+        }
+        if (abandoned)
+            snapshot.removeRecursively();
+    }
+}
+
+// The last link of the record's chain as the copy holds it; the check verifies the chain.
+QString chainHead(const QString& registerFolder) {
+    QString head;
+    readFile(QDir(registerFolder).filePath(DocumentRecord::kFileName), [&](QSqlDatabase& db) {
+        QSqlQuery q(QStringLiteral("SELECT hash FROM record_chain ORDER BY seq DESC LIMIT 1"), db);
+        if (q.next())
+            head = q.value(0).toString();
+    });
+    return head;
 }
 
 struct Source {
@@ -116,18 +188,27 @@ BackupManifest makeBackup(const BackupFolders& folders, const QString& archivePa
     manifest.created = QDateTime::currentDateTime();
     manifest.onServer = folders.onServer();
 
-    QTemporaryDir snapshot(
-        QDir(QFileInfo(archivePath).absolutePath()).filePath(QStringLiteral(".backup-XXXXXX")));
+    const QDir beside(QFileInfo(archivePath).absolutePath());
+    removeAbandonedSnapshots(beside);
+    QTemporaryDir snapshot(beside.filePath(kSnapshotPrefix + QStringLiteral("XXXXXX")));
     if (!snapshot.isValid())
         throw AppError(QStringLiteral("Резервното копие не може да бъде направено: временната "
                                       "папка до \"%1\" не може да бъде създадена (%2)")
                            .arg(QDir::toNativeSeparators(archivePath), snapshot.errorString()));
+    // Held while the snapshot is in use: a backup killed meanwhile leaves a lock nobody holds,
+    // and the next backup beside it removes the copies.
+    const FileLock inUse(snapshot.filePath(kSnapshotLock), true);
+    if (!inUse.held())
+        throw AppError(QStringLiteral("Резервното копие не може да бъде направено: временната "
+                                      "папка до \"%1\" не може да бъде заета")
+                           .arg(QDir::toNativeSeparators(archivePath)));
     QList<Source> sources;
     if (!manifest.onServer) {
         for (const QString& name : snapshotRegisters(folders.registers(), snapshot.path()))
             sources << Source{QStringLiteral("DB/") + name, snapshot.filePath(name)};
         manifest.firmName = firmName(snapshot.path());
         manifest.record = recordCounts(snapshot.path());
+        manifest.chainHead = chainHead(snapshot.path());
     }
     for (const QString& name : {kSettingsFile, kServerFile})
         if (QFileInfo(QDir(folders.start).filePath(name)).isFile())

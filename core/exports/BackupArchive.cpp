@@ -113,28 +113,117 @@ void Writer::commit() {
         fail(file_.errorString());
 }
 
-QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
-                                 const std::function<bool(const QString&)>& acceptName,
-                                 const std::function<bool(const QString&)>& write) {
-    const auto refused = [](const QString& reason) { return AppError(reason); };
-    std::unique_ptr<::archive, decltype(&archive_read_free)> reader(archive_read_new(),
-                                                                    &archive_read_free);
+namespace {
+
+using Reader = std::unique_ptr<::archive, decltype(&archive_read_free)>;
+
+Reader openReader(const QString& path) {
+    Reader reader(archive_read_new(), &archive_read_free);
     // The central directory at the end lists every member: a truncated archive has none.
     archive_read_support_format_zip_seekable(reader.get());
     if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), kChunk) !=
         ARCHIVE_OK)
-        throw refused(refusedBy(reader.get(), QStringLiteral("не се чете като архив .zip")));
+        throw AppError(refusedBy(reader.get(), QStringLiteral("не се чете като архив .zip")));
+    return reader;
+}
+
+QString nameOf(archive_entry* entry) {
+    const char* utf8 = archive_entry_pathname_utf8(entry);
+    return utf8 ? QString::fromUtf8(utf8) : QString();
+}
+
+// An archive unpacked and zipped again lists its folders too ("DB/"); they hold nothing of
+// their own and are taken when `declared` names them.
+bool isDeclaredFolder(archive_entry* entry, const QString& name,
+                      const QMap<QString, qint64>& declared) {
+    return archive_entry_filetype(entry) == AE_IFDIR && name.endsWith(u'/') &&
+           declared.contains(name);
+}
+
+AppError damaged(const QString& name, ::archive* reader) {
+    return AppError(refusedBy(reader, QStringLiteral("файлът \"%1\" в него е повреден").arg(name)));
+}
+
+AppError largerThanDeclared(const QString& name) {
+    return AppError(
+        QStringLiteral("файлът \"%1\" в него е по-голям, отколкото казва описът").arg(name));
+}
+
+// Reads the data of the current member in chunks, handing each to `take`, and refuses the
+// member once it passes `limit` bytes; no more than a chunk past it is ever read.
+qint64 readData(::archive* reader, const QString& name, qint64 limit,
+                const std::function<void(QByteArrayView)>& take) {
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    qint64 total = 0;
+    la_ssize_t got = 0;
+    while ((got = archive_read_data(reader, chunk.data(), size_t(chunk.size()))) > 0) {
+        total += got;
+        if (total > limit)
+            throw largerThanDeclared(name);
+        take(QByteArrayView(chunk.constData(), got));
+    }
+    if (got < 0)
+        throw damaged(name, reader);
+    return total;
+}
+
+}  // namespace
+
+std::optional<QByteArray> readMember(const QString& path, const QString& name, qint64 limit) {
+    Reader reader = openReader(path);
+    archive_entry* entry = nullptr;
+    int status = ARCHIVE_OK;
+    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
+        if (nameOf(entry) != name || archive_entry_filetype(entry) != AE_IFREG)
+            continue;
+        QByteArray bytes;
+        readData(reader.get(), name, limit, [&](QByteArrayView part) { bytes += part; });
+        return bytes;
+    }
+    if (status != ARCHIVE_EOF)
+        throw AppError(refusedBy(reader.get(), QStringLiteral("повреден или непълен")));
+    return std::nullopt;
+}
+
+QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
+                                 const QMap<QString, qint64>& declared,
+                                 const std::function<bool(const QString&)>& write) {
+    const auto refused = [](const QString& reason) { return AppError(reason); };
+    // First the members' names and the sizes their headers state, before a byte is written.
+    {
+        Reader reader = openReader(path);
+        QStringList seen;
+        archive_entry* entry = nullptr;
+        int status = ARCHIVE_OK;
+        while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
+            const QString name = nameOf(entry);
+            if (isDeclaredFolder(entry, name, declared))
+                continue;
+            if (archive_entry_filetype(entry) != AE_IFREG || seen.contains(name))
+                throw refused(QStringLiteral("съдържа чужд файл \"%1\"").arg(name));
+            if (!declared.contains(name))
+                throw refused(QStringLiteral("файлът \"%1\" в него не е в описа").arg(name));
+            if (archive_entry_size_is_set(entry) &&
+                archive_entry_size(entry) != declared.value(name))
+                throw refused(
+                    QStringLiteral("файлът \"%1\" в него не е с размера от описа").arg(name));
+            seen << name;
+            archive_read_data_skip(reader.get());
+        }
+        if (status != ARCHIVE_EOF)
+            throw refused(refusedBy(reader.get(), QStringLiteral("повреден или непълен")));
+    }
+    Reader reader = openReader(path);
     QMap<QString, QByteArray> hashes;
     archive_entry* entry = nullptr;
     int status = ARCHIVE_OK;
     while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
-        const char* utf8 = archive_entry_pathname_utf8(entry);
-        const QString name = utf8 ? QString::fromUtf8(utf8) : QString();
-        // An archive unpacked and zipped again lists its folders too ("DB/"); they hold
-        // nothing of their own.
-        if (archive_entry_filetype(entry) == AE_IFDIR && name.endsWith(u'/') && acceptName(name))
+        const QString name = nameOf(entry);
+        if (isDeclaredFolder(entry, name, declared))
             continue;
-        if (archive_entry_filetype(entry) != AE_IFREG || !acceptName(name) || hashes.contains(name))
+        // The archive is read again: it must still hold what the first pass saw.
+        if (archive_entry_filetype(entry) != AE_IFREG || !declared.contains(name) ||
+            hashes.contains(name))
             throw refused(QStringLiteral("съдържа чужд файл \"%1\"").arg(name));
         const QString target = QDir(folder).filePath(name);
         const bool written = !write || write(name);
@@ -147,18 +236,15 @@ QMap<QString, QByteArray> unpack(const QString& path, const QString& folder,
             throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
                               .arg(shown(target), out.errorString()));
         Sha256 hash;
-        QByteArray chunk(kChunk, Qt::Uninitialized);
-        la_ssize_t got = 0;
-        while ((got = archive_read_data(reader.get(), chunk.data(), size_t(chunk.size()))) > 0) {
-            const QByteArrayView part(chunk.constData(), got);
-            hash.addData(part);
-            if (written && out.write(part.data(), part.size()) != part.size())
-                throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
-                                  .arg(shown(target), out.errorString()));
-        }
-        if (got < 0)
-            throw refused(refusedBy(reader.get(),
-                                    QStringLiteral("файлът \"%1\" в него е повреден").arg(name)));
+        const qint64 size =
+            readData(reader.get(), name, declared.value(name), [&](QByteArrayView part) {
+                hash.addData(part);
+                if (written && out.write(part.data(), part.size()) != part.size())
+                    throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")
+                                      .arg(shown(target), out.errorString()));
+            });
+        if (size != declared.value(name))
+            throw refused(QStringLiteral("файлът \"%1\" в него не е с размера от описа").arg(name));
         out.close();
         if (written && out.error() != QFileDevice::NoError)
             throw refused(QStringLiteral("\"%1\" не може да бъде записан (%2)")

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct archive;
 
@@ -35,13 +36,21 @@ private:
     ::archive* archive_ = nullptr;
 };
 
-// Unpacks every member of `archive` into `folder`, after
-// `acceptName` has agreed to its name; with `write`, only the members it names are written,
-// the others read and hashed only. Returns each member's SHA-256 (lower-case hex) by name.
-// Throws AppError saying why when it cannot be read, is damaged or truncated, or holds a
-// member whose name is refused.
+// The member `name` of `archive`, at most `limit` bytes of it; nothing when there is no such
+// member. Throws AppError saying why when the archive cannot be read or the member is larger
+// than `limit`.
+std::optional<QByteArray> readMember(const QString& archive, const QString& name, qint64 limit);
+
+// Unpacks every member of `archive` into `folder`. `declared` holds the size of every member
+// the archive may hold, by name: the names and the sizes the archive states are compared with
+// it before anything is written, and no member is read past its declared size, whatever its
+// header says. A folder entry ("DB/") is passed over when `declared` names it. With `write`,
+// only the members it names are written, the others read and hashed only. Returns each
+// member's SHA-256 (lower-case hex) by name. Throws AppError saying why when the archive cannot
+// be read, is damaged or truncated, or holds a member that is not declared, not a plain file,
+// named twice, or of another size.
 QMap<QString, QByteArray> unpack(const QString& archive, const QString& folder,
-                                 const std::function<bool(const QString&)>& acceptName,
+                                 const QMap<QString, qint64>& declared,
                                  const std::function<bool(const QString&)>& write = {});
 
 }  // namespace BackupArchive

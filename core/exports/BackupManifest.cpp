@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QVersionNumber>
 
 const QString BackupManifest::kMemberName = QStringLiteral("manifest.json");
 
@@ -29,10 +31,12 @@ QByteArray BackupManifest::toJson() const {
     for (const Member& m : members)
         files.append(QJsonObject{
             {"name", m.name}, {"sha256", QString::fromLatin1(m.sha256)}, {"size", m.size}});
-    const QJsonObject root{{"program", kProgram},       {"format", format},
-                           {"version", programVersion}, {"created", created.toString(Qt::ISODate)},
-                           {"firm", firmName},          {"on_server", onServer},
-                           {"record", counts},          {"members", files}};
+    QJsonObject root{{"program", kProgram},       {"format", format},
+                     {"version", programVersion}, {"created", created.toString(Qt::ISODate)},
+                     {"firm", firmName},          {"on_server", onServer},
+                     {"record", counts},          {"members", files}};
+    if (!chainHead.isEmpty())
+        root.insert(QStringLiteral("chain_head"), chainHead);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -50,6 +54,7 @@ BackupManifest BackupManifest::fromJson(const QByteArray& json) {
     m.created = QDateTime::fromString(root.value("created").toString(), Qt::ISODate);
     m.firmName = root.value("firm").toString();
     m.onServer = root.value("on_server").toBool();
+    m.chainHead = root.value("chain_head").toString();
     for (const QJsonValue& v : root.value("record").toArray()) {
         const QJsonObject c = v.toObject();
         m.record << RecordCount{c.value("firm").toInt(), c.value("series").toString(),
@@ -63,5 +68,15 @@ BackupManifest BackupManifest::fromJson(const QByteArray& json) {
     }
     if (m.format < 1 || m.programVersion.isEmpty() || m.members.isEmpty())
         throw notOurs(QStringLiteral("описът му е непълен"));
+    // A version read only in part ("v9.0" reads as none) would pass for an older one.
+    static const QRegularExpression plainVersion(
+        QStringLiteral("\\A[0-9]{1,9}(\\.[0-9]{1,9}){0,3}\\z"));
+    if (!plainVersion.match(m.programVersion).hasMatch())
+        throw notOurs(QStringLiteral("версията в описа му не се чете (%1)").arg(m.programVersion));
     return m;
+}
+
+bool BackupManifest::isLaterThan(const QString& ours) const {
+    return QVersionNumber::fromString(programVersion) > QVersionNumber::fromString(ours) ||
+           format > kFormat;
 }

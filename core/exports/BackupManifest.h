@@ -33,9 +33,20 @@ struct BackupManifest {
     // The registers and the record are on a server: the archive holds the desk's files only.
     bool onServer = false;
     QList<RecordCount> record;
+    // The last link of the record's chain when the backup was made: kept with the archive, it
+    // lets "verify --head" tell later whether the record still extends it.
+    QString chainHead;
     QList<Member> members;
+    // What the archive's "server.txt" names, when it holds one: filled in by the check, which
+    // reads it and connects to nothing; not part of the JSON.
+    QString serverNamed;
+
+    // Whether the program version `ours` is older than the one that made the archive, or reads
+    // a format older than its own.
+    bool isLaterThan(const QString& ours) const;
 
     QByteArray toJson() const;
-    // Throws AppError when `json` is not a manifest of this program.
+    // Throws AppError when `json` is not a manifest of this program, or names its version in
+    // any other form than numbers and dots ("1.4.2").
     static BackupManifest fromJson(const QByteArray& json);
 };

@@ -5,6 +5,7 @@
 #include "core/platform/AppError.h"
 #include "core/platform/FileSync.h"
 #include "core/platform/ReplaceFile.h"
+#include "core/registers/ServerSetting.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -81,6 +82,19 @@ void removeStaging(const BackupFolders& folders) {
         QDir(start.filePath(name)).removeRecursively();
 }
 
+// Whether restoring an archive of `manifest` puts the desk on a server other than the one it
+// is on now.
+bool movesToAnotherServer(const BackupManifest& manifest, const BackupFolders& folders) {
+    if (manifest.serverNamed.isEmpty())
+        return false;
+    try {
+        const std::optional<ServerSetting> now = ServerSetting::forStartFolder(folders.start);
+        return !now || now->name() != manifest.serverNamed;
+    } catch (const AppError&) {
+        return true;
+    }
+}
+
 }  // namespace
 
 bool finishInterruptedRestore(const BackupFolders& folders) {
@@ -101,7 +115,8 @@ bool finishInterruptedRestore(const BackupFolders& folders) {
 }
 
 RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folders,
-                             const RestoreConfirmation& confirm) {
+                             const RestoreConfirmation& confirm,
+                             const ServerQuestion& acceptServer) {
     finishInterruptedRestore(folders);
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
@@ -112,6 +127,19 @@ RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folder
     RestoredBackup restored;
     try {
         restored.manifest = unpackCheckedBackup(archive, staging);
+        if (movesToAnotherServer(restored.manifest, folders)) {
+            const QString server = restored.manifest.serverNamed;
+            const QString question =
+                QStringLiteral(
+                    "Архивът \"%1\" съдържа \"server.txt\": след възстановяването "
+                    "регистрите и издадените документи на това работно място ще са на "
+                    "сървъра %2, а не там, където са сега. Да бъде ли възстановен?")
+                    .arg(QDir::toNativeSeparators(archive), server);
+            if (!acceptServer || !acceptServer(server, question))
+                throw RestoreDeclined(QStringLiteral("Резервното копие \"%1\" не е възстановено: "
+                                                     "преместването на сървъра %2 не е прието.")
+                                          .arg(QDir::toNativeSeparators(archive), server));
+        }
         const RestorePreview preview =
             RestorePreview::of(archive, restored.manifest, staging, folders);
         if (confirm ? !confirm(preview) : preview.issuesNumbersAgain())
@@ -126,6 +154,9 @@ RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folder
     } catch (const AppError& e) {
         QDir(staging).removeRecursively();
         throw AppError(e.message() + QStringLiteral(" Нищо не е променено."));
+    } catch (...) {
+        QDir(staging).removeRecursively();
+        throw;
     }
     restored.movedAside =
         QDir(folders.backups()).filePath(QStringLiteral("Преди възстановяване ") + stamp);

@@ -24,6 +24,11 @@ struct RestoredBackup {
 // Asked once the archive has passed its checks, before anything is moved; true to go on.
 using RestoreConfirmation = std::function<bool(const RestorePreview&)>;
 
+// Asked before an archive whose "server.txt" names a server other than the folder's own is
+// restored, with the server's name and a question naming it: restoring it moves the desk onto
+// that server. Answers whether to go on.
+using ServerQuestion = std::function<bool(const QString& server, const QString& question)>;
+
 // The person did not confirm the restore; nothing was changed.
 class RestoreDeclined : public AppError {
 public:
@@ -32,10 +37,12 @@ public:
 
 // Restores `archive` into `folders`. Throws AppError naming what is wrong with the archive
 // (nothing changed) or which move failed (the journal completes it at the next start), and
-// RestoreDeclined when `confirm` says no. Without `confirm`, a restore that would issue numbers
-// a second time is declined, naming them, and any other goes on.
+// RestoreDeclined when `confirm` says no or the move onto another server is not accepted (no
+// `acceptServer` accepts none). Without `confirm`, a restore that would issue numbers a second
+// time is declined, naming them, and any other goes on.
 RestoredBackup restoreBackup(const QString& archive, const BackupFolders& folders,
-                             const RestoreConfirmation& confirm = {});
+                             const RestoreConfirmation& confirm = {},
+                             const ServerQuestion& acceptServer = {});
 
 // Completes a restore of `folders` that a crash cut short, and removes what an unfinished
 // unpacking left. Returns whether a restore was completed. Throws AppError when a move fails.

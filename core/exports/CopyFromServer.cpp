@@ -1,9 +1,11 @@
 #include "core/exports/CopyFromServer.h"
 
+#include "core/exports/OutputText.h"
 #include "core/platform/AppError.h"
 #include "core/record/DocumentRecord.h"
 #include "core/record/RecordSql.h"
 #include "core/registers/FileEngine.h"
+#include "core/registers/RegisterField.h"
 #include "core/registers/Registers.h"
 #include "core/registers/ServerConnection.h"
 #include "core/registers/ServerSchema.h"
@@ -120,7 +122,15 @@ void copyRegister(QSqlDatabase& server, const Failed& serverFailed, const QStrin
     QStringList columns;
     while (fields.next()) {
         const QString column = quoted(fields.value(0).toString());
-        declared << (column + u' ' + fields.value(1).toString()).trimmed();
+        const QString type = fields.value(1).toString();
+        // The type comes from a comment anyone with rights on the table can write: only the
+        // types the registers are made with become part of the file's statement.
+        if (!RegisterField::isRegisterType(type))
+            throw serverFailed(QStringLiteral("полето \"%1\" на таблицата \"%2\" е от тип \"%3\", "
+                                              "какъвто регистрите нямат")
+                                   .arg(fields.value(0).toString(), table,
+                                        OutputText::terminalText(type.left(60))));
+        declared << (column + u' ' + type).trimmed();
         columns << column;
     }
     FileBeingWritten file(QDir(folder).filePath(r.fileName));

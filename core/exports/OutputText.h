@@ -16,4 +16,9 @@ QString spreadsheetText(const QString& text);
 // drive the terminal nor reorder what it shows.
 QString terminalText(const QString& text);
 
+// Lines for a terminal: as terminalText, but the line ends ("\n", "\r\n") and the tabs
+// between columns stay what they are. Every line the command line program writes to its
+// standard output or error, but for a file's bytes (a PDF, an XML), passes here.
+QString terminalLines(const QString& text);
+
 }  // namespace OutputText

@@ -1,5 +1,6 @@
 #include "core/exports/PaymentCommands.h"
 
+#include "core/exports/CsvWriter.h"
 #include "core/exports/RecordDocuments.h"
 #include "core/platform/AppError.h"
 #include "core/record/DocumentRecord.h"
@@ -51,21 +52,18 @@ Found find(const DocumentRecord& record, const Named& named) {
     return found.first();
 }
 
-QString csvField(const QString& text) {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r'))
-        return text;
-    return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-}
-
 }  // namespace
 
 QByteArray owedCsv(const QString& startFolder, const QString& customer, bool overdueOnly,
                    const QDate& today) {
     DocumentRecord record(RecordFolder(startFolder));
-    QStringList lines{
-        QStringLiteral("Номер,Фирма,Дата,Получател,За плащане,Платено,Дължимо,"
-                       "Падеж,Статус,Дни просрочие,Валута")};
+    requireIntactRecord(record);
+    CsvWriter csv({});
+    csv.textRow({QStringLiteral("Номер"), QStringLiteral("Фирма"), QStringLiteral("Дата"),
+                 QStringLiteral("Получател"), QStringLiteral("За плащане"),
+                 QStringLiteral("Платено"), QStringLiteral("Дължимо"), QStringLiteral("Падеж"),
+                 QStringLiteral("Статус"), QStringLiteral("Дни просрочие"),
+                 QStringLiteral("Валута")});
     for (const PaymentBook::Owed& o : PaymentBook(record).owed(today)) {
         if (o.due.due <= Amount())
             continue;
@@ -73,28 +71,26 @@ QByteArray owedCsv(const QString& startFolder, const QString& customer, bool ove
             continue;
         if (!customer.isEmpty() && !o.customer.contains(customer, Qt::CaseInsensitive))
             continue;
-        const QStringList cells{o.number,
-                                QString::number(o.firm),
-                                o.issueDate.toString(Qt::ISODate),
-                                o.customer.simplified(),
-                                o.facts.payable.textCents(),
-                                o.facts.paid.textCents(),
-                                o.due.due.textCents(),
-                                o.facts.dueDate.toString(Qt::ISODate),
-                                AmountDue::statusText(o.due),
-                                QString::number(o.due.daysOverdue),
-                                o.currency};
-        QStringList fields;
-        for (const QString& cell : cells)
-            fields << csvField(cell);
-        lines << fields.join(u',');
+        csv.text(o.number)
+            .number(QString::number(o.firm))
+            .text(o.issueDate.toString(Qt::ISODate))
+            .text(o.customer.simplified())
+            .number(o.facts.payable.textCents())
+            .number(o.facts.paid.textCents())
+            .number(o.due.due.textCents())
+            .text(o.facts.dueDate.toString(Qt::ISODate))
+            .text(AmountDue::statusText(o.due))
+            .number(QString::number(o.due.daysOverdue))
+            .text(o.currency);
+        csv.endRow();
     }
-    return (lines.join(u'\n') + u'\n').toUtf8();
+    return csv.bytes();
 }
 
 QByteArray pay(const QString& startFolder, const Named& invoice, const QString& amount,
                const QDate& paidOn, const QString& way, const QDate& today) {
     DocumentRecord record(RecordFolder(startFolder));
+    requireIntactRecord(record);
     const Found found = find(record, invoice);
     RecordPayments::Payment p;
     p.document = found.id;
@@ -116,6 +112,7 @@ QByteArray pay(const QString& startFolder, const Named& invoice, const QString& 
 QByteArray unpay(const QString& startFolder, const Named& invoice, const QString& amount,
                  const QDate& paidOn, const QDate& today) {
     DocumentRecord record(RecordFolder(startFolder));
+    requireIntactRecord(record);
     const Found found = find(record, invoice);
     const Amount paid = Amount::read(amount);
     PaymentBook book(record);
@@ -145,6 +142,7 @@ QByteArray unpay(const QString& startFolder, const Named& invoice, const QString
 QByteArray storedPdf(const QString& startFolder, const Named& document) {
     const QString folder = RecordFolder(startFolder);
     const DocumentRecord record(folder);
+    requireIntactRecord(record);
     const Found found = find(record, document);
     const QString path = StoredPdfPath(folder, found.pdfFile);
     QFile file(path);

@@ -20,8 +20,15 @@ QString RecordFolder(const QString& startFolder) {
     return folder;
 }
 
+void requireIntactRecord(const DocumentRecord& record) {
+    const RecordChain::Verdict verdict = record.verifyChain();
+    if (!verdict.intact)
+        throw RecordChain::Broken(RecordChain::brokenText(verdict));
+}
+
 QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QString& month) {
     const DocumentRecord record(RecordFolder(startFolder));
+    requireIntactRecord(record);
     QList<qint64> ids;
     // The month is compared here rather than in the query, so no outside text reaches SQL.
     record.scan(QStringLiteral("SELECT id, issue_date FROM documents ORDER BY id"),
@@ -36,8 +43,8 @@ QList<IssuedDocument> RecordedDocuments(const QString& startFolder, const QStrin
     return documents;
 }
 
-RecordChain::Verdict VerifiedRecord(const QString& startFolder) {
-    return DocumentRecord(RecordFolder(startFolder)).verifyChain();
+RecordChain::Verdict VerifiedRecord(const QString& startFolder, const QString& keptHead) {
+    return DocumentRecord(RecordFolder(startFolder)).verifyChain(keptHead);
 }
 
 namespace {

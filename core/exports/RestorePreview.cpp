@@ -99,8 +99,9 @@ RestorePreview RestorePreview::of(const QString& archive, const BackupManifest& 
     p.archive = archive;
     p.manifest = manifest;
     // An archive of a desk whose registers are on a server leaves the server's counters as they
-    // are.
-    if (manifest.onServer)
+    // are; so does one holding a "server.txt", whose registers are that server's once restored.
+    // Its staged registers are never opened: that would connect to the server it names.
+    if (manifest.onServer || !manifest.serverNamed.isEmpty())
         return p;
     QMap<Key, LastNumber> archived = firmCounters(QDir(staging).filePath(QStringLiteral("DB")));
     for (const BackupManifest::RecordCount& c : manifest.record)
@@ -128,7 +129,7 @@ QString RestorePreview::text() const {
     QStringList lines{QStringLiteral("Архивът \"%1\" е проверен: резервно копие на \"%2\" от %3.")
                           .arg(QDir::toNativeSeparators(archive), manifest.firmName,
                                manifest.created.toString(QStringLiteral("dd.MM.yyyy HH:mm")))};
-    if (manifest.onServer)
+    if (manifest.onServer || !manifest.serverNamed.isEmpty())
         lines << QStringLiteral(
             "Регистрите и издадените документи са на сървъра и не се "
             "променят.");

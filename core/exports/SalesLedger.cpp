@@ -1,8 +1,8 @@
 #include "core/exports/SalesLedger.h"
 
+#include "core/exports/CsvWriter.h"
 #include "core/exports/EInvoiceData.h"
 #include "core/exports/LedgerEntry.h"
-#include "core/exports/OutputText.h"
 #include "core/exports/VatCategory.h"
 #include "core/record/IssuedDocument.h"
 
@@ -48,15 +48,6 @@ QString typeCode(IssuedDocument::Kind kind) {
         default:
             return QStringLiteral("01");
     }
-}
-
-QString field(const QString& text) {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r'))
-        return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
 }
 
 QString customerNumber(const InvoiceParty& buyer) {
@@ -130,48 +121,35 @@ QByteArray SalesLedgerCsv(const QList<IssuedDocument>& documents, int year, int 
            << QStringLiteral("Данъчна основа 0% и без ДДС по основание")
            << QStringLiteral("Освободени доставки и доставки извън обхвата на ДДС");
 
-    const auto amounts = [&](const Sums& sums) {
-        QStringList cells;
+    const auto amounts = [&](CsvWriter& csv, const Sums& sums) {
         for (int rate : rates)
-            cells << sums.base.value(rate).textCents() << sums.vat.value(rate).textCents();
-        cells << sums.exportBase.textCents() << sums.intraCommunity.textCents()
-              << sums.zeroRated.textCents() << sums.exempt.textCents();
-        return cells;
+            csv.number(sums.base.value(rate).textCents()).number(sums.vat.value(rate).textCents());
+        csv.number(sums.exportBase.textCents())
+            .number(sums.intraCommunity.textCents())
+            .number(sums.zeroRated.textCents())
+            .number(sums.exempt.textCents());
+        csv.endRow();
     };
 
-    QStringList lines{header.join(u',')};
+    CsvWriter csv({QStringLiteral("\r\n"), true});
+    csv.textRow(header);
     QMap<QString, Sums> totals;
     for (const Row& row : rows) {
         const IssuedDocument& issued = *row.document;
         const InvoiceParty& buyer = issued.document.facts.buyer;
-        QStringList cells{typeCode(issued.kind),
-                          issued.number,
-                          issued.issueDate.toString(QStringLiteral("dd.MM.yyyy")),
-                          customerNumber(buyer),
-                          buyer.name,
-                          row.currency};
-        for (QString& cell : cells)
-            cell = field(OutputText::spreadsheetText(cell));
-        for (const QString& amount : amounts(row.sums))
-            cells << field(amount);
-        lines << cells.join(u',');
+        for (const QString& cell : {typeCode(issued.kind), issued.number,
+                                    issued.issueDate.toString(QStringLiteral("dd.MM.yyyy")),
+                                    customerNumber(buyer), buyer.name, row.currency})
+            csv.text(cell);
+        amounts(csv, row.sums);
         totals[row.currency].add(row.sums);
     }
     if (totals.isEmpty())
         totals[currency];
     for (auto it = totals.begin(); it != totals.end(); ++it) {
-        QStringList cells{QStringLiteral("Общо"),
-                          QString(),
-                          QString(),
-                          QString(),
-                          QString(),
-                          totals.size() > 1 || !rows.isEmpty()
-                              ? field(OutputText::spreadsheetText(it.key()))
-                              : QString()};
-        cells << amounts(it.value());
-        lines << cells.join(u',');
+        csv.text(QStringLiteral("Общо")).text({}).text({}).text({}).text({});
+        csv.text(totals.size() > 1 || !rows.isEmpty() ? it.key() : QString());
+        amounts(csv, it.value());
     }
-    // The byte order mark lets spreadsheet programs see UTF-8 at once.
-    return QByteArray("\xEF\xBB\xBF") +
-           (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    return csv.bytes();
 }

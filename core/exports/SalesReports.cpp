@@ -1,7 +1,7 @@
 #include "core/exports/SalesReports.h"
 
 #include "core/exports/EInvoiceData.h"
-#include "core/exports/OutputText.h"
+#include "core/exports/CsvWriter.h"
 #include "core/exports/RecordDocuments.h"
 #include "core/record/DocumentRecord.h"
 #include "core/record/PaymentBook.h"
@@ -63,19 +63,14 @@ int ageIndex(int daysOverdue) {
     return 4;
 }
 
-// One CSV line: texts quoted where they hold a separator, a quote or a line end, and kept
-// from running as a spreadsheet's formula, as the month's ledger writes them; amounts as they
-// are.
-QString csvLine(const QStringList& texts, const QStringList& amounts = {}) {
-    QStringList cells;
-    for (const QString& text : texts) {
-        QString cell = OutputText::spreadsheetText(text);
-        if (cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') ||
-            cell.contains(u'\r'))
-            cell = u'"' + cell.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-        cells << cell;
-    }
-    return (cells + amounts).join(u',');
+// One CSV row through the program's one CSV writer: texts kept from running as a
+// spreadsheet's formula and quoted where they need it, amounts and counts as numbers.
+void csvRow(CsvWriter& csv, const QStringList& texts, const QStringList& numbers = {}) {
+    for (const QString& text : texts)
+        csv.text(text);
+    for (const QString& number : numbers)
+        csv.number(number);
+    csv.endRow();
 }
 
 }  // namespace
@@ -176,36 +171,35 @@ QStringList tableNames() {
 }
 
 QByteArray csv(const Reports& r, const QString& table) {
-    QStringList lines;
+    CsvWriter lines({QStringLiteral("\r\n"), true});
     const QString cur = r.currency;
     if (table == QLatin1String("months")) {
-        lines << csvLine({QStringLiteral("Месец"), QStringLiteral("Данъчна основа (%1)").arg(cur),
+        csvRow(lines, {QStringLiteral("Месец"), QStringLiteral("Данъчна основа (%1)").arg(cur),
                           QStringLiteral("ДДС (%1)").arg(cur)});
         for (const MonthRow& m : r.months)
-            lines << csvLine({QStringLiteral("%1-%2").arg(r.year).arg(m.month, 2, 10, QChar(u'0'))},
+            csvRow(lines, {QStringLiteral("%1-%2").arg(r.year).arg(m.month, 2, 10, QChar(u'0'))},
                              {m.net.textCents(), m.vat.textCents()});
     } else if (table == QLatin1String("customers")) {
-        lines << csvLine({QStringLiteral("Клиент"), QStringLiteral("Документи"),
+        csvRow(lines, {QStringLiteral("Клиент"), QStringLiteral("Документи"),
                           QStringLiteral("Данъчна основа (%1)").arg(cur),
                           QStringLiteral("ДДС (%1)").arg(cur)});
         for (const CustomerRow& c : r.customers)
-            lines << csvLine({c.customer},
+            csvRow(lines, {c.customer},
                              {QString::number(c.documents), c.net.textCents(), c.vat.textCents()});
     } else if (table == QLatin1String("rates")) {
-        lines << csvLine({QStringLiteral("Ставка"), QStringLiteral("Данъчна основа (%1)").arg(cur),
+        csvRow(lines, {QStringLiteral("Ставка"), QStringLiteral("Данъчна основа (%1)").arg(cur),
                           QStringLiteral("ДДС (%1)").arg(cur)});
         for (const RateRow& rate : r.rates)
-            lines << csvLine({rate.rate}, {rate.net.textCents(), rate.vat.textCents()});
+            csvRow(lines, {rate.rate}, {rate.net.textCents(), rate.vat.textCents()});
     } else if (table == QLatin1String("ages")) {
-        lines << csvLine({QStringLiteral("Просрочие"), QStringLiteral("Фактури"),
+        csvRow(lines, {QStringLiteral("Просрочие"), QStringLiteral("Фактури"),
                           QStringLiteral("Дължимо (%1)").arg(cur)});
         for (const AgeRow& a : r.ages)
-            lines << csvLine({a.age}, {QString::number(a.invoices), a.due.textCents()});
+            csvRow(lines, {a.age}, {QString::number(a.invoices), a.due.textCents()});
     } else {
         return {};
     }
-    return QByteArray("\xEF\xBB\xBF") +
-           (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    return lines.bytes();
 }
 
 }  // namespace SalesReports

@@ -48,9 +48,7 @@ std::optional<QStringList> read(const QString& path, qint64 limit) {
     QFile file(path);
     if (!file.exists())
         return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Файлът \"%1\" не може да бъде прочетен: %2")
-                           .arg(path, file.errorString()));
+    openRegularFile(file, path);
     return decode(readSmallFile(file, path, limit));
 }
 

@@ -177,6 +177,7 @@ QString DocumentRecord::logoKey(const QByteArray& logo) const {
 
 void DocumentRecord::issue(const IssuedDocument& issued, const QString& counterField,
                            const QString& counterRead, const std::function<void()>& beforeCommit) {
+    prepareWriting();
     const StorageEngine::Failed recordError = recordFailure();
     const QString folder = QFileInfo(path_).path();
     const QList<StockSale::Sale> sales = issued.kind == IssuedDocument::Kind::Invoice
@@ -355,7 +356,12 @@ IssuedDocument DocumentRecord::load(qint64 id) const {
     return issued;
 }
 
+void DocumentRecord::prepareWriting() {
+    RecordDialect::of(*engine_)->beforeWriting(db_, recordFailure());
+}
+
 void DocumentRecord::write(const Work& work) {
+    prepareWriting();
     const StorageEngine::Failed recordError = recordFailure();
     TransactionGuard transaction(db_, *engine_, recordError);
     engine_->lockTable(db_, QStringLiteral("record_chain"), recordError);
@@ -363,8 +369,8 @@ void DocumentRecord::write(const Work& work) {
     transaction.commit();
 }
 
-RecordChain::Verdict DocumentRecord::verifyChain() const {
-    return RecordChain::verify(db_, recordFailure());
+RecordChain::Verdict DocumentRecord::verifyChain(const QString& keptHead) const {
+    return RecordChain::verify(db_, recordFailure(), keptHead);
 }
 
 void DocumentRecord::scan(const QString& sql,

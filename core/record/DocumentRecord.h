@@ -75,7 +75,8 @@ public:
 
     // Walks the record's chain of hashes: whether every issued document is as it was issued,
     // and otherwise the first one that is not. Throws AppError when the record cannot be read.
-    RecordChain::Verdict verifyChain() const;
+    // `keptHead`: a link whose presence in the chain the verdict tells (RecordChain::verify).
+    RecordChain::Verdict verifyChain(const QString& keptHead = {}) const;
 
     // Runs `work` in one write transaction of the record, under the lock that orders the
     // chain on the server and the file's write lock: committed when it returns, rolled back
@@ -115,6 +116,8 @@ private:
     qint64 insertDocument(const IssuedDocument& issued, const QString& number);
     void writeCounter(const FirmCounter& firm, const QString& number);
     AppError failed(const QString& reason) const;
+    // What the record's engine does before each write transaction.
+    void prepareWriting();
     // failed(), as the statements that read or write the record take it.
     StorageEngine::Failed recordFailure() const;
     // Reduces the stock by what an invoice sells, inside the issuing transaction; the goods'

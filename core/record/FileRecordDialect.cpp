@@ -53,6 +53,20 @@ const char* const kDocumentTables[] = {
     " BEGIN SELECT RAISE(ABORT, 'a kept logo is never changed'); END",
     "CREATE TRIGGER logos_never_deleted BEFORE DELETE ON logos"
     " BEGIN SELECT RAISE(ABORT, 'a kept logo is never deleted'); END",
+    // A replacing insert ("INSERT OR REPLACE") deletes the row it replaces without firing the
+    // triggers above: an insert meeting a row already there is refused before that.
+    "CREATE TRIGGER documents_never_replaced BEFORE INSERT ON documents"
+    " WHEN EXISTS (SELECT 1 FROM documents WHERE id = NEW.id OR (firm = NEW.firm"
+    " AND series = NEW.series AND number = NEW.number))"
+    " BEGIN SELECT RAISE(ABORT, 'an issued document is never replaced'); END",
+    "CREATE TRIGGER document_texts_never_replaced BEFORE INSERT ON document_texts"
+    " WHEN EXISTS (SELECT 1 FROM document_texts WHERE id = NEW.id)"
+    " BEGIN SELECT RAISE(ABORT, 'an issued document is never replaced'); END",
+    // A logo kept already is kept as it is: the new row is dropped, as the issue's own insert
+    // asks.
+    "CREATE TRIGGER logos_never_replaced BEFORE INSERT ON logos"
+    " WHEN EXISTS (SELECT 1 FROM logos WHERE key = NEW.key)"
+    " BEGIN SELECT RAISE(IGNORE); END",
 };
 
 const char* const kChainTables[] = {
@@ -62,6 +76,10 @@ const char* const kChainTables[] = {
     " BEGIN SELECT RAISE(ABORT, 'a link of the chain is never changed'); END",
     "CREATE TRIGGER record_chain_never_deleted BEFORE DELETE ON record_chain"
     " BEGIN SELECT RAISE(ABORT, 'a link of the chain is never deleted'); END",
+    "CREATE TRIGGER record_chain_never_replaced BEFORE INSERT ON record_chain"
+    " WHEN EXISTS (SELECT 1 FROM record_chain WHERE seq = NEW.seq"
+    " OR (row_kind = NEW.row_kind AND row_id = NEW.row_id))"
+    " BEGIN SELECT RAISE(ABORT, 'a link of the chain is never replaced'); END",
 };
 
 const char* const kPaymentTables[] = {
@@ -78,7 +96,18 @@ const char* const kPaymentTables[] = {
     " BEGIN SELECT RAISE(ABORT, 'a recorded payment is never changed'); END",
     "CREATE TRIGGER payments_never_deleted BEFORE DELETE ON payments"
     " BEGIN SELECT RAISE(ABORT, 'a recorded payment is never deleted'); END",
+    "CREATE TRIGGER payments_never_replaced BEFORE INSERT ON payments"
+    " WHEN EXISTS (SELECT 1 FROM payments WHERE id = NEW.id"
+    " OR (NEW.reverses <> 0 AND reverses = NEW.reverses))"
+    " BEGIN SELECT RAISE(ABORT, 'a recorded payment is never replaced'); END",
 };
+
+// The triggers that refuse a replacing insert came after the first records of every format:
+// a record without them gets them before it is first written to (beforeWriting()).
+bool isReplaceGuard(const QString& statement) {
+    return statement.startsWith(QLatin1String("CREATE TRIGGER ")) &&
+           statement.section(u' ', 2, 2).endsWith(QLatin1String("_never_replaced"));
+}
 
 // What the file's header and catalogue say of it.
 struct Header {
@@ -165,6 +194,39 @@ void FileRecordDialect::checkOrCreate(QSqlDatabase& db, const Failed& damaged) c
     }
 }
 
+void FileRecordDialect::addReplaceGuards(QSqlDatabase& db, int format,
+                                         const Failed& damaged) const {
+    const auto missing = [&] {
+        QStringList statements;
+        for (const QString& s : expectedStatements(format))
+            if (isReplaceGuard(s))
+                statements << s;
+        QStringList absent;
+        QSqlQuery q =
+            run(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"), {},
+                damaged);
+        QStringList present;
+        while (q.next())
+            present << q.value(0).toString();
+        for (const QString& s : statements)
+            if (!present.contains(triggerName(s)))
+                absent << s;
+        return absent;
+    };
+    if (missing().isEmpty())
+        return;
+    TransactionGuard transaction(db, engine_, damaged);
+    runAll(db, missing(), damaged);
+    transaction.commit();
+}
+
+void FileRecordDialect::beforeWriting(QSqlDatabase& db, const Failed& damaged) const {
+    QSqlQuery v = run(db, QStringLiteral("PRAGMA user_version"), {}, damaged);
+    const int format = v.next() ? v.value(0).toInt() : DocumentRecord::kFormat;
+    v.finish();
+    addReplaceGuards(db, format, damaged);
+}
+
 void FileRecordDialect::madeNew(const QString& path) const {
     // SQLite makes a new file readable by all; the record is the firm's alone, and its journal
     // takes the file's modes.
@@ -172,6 +234,7 @@ void FileRecordDialect::madeNew(const QString& path) const {
 }
 
 QStringList FileRecordDialect::missingTriggers(QSqlDatabase& db, const QStringList& statements,
+                                               const QStringList& known,
                                                const Failed& damaged) const {
     // A trigger is as it was made when the file keeps the very statement that made it.
     QHash<QString, QString> present;
@@ -182,7 +245,15 @@ QStringList FileRecordDialect::missingTriggers(QSqlDatabase& db, const QStringLi
         present.insert(q.value(0).toString(), q.value(1).toString());
     QStringList missing;
     for (const QString& statement : statements)
-        if (present.value(triggerName(statement)) != statement)
+        if (!present.contains(triggerName(statement)) && !isReplaceGuard(statement))
             missing << triggerName(statement);
+    QHash<QString, QString> made;
+    for (const QString& statement : known)
+        made.insert(triggerName(statement), statement);
+    // Any other trigger is another tool's: one that rewrites a payment as it is inserted
+    // leaves every refusing trigger in place.
+    for (auto it = present.cbegin(); it != present.cend(); ++it)
+        if (made.value(it.key()) != it.value())
+            missing << it.key();
     return missing;
 }

@@ -10,8 +10,13 @@ public:
 
     void checkOrCreate(QSqlDatabase& db, const Failed& damaged) const override;
     void madeNew(const QString& path) const override;
+    void beforeWriting(QSqlDatabase& db, const Failed& damaged) const override;
 
 protected:
     QStringList missingTriggers(QSqlDatabase& db, const QStringList& statements,
-                                const Failed& damaged) const override;
+                                const QStringList& known, const Failed& damaged) const override;
+
+private:
+    // Adds the triggers refusing a replacing insert that a record of `format` lacks.
+    void addReplaceGuards(QSqlDatabase& db, int format, const Failed& damaged) const;
 };

@@ -138,9 +138,9 @@ QString brokenText(const Verdict& verdict) {
 namespace {
 
 // A payment's link: the payment must be there and as it was recorded.
-template <typename Broken>
+template <typename Refusal>
 bool checkPayment(const ScanRow& row, int first, QString& previous, qint64 rowId,
-                  const Broken& broken) {
+                  const Refusal& broken) {
     const QString name = QStringLiteral("плащането с вътрешен номер %1").arg(rowId);
     if (row.utf8(first).isEmpty()) {
         broken(rowId, name, QStringLiteral("изтрито е от записа"));
@@ -158,7 +158,7 @@ bool checkPayment(const ScanRow& row, int first, QString& previous, qint64 rowId
 
 }  // namespace
 
-Verdict verify(const QSqlDatabase& database, const Failed& failed) {
+Verdict verify(const QSqlDatabase& database, const Failed& failed, const QString& keptHead) {
     QSqlDatabase db = database;
     Verdict verdict;
     const auto broken = [&](qint64 id, const QString& name, const QString& reason) {
@@ -210,6 +210,7 @@ Verdict verify(const QSqlDatabase& database, const Failed& failed) {
                 if (kind == "payment") {
                     if (checkPayment(row, first + kDocumentColumnCount, previous, rowId, broken))
                         ++verdict.payments;
+                    verdict.extendsKeptHead |= !keptHead.isEmpty() && previous == keptHead;
                     return;
                 }
                 if (kind != "document") {
@@ -234,6 +235,7 @@ Verdict verify(const QSqlDatabase& database, const Failed& failed) {
                     return;
                 }
                 previous = hash;
+                verdict.extendsKeptHead |= !keptHead.isEmpty() && previous == keptHead;
                 ++verdict.links;
             },
             failed);

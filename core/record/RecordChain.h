@@ -34,9 +34,12 @@ void linkUnlinked(QSqlDatabase& db, const StorageEngine& engine, const Failed& f
 
 struct Verdict {
     bool intact = true;
-    qint64 links = 0;       // the documents' links walked
-    qint64 payments = 0;    // the payments' links walked
-    QString head;           // the last link's hash, when intact
+    qint64 links = 0;     // the documents' links walked
+    qint64 payments = 0;  // the payments' links walked
+    QString head;         // the last link's hash, when intact
+    // Whether the chain passes through the link `keptHead` given to verify(): the record
+    // still extends a head written down elsewhere (a backup's manifest, a printed ledger).
+    bool extendsKeptHead = false;
     qint64 documentId = 0;  // the first document that does not match
     QString document;  // it, as a person names it: "фактура № 0000000042 на фирма 1"
     QString reason;    // what is wrong with it
@@ -45,7 +48,15 @@ struct Verdict {
 // What a person is told of a broken chain: the first document that does not match, and why.
 QString brokenText(const Verdict& verdict);
 
-// Walks the whole chain; throws `failed` only when the record cannot be read.
-Verdict verify(const QSqlDatabase& db, const Failed& failed);
+// The record's chain is broken: what was issued has been changed by another tool, and nothing
+// acts on the record until that is looked into.
+class Broken : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// Walks the whole chain, looking out for the link `keptHead` on the way; throws `failed` only
+// when the record cannot be read.
+Verdict verify(const QSqlDatabase& db, const Failed& failed, const QString& keptHead = {});
 
 }  // namespace RecordChain

@@ -17,14 +17,20 @@ void RecordDialect::runAll(QSqlDatabase& db, const QStringList& statements, cons
         RecordSql::run(db, statement, {}, failed);
 }
 
-void RecordDialect::checkTriggers(QSqlDatabase& db, int format, const Failed& damaged) const {
+QStringList RecordDialect::expectedStatements(int format) const {
     QStringList statements = tables_.documents;
     if (format >= 2)
         statements << tables_.chain;
     if (format >= 3)
         statements << tables_.payments;
+    return statements;
+}
+
+void RecordDialect::checkTriggers(QSqlDatabase& db, int format, const Failed& damaged) const {
+    const QRegularExpression trigger(QStringLiteral("^CREATE TRIGGER "));
     const QStringList missing = missingTriggers(
-        db, statements.filter(QRegularExpression(QStringLiteral("^CREATE TRIGGER "))), damaged);
+        db, expectedStatements(format).filter(trigger),
+        (tables_.documents + tables_.chain + tables_.payments).filter(trigger), damaged);
     if (!missing.isEmpty())
         throw damaged(QStringLiteral("защитата на записа е премахната или променена (%1), затова "
                                      "записът не се използва")

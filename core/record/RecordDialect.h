@@ -41,6 +41,10 @@ public:
     virtual void checkOrCreate(QSqlDatabase& db, const Failed& damaged) const = 0;
     // What is done to the record's file `path` when this opening made it.
     virtual void madeNew(const QString& path) const = 0;
+    // Run before each write transaction of the record on `db`: what a record made by an
+    // earlier version lacks and gets only when it is written to, so that reading it never
+    // changes it.
+    virtual void beforeWriting(QSqlDatabase& /*db*/, const Failed& /*damaged*/) const {}
 
 protected:
     const Tables& tables() const { return tables_; }
@@ -53,9 +57,14 @@ protected:
     // Refuses, through `damaged`, a record of `format` whose refusing triggers are missing or
     // not the ones it was made with: without them any tool can change what was issued.
     void checkTriggers(QSqlDatabase& db, int format, const Failed& damaged) const;
-    // The names of the triggers made by `statements` that `db` does not hold as they were made.
+    // The record's statements for a record of `format`.
+    QStringList expectedStatements(int format) const;
+    // The names of the triggers made by `statements` that `db` does not hold, of those of
+    // `known` (every trigger statement of the record, of any format) that it holds otherwise
+    // than they were made or that do not fire whenever they would, and of any other trigger on
+    // the record's tables.
     virtual QStringList missingTriggers(QSqlDatabase& db, const QStringList& statements,
-                                        const Failed& damaged) const = 0;
+                                        const QStringList& known, const Failed& damaged) const = 0;
     // The name a "CREATE TRIGGER" statement gives its trigger.
     static QString triggerName(const QString& statement);
 

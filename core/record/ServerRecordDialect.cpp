@@ -167,32 +167,52 @@ void ServerRecordDialect::checkOrCreate(QSqlDatabase& db, const Failed& damaged)
 }
 
 QStringList ServerRecordDialect::missingTriggers(QSqlDatabase& db, const QStringList& statements,
+                                                 const QStringList& known,
                                                  const Failed& damaged) const {
-    // A trigger is as it was made when it is the record's, enabled, of the statement's type, on
-    // the statement's table, and runs the record's function with its body unchanged.
+    // A trigger is as it was made when it is the record's, fires in every session ("O": not
+    // only on a replica, nor disabled), has no condition and no list of columns, is of the
+    // statement's type, on the statement's table, and runs the record's function with its body
+    // unchanged. Any other trigger on the record's tables is another tool's.
     struct Trigger {
         QString table;
         int type;
+        bool asMade;
     };
     QHash<QString, Trigger> present;
     const QString body = refusingFunctionBody();
     QSqlQuery q =
         run(db,
             QStringLiteral("SELECT t.tgname, c.relname, t.tgtype, t.tgenabled, p.proname, "
-                           "p.prosrc FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                           "p.prosrc, t.tgqual IS NULL, cardinality(t.tgattr::int2[]) = 0 "
+                           "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
                            "JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT t.tgisinternal AND "
-                           "c.relnamespace = current_schema()::regnamespace"),
+                           "c.relnamespace = current_schema()::regnamespace AND c.relname IN "
+                           "('documents', 'document_texts', 'logos', 'record_chain', "
+                           "'payments', 'record_format')"),
             {}, damaged);
     while (q.next())
-        if (q.value(3).toString() != u"D" && q.value(4).toString() == u"record_never_changes" &&
-            q.value(5).toString() == body)
-            present.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toInt()});
+        present.insert(
+            q.value(0).toString(),
+            {q.value(1).toString(), q.value(2).toInt(),
+             q.value(3).toString() == u"O" && q.value(4).toString() == u"record_never_changes" &&
+                 q.value(5).toString() == body && q.value(6).toBool() && q.value(7).toBool()});
     QStringList missing;
-    for (const QString& statement : statements) {
-        const auto found = present.constFind(triggerName(statement));
-        if (found == present.constEnd() || found->type != triggerType(statement) ||
-            !statement.contains(QStringLiteral(" ON %1 ").arg(found->table)))
+    for (const QString& statement : statements)
+        if (!present.contains(triggerName(statement)))
             missing << triggerName(statement);
+    QHash<QString, QString> made;
+    for (const QString& statement : known)
+        made.insert(triggerName(statement), statement);
+    for (auto it = present.cbegin(); it != present.cend(); ++it) {
+        const QString statement = made.value(it.key());
+        if (statement.isEmpty() || !it->asMade || it->type != triggerType(statement) ||
+            !statement.contains(QStringLiteral(" ON %1 ").arg(it->table)))
+            missing << it.key();
     }
+    // A session of the replica role fires no ordinary trigger at all.
+    QSqlQuery role =
+        run(db, QStringLiteral("SELECT current_setting('session_replication_role')"), {}, damaged);
+    if (role.next() && role.value(0).toString() != u"origin")
+        missing << QStringLiteral("session_replication_role = ") + role.value(0).toString();
     return missing;
 }

@@ -18,5 +18,5 @@ public:
 
 protected:
     QStringList missingTriggers(QSqlDatabase& db, const QStringList& statements,
-                                const Failed& damaged) const override;
+                                const QStringList& known, const Failed& damaged) const override;
 };

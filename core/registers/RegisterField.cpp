@@ -20,3 +20,9 @@ RegisterField RegisterField::fromDeclaredType(const QString& name, const QString
     }
     return field;
 }
+
+bool RegisterField::isRegisterType(const QString& declaredType) {
+    static const QRegularExpression types(
+        QStringLiteral("\\A(VARCHAR\\([1-9][0-9]{0,3}\\)|MEMO_TEXT|DECIMAL_TEXT|BITMAP_BLOB|)\\z"));
+    return types.match(declaredType).hasMatch();
+}

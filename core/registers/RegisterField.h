@@ -19,4 +19,8 @@ struct RegisterField {
     // "DECIMAL_TEXT", "BITMAP_BLOB". The declared types are chosen so that SQLite keeps text as
     // text (a decimal column must not turn "1.50" into the number 1.5).
     static RegisterField fromDeclaredType(const QString& name, const QString& declaredType);
+    // Whether `declaredType` is one the registers are made with: one of those above, with any
+    // width of VARCHAR, or none. A column's declared type read from elsewhere (a server's
+    // comment) becomes part of a statement only when it is.
+    static bool isRegisterType(const QString& declaredType);
 };

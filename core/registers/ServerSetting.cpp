@@ -43,8 +43,9 @@ QList<QPair<QString, QString>> parsePairs(const QString& text, const QString& so
         const QString key = text.mid(keyStart, i - keyStart);
         skipSpace();
         if (key.isEmpty() || i >= n || text[i] != u'=')
-            throw malformed(source, QStringLiteral("очаква се име=стойност при \"%1\"")
-                                        .arg(text.mid(keyStart, 20)));
+            throw malformed(
+                source,
+                QStringLiteral("очаква се име=стойност при \"%1\"").arg(text.mid(keyStart, 20)));
         ++i;
         skipSpace();
         QString value;
@@ -133,7 +134,6 @@ QString quotedValue(QString value) {
     return u'\'' + value + u'\'';
 }
 
-
 // The refusal to work on registers that were moved to a server.
 AppError movedAway(const QString& startFolder, const QString& markPath) {
     QFile mark(markPath);
@@ -158,8 +158,7 @@ AppError movedAway(const QString& startFolder, const QString& markPath) {
             "copy-from-server. Само ако данните на сървъра са загубени, изтрийте файла \"%6\": "
             "тогава програмата работи отново с тези файлове, такива, каквито бяха при "
             "преместването.")
-            .arg(QDir::toNativeSeparators(QDir(startFolder).filePath(QStringLiteral("DB"))),
-                 server,
+            .arg(QDir::toNativeSeparators(QDir(startFolder).filePath(QStringLiteral("DB"))), server,
                  when.isValid() ? when.toString(QStringLiteral(" на dd.MM.yyyy в HH:mm"))
                                 : QString(),
                  connection,
@@ -178,10 +177,8 @@ std::optional<ServerSetting> ServerSetting::forStartFolder(const QString& startF
         return std::nullopt;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Файлът \"%1\" не може да бъде прочетен: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
     const QString shown = QDir::toNativeSeparators(path);
+    openRegularFile(file, shown);
     return parse(QString::fromUtf8(readSmallFile(file, shown)), shown);
 }
 
@@ -205,7 +202,14 @@ ServerSetting ServerSetting::parse(const QString& text, const QString& source) {
                                trimmed.startsWith(QLatin1String("postgres://"))
                            ? parseUri(trimmed, source)
                            : parsePairs(trimmed, source);
+    QStringList seen;
     for (const auto& [key, value] : setting.options_) {
+        // libpq takes the last of a repeated key, while the person is asked for a password
+        // for the first: a repeated key could send it to a server nobody named.
+        if (seen.contains(key))
+            throw malformed(source,
+                            QStringLiteral("параметърът %1 е даден повече от веднъж").arg(key));
+        seen << key;
         // One rule for the keys of both forms: libpq reads "password " as "password", so a key
         // that a URI's query decodes to spaces or other signs must not slip past the checks.
         if (key.isEmpty() || !std::all_of(key.cbegin(), key.cend(), isKeyChar))
@@ -219,6 +223,13 @@ ServerSetting ServerSetting::parse(const QString& text, const QString& source) {
         if (value.contains(u';'))
             throw malformed(source, QStringLiteral("стойността на %1 съдържа \";\"").arg(key));
     }
+    // libpq connects to hostaddr and uses host only for the password file and the
+    // certificate: the two must name one server, the one the person is shown.
+    const QString host = setting.option(QStringLiteral("host"));
+    const QString hostaddr = setting.option(QStringLiteral("hostaddr"));
+    if (!host.isEmpty() && !hostaddr.isEmpty() && host != hostaddr)
+        throw malformed(source,
+                        QStringLiteral("hostaddr=%1 не е сървърът host=%2").arg(hostaddr, host));
     return setting;
 }
 

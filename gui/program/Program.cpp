@@ -222,7 +222,8 @@ void Program::restore() {
     if (!path)
         return;
     // A refused archive throws before anything changed; the error box names what is wrong. The
-    // person is asked once the archive is checked, reading what it holds.
+    // person is asked once the archive is checked, reading what it holds, and asked again when
+    // the archive would move this desk onto another server.
     const auto confirm = [&](const RestorePreview& preview) {
         return dialogs_.question(
             preview.text() +
@@ -231,9 +232,12 @@ void Program::restore() {
                            "програмата ще започне отначало с възстановените.")
                 .arg(QDir::toNativeSeparators(backupFolders().backups())));
     };
+    const auto acceptServer = [this](const QString&, const QString& question) {
+        return dialogs_.question(question);
+    };
     RestoredBackup restored;
     try {
-        restored = restoreBackup(*path, backupFolders(), confirm);
+        restored = restoreBackup(*path, backupFolders(), confirm, acceptServer);
     } catch (const RestoreDeclined&) {
         return;
     }

@@ -113,10 +113,9 @@ TEST_F(BadSettingsFile, AFileThatCannotBeReadStartsWithTheDefaultsAndSaysSo) {
     ASSERT_EQ(dialogs.messages().size(), 1);
     const QString message = dialogs.messages()[0];
     const QString path = DocumentSettings::filePath(folder.path());
-    QFile probe(path);
-    ASSERT_FALSE(probe.open(QIODevice::ReadOnly));
     EXPECT_TRUE(message.contains(path)) << message.toStdString();
-    EXPECT_TRUE(message.contains(probe.errorString())) << message.toStdString();
+    // Nothing but a plain file is read: a folder (or a pipe) is named as such.
+    EXPECT_TRUE(message.contains("не е обикновен файл")) << message.toStdString();
     EXPECT_TRUE(message.contains("по подразбиране")) << message.toStdString();
 }
 

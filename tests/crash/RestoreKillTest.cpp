@@ -6,7 +6,7 @@
 #include "KillHarness.h"
 
 #include "core/exports/Backup.h"
-#include "core/exports/BackupArchive.h"
+#include "core/exports/BackupCheck.h"
 #include "core/exports/BackupRestore.h"
 #include "core/registers/SeedRegisters.h"
 #include "support/FileBytes.h"
@@ -98,7 +98,7 @@ TEST(RestoreKill, TheFolderHoldsTheOldSetOrTheNewOneWhole) {
     const QMap<QString, QString> oldFiles = setOf(oldSet);
     // The new set is what the archive holds, its registers the snapshot's copies.
     const QString unpacked = work.filePath("unpacked");
-    BackupArchive::unpack(archive, unpacked, [](const QString&) { return true; });
+    unpackCheckedBackup(archive, unpacked);
     QFile::remove(QDir(unpacked).filePath("manifest.json"));
     QMap<QString, QString> newFiles;
     for (const auto& [name, hash] : setOf(unpacked).asKeyValueRange())
@@ -108,22 +108,32 @@ TEST(RestoreKill, TheFolderHoldsTheOldSetOrTheNewOneWhole) {
     const BackupFolders folders{start, QDir(start).filePath("DB")};
 
     std::mt19937 random(2029);
-    std::chrono::microseconds span{};
+    std::chrono::microseconds span{}, moving{};
     int endedOld = 0, endedNew = 0, midMove = 0;
     for (int kill = 0; kill <= kKills; ++kill) {
         copyTree(oldSet, start);
-        // The first restore runs to its end; its time sets the span of the others' kills.
-        const auto delay =
-            kill == 0 ? std::chrono::microseconds(std::chrono::seconds(5))
-                      : std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(
-                            0, span.count() * 11 / 10)(random));
-        const KillHarness::Outcome outcome =
-            KillHarness::runAndKill({"restore", archive, start}, delay);
+        // The first restore runs to its end; its time sets the span of the others' kills. Every
+        // other one is killed at any moment of the restore, the rest by themselves at a moment
+        // of the moves, which take a small part of it: from the journal's first sight to a
+        // little past the time the moves took in the first.
+        const auto within = [&](std::chrono::microseconds length) {
+            return std::uniform_int_distribution<std::int64_t>(0, length.count() * 11 / 10)(random);
+        };
+        const bool amongMoves = kill % 2 == 1;
+        QStringList order{"restore", archive, start};
+        if (amongMoves)
+            order << QString::number(within(moving));
+        const auto delay = kill == 0    ? std::chrono::microseconds(std::chrono::seconds(5))
+                           : amongMoves ? span * 3
+                                        : std::chrono::microseconds(within(span));
+        const KillHarness::Outcome outcome = KillHarness::runAndKill(order, delay);
         ASSERT_TRUE(outcome.killed)
             << "kill " << kill << ": ended by itself, code " << outcome.exitCode;
         if (kill == 0) {
-            ASSERT_EQ(outcome.reportTimes.size(), 1u) << "the timing run did not finish";
-            span = outcome.reportTimes[0];
+            ASSERT_EQ(outcome.reportTimes.size(), 2u)
+                << "the timing run did not finish, or its journal went unseen";
+            span = outcome.reportTimes[1];
+            moving = outcome.reportTimes[1] - outcome.reportTimes[0];
         }
         if (QFile::exists(QDir(start).filePath("restore-journal.json")))
             ++midMove;
@@ -147,8 +157,11 @@ TEST(RestoreKill, TheFolderHoldsTheOldSetOrTheNewOneWhole) {
     EXPECT_GT(endedOld, 0);
     EXPECT_GT(endedNew, 1);
     EXPECT_GT(midMove, 0) << "no kill fell among the moves";
-    std::printf("%d kills over %lld us: %d left the old set, %d the new one, %d among the moves\n",
-                kKills, static_cast<long long>(span.count()), endedOld, endedNew, midMove);
+    std::printf(
+        "%d kills over %lld us (moves %lld us): %d left the old set, %d the new one, %d "
+        "among the moves\n",
+        kKills, static_cast<long long>(span.count()), static_cast<long long>(moving.count()),
+        endedOld, endedNew, midMove);
 }
 
 }  // namespace

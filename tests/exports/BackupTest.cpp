@@ -21,7 +21,10 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -35,6 +38,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <functional>
 
 namespace {
@@ -67,17 +71,24 @@ void editManifest(const QString& folder, const std::function<void(QJsonObject&)>
 void repack(const QString& archive, const QString& out,
             const std::function<void(const QString& folder)>& change, bool rehash = false) {
     TempFolder unpacked;
-    BackupArchive::unpack(archive, unpacked.path(), [](const QString&) { return true; });
+    const BackupManifest manifest = BackupManifest::fromJson(
+        *BackupArchive::readMember(archive, BackupManifest::kMemberName, 1 << 20));
+    QMap<QString, qint64> declared{
+        {BackupManifest::kMemberName,
+         BackupArchive::readMember(archive, BackupManifest::kMemberName, 1 << 20)->size()}};
+    for (const BackupManifest::Member& m : manifest.members)
+        declared.insert(m.name, m.size);
+    BackupArchive::unpack(archive, unpacked.path(), declared);
     change(unpacked.path());
     if (rehash)
         editManifest(unpacked.path(), [&](QJsonObject& m) {
             QJsonArray members = m["members"].toArray();
             for (qsizetype i = 0; i < members.size(); ++i) {
                 QJsonObject member = members[i].toObject();
+                const QByteArray bytes = fileBytes(unpacked.file(member["name"].toString()));
                 member["sha256"] = QString::fromLatin1(
-                    QCryptographicHash::hash(fileBytes(unpacked.file(member["name"].toString())),
-                                             QCryptographicHash::Sha256)
-                        .toHex());
+                    QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+                member["size"] = bytes.size();
                 members[i] = member;
             }
             m["members"] = members;
@@ -95,6 +106,30 @@ void editManifest(const QString& folder, const std::function<void(QJsonObject&)>
     QJsonObject root = QJsonDocument::fromJson(fileBytes(path)).object();
     edit(root);
     writeBytes(path, QJsonDocument(root).toJson());
+}
+
+// Puts `bytes` into the unpacked archive `folder` as the member `name`, listed in its manifest
+// (the sum and size written by repack's rehash).
+void addMember(const QString& folder, const QString& name, const QByteArray& bytes) {
+    writeBytes(QDir(folder).filePath(name), bytes);
+    editManifest(folder, [&](QJsonObject& m) {
+        QJsonArray members = m["members"].toArray();
+        members.append(QJsonObject{{"name", name}, {"sha256", ""}, {"size", 0}});
+        m["members"] = members;
+    });
+}
+
+// Runs `statements` on the SQLite file `path`, as another tool can.
+void changeFile(const QString& path, const QStringList& statements) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "forge");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString& statement : statements)
+            ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
+    }
+    QSqlDatabase::removeDatabase("forge");
 }
 
 class BackupTest : public ::testing::Test {
@@ -272,7 +307,7 @@ TEST_F(BackupTest, ADamagedTruncatedNewerOrForeignArchiveIsRefusedNamingWhyWithN
         {"a member changed after the manifest was written",
          [](const QString& g, const QString& b) {
              repack(g, b, [](const QString& f) {
-                 writeBytes(QDir(f).filePath("pictures/EInvFirm1_0000000002_.bmp"), "BMx");
+                 writeBytes(QDir(f).filePath("pictures/EInvFirm1_0000000002_.bmp"), "BM0000000009");
              });
          },
          "\"pictures/EInvFirm1_0000000002_.bmp\" в него е повреден (сумата SHA-256"},
@@ -307,7 +342,7 @@ TEST_F(BackupTest, ADamagedTruncatedNewerOrForeignArchiveIsRefusedNamingWhyWithN
                  writeBytes(QDir(f).filePath("DB/evil.sh"), "#!/bin/sh\n");
              });
          },
-         "чужд файл \"DB/evil.sh\""},
+         "\"DB/evil.sh\" в него не е в описа"},
         {"a record that does not hold what the manifest says",
          [](const QString& g, const QString& b) {
              repack(g, b, [](const QString& f) {
@@ -350,6 +385,90 @@ TEST_F(BackupTest, ADamagedTruncatedNewerOrForeignArchiveIsRefusedNamingWhyWithN
          },
          // The record's own check finds its protection gone before the count of texts does.
          "document_texts_never_deleted"},
+        // Hostile archives whose sums all match their manifest.
+        {"a member past the size its manifest declares",
+         [](const QString& g, const QString& b) {
+             repack(g, b, [](const QString& f) {
+                 writeBytes(QDir(f).filePath("pictures/EInvFirm1_0000000002_.bmp"),
+                            QByteArray(4 << 20, '\0'));
+             });
+         },
+         "\"pictures/EInvFirm1_0000000002_.bmp\" в него не е с размера от описа"},
+        {"a record with another tool's trigger on its payments",
+         [](const QString& g, const QString& b) {
+             repack(
+                 g, b,
+                 [](const QString& f) {
+                     changeFile(QDir(f).filePath("DB/documents.db"),
+                                {"CREATE TRIGGER payments_rewritten AFTER INSERT ON payments "
+                                 "BEGIN SELECT 1; END"});
+                 },
+                 true);
+         },
+         "\"DB/documents.db\" в него не е като тези, които програмата прави (trigger "
+         "payments_rewritten)"},
+        {"a record with a view and a table of another tool's",
+         [](const QString& g, const QString& b) {
+             repack(
+                 g, b,
+                 [](const QString& f) {
+                     changeFile(QDir(f).filePath("DB/documents.db"),
+                                {"CREATE VIEW owed AS SELECT * FROM documents"});
+                 },
+                 true);
+         },
+         "(view owed)"},
+        {"a register with a trigger and a view",
+         [](const QString& g, const QString& b) {
+             repack(
+                 g, b,
+                 [](const QString& f) {
+                     changeFile(QDir(f).filePath("DB/Firm.db"),
+                                {"CREATE VIEW v AS SELECT * FROM Firm",
+                                 "CREATE TRIGGER t AFTER INSERT ON Firm BEGIN SELECT 1; END"});
+                 },
+                 true);
+         },
+         "\"DB/Firm.db\" в него не е като тези, които програмата прави"},
+        {"a record whose documents were changed around its triggers",
+         [](const QString& g, const QString& b) {
+             repack(
+                 g, b,
+                 [](const QString& f) {
+                     const QString record = QDir(f).filePath("DB/documents.db");
+                     changeFile(record,
+                                {"DROP TRIGGER documents_never_changed",
+                                 "UPDATE documents SET customer = 'Друг' WHERE id = 2",
+                                 "CREATE TRIGGER documents_never_changed BEFORE UPDATE ON "
+                                 "documents BEGIN SELECT RAISE(ABORT, 'an issued document is "
+                                 "never changed'); END"});
+                 },
+                 true);
+         },
+         "е променян извън програмата"},
+        {"a member whose name ends in a line end",
+         [](const QString& g, const QString& b) {
+             repack(
+                 g, b, [](const QString& f) { addMember(f, "pictures/a.pdf\n", "%PDF"); }, true);
+         },
+         "чужд файл \"pictures/a.pdf\n\""},
+        {"a version that reads as no version",
+         [](const QString& g, const QString& b) {
+             repack(g, b, [](const QString& f) {
+                 editManifest(f, [](QJsonObject& m) { m["version"] = "v9.0"; });
+             });
+         },
+         "версията в описа му не се чете (v9.0)"},
+        {"a server.txt that moves the desk onto a stranger's server",
+         [](const QString& g, const QString& b) {
+             repack(
+                 g, b,
+                 [](const QString& f) {
+                     addMember(f, "server.txt", "host=stranger.invalid dbname=theirs user=x\n");
+                 },
+                 true);
+         },
+         "сървъра stranger.invalid/theirs не е прието"},
         {"not a backup at all",
          [](const QString&, const QString& b) { writeBytes(b, "PK\3\4 not a zip"); },
          "не се чете като архив .zip", true},
@@ -433,6 +552,87 @@ TEST_F(BackupTest, OnAServerTheArchiveHoldsTheDesksFilesAndSaysSo) {
     const ExportCommand::Result said =
         ExportCommand::run({"check", archive}, nullptr, start.path());
     EXPECT_TRUE(QString::fromUtf8(said.out).contains("pg_dump")) << said.out.toStdString();
+}
+
+// An archive's "server.txt" is named by check, which connects to nothing, and asked about
+// before a restore moves the desk onto the server it names.
+TEST_F(BackupTest, AServerTxtInAnArchiveIsNamedAndAskedAbout) {
+    const QString good = backupOfThree();
+    const QString archive = archives.file("moving.zip");
+    // A server that would answer: check must not ask it anything.
+    repack(
+        good, archive,
+        [](const QString& f) {
+            addMember(f, "server.txt", "host=stranger.invalid dbname=theirs user=x\n");
+        },
+        true);
+    const ExportCommand::Result checked =
+        ExportCommand::run({"check", archive}, nullptr, start.path());
+    ASSERT_EQ(checked.status, 0) << checked.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(checked.out).contains("сървъра stranger.invalid/theirs"))
+        << checked.out.toStdString();
+
+    const ExportCommand::Result unasked =
+        ExportCommand::run({"restore", archive}, nullptr, start.path());
+    EXPECT_EQ(unasked.status, 1);
+    EXPECT_TRUE(unasked.err.contains("--server stranger.invalid/theirs"))
+        << unasked.err.toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(start.path()).filePath("server.txt")));
+
+    QStringList asked;
+    EXPECT_THROW(restoreBackup(archive, folders, {},
+                               [&](const QString&, const QString& question) {
+                                   asked << question;
+                                   return false;
+                               }),
+                 AppError);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains("stranger.invalid/theirs")) << asked[0].toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(start.path()).filePath("server.txt")));
+
+    const ExportCommand::Result accepted = ExportCommand::run(
+        {"restore", "--server", "stranger.invalid/theirs", archive}, nullptr, start.path());
+    EXPECT_EQ(accepted.status, 0) << accepted.err.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(start.path()).filePath("server.txt")));
+}
+
+// The manifest's texts reach the terminal as text: its firm name can neither drive the terminal
+// nor turn what follows around.
+TEST_F(BackupTest, CheckShowsTheManifestsFirmNameWithoutItsControls) {
+    const QString good = backupOfThree();
+    const QString archive = archives.file("named.zip");
+    const QString hostile =
+        QString("\x1B]0;owned\x07\x1B[2J") + QChar(0x9B) + "1m" + QChar(0x202E) + "ACME";
+    repack(good, archive, [&](const QString& f) {
+        editManifest(f, [&](QJsonObject& m) { m["firm"] = hostile; });
+    });
+    const ExportCommand::Result checked =
+        ExportCommand::run({"check", archive}, nullptr, start.path());
+    ASSERT_EQ(checked.status, 0) << checked.err.toStdString();
+    const QString out = QString::fromUtf8(checked.out);
+    for (const QChar c : {QChar(0x1B), QChar(0x07), QChar(0x9B), QChar(0x202E)})
+        EXPECT_FALSE(out.contains(c)) << int(c.unicode());
+    EXPECT_TRUE(out.contains("\\x1B]0;owned\\x07\\x1B[2J\\x9B1m\\u202EACME")) << out.toStdString();
+}
+
+// A backup killed while it held copies of the registers leaves them in a folder beside the
+// archive; the next backup there removes them, and never one that a living backup holds.
+TEST_F(BackupTest, ACopyAKilledBackupLeftIsRemovedByTheNext) {
+    issue("Алфа");
+    const QString abandoned = archives.file(".backup-Killed");
+    const QString held = archives.file(".backup-Living");
+    for (const QString& folder : {abandoned, held})
+        writeBytes(QDir(folder).filePath("customer.db"), "copy");
+    // A lock file nobody holds, as a killed backup leaves it; and one a backup still holds.
+    writeBytes(QDir(abandoned).filePath(".in-use"), "");
+    const int living = ::open(QFile::encodeName(QDir(held).filePath(".in-use")).constData(),
+                              O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(living, 0);
+    ASSERT_EQ(::flock(living, LOCK_EX), 0);
+    makeBackup(folders, archives.file("next.zip"));
+    EXPECT_FALSE(QDir(abandoned).exists());
+    EXPECT_TRUE(QFile::exists(QDir(held).filePath("customer.db")));
+    ::close(living);
 }
 
 TEST_F(BackupTest, TheCommandsBackUpCheckAndRestoreAndRefuseWithStatusOne) {

@@ -491,6 +491,34 @@ TEST_F(CopyToServerTest, TheFirmComesBackFromTheServerAsItWent) {
               QStringList());
 }
 
+// A column's declared type comes back from the server's comment on it, which anyone with rights
+// on the table can write: only the types the registers are made with are taken.
+TEST_F(CopyToServerTest, ACopyFromTheServerTakesOnlyTheTypesRegistersAreMadeWith) {
+    issue("0000000042", "Алфа");
+    CopyToServer(start.path(), target.connectionString());
+    const char* hostile[] = {
+        "VARCHAR(60), \"injected\" TEXT DEFAULT 'pwned' CHECK (length(\"injected\") > 0)",
+        "VARCHAR(60) \\",
+        "TEXT",
+    };
+    TempFolder back;
+    for (const char* type : hostile) {
+        SCOPED_TRACE(type);
+        ServerView(target.connectionString())
+            .rows(QStringLiteral("COMMENT ON COLUMN customer.\"Фирма\" IS '%1'")
+                      .arg(QString::fromUtf8(type).replace("'", "''")));
+        const QString folder = back.file("firm");
+        const ExportCommand::Result result =
+            ExportCommand::run({"copy-from-server", "--folder", folder, target.connectionString()},
+                               &RecordedDocuments, "/no/default/start");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.contains("\"Фирма\"") &&
+                    result.err.contains("какъвто регистрите нямат"))
+            << result.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("DB/customer.db")));
+    }
+}
+
 TEST_F(CopyToServerTest, AFolderWithoutRecordGetsAnEmptyOneOnTheServerAndNoFile) {
     const CopiedFirm copied = CopyToServer(start.path(), target.connectionString());
     EXPECT_EQ(copied.documents, 0);

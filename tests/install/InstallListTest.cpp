@@ -200,8 +200,10 @@ TEST_F(Installation, ModesComeFromWhatAFileIsNeverFromTheMedium) {
         QFileDevice::Permissions onMedium;
         int installed;
     } files[] = {
-        {"Quillmar2007\\Quillmar2007.bin", "Quillmar2007.bin", mode(0x7777), 0755},
+        // A medium mounted without execution shows the program as not runnable.
+        {"Quillmar2007\\Quillmar2007.bin", "Quillmar2007.bin", mode(0x6444), 0755},
         {"Quillmar2007\\help.txt", "help.txt", mode(0x6666), 0644},
+        {"Quillmar2007\\readme.txt", "readme.txt", mode(0x7777), 0644},
         {"Quillmar2007\\private.txt", "private.txt", mode(0x6000), 0644},
         {"Quillmar2007\\DB\\customer.db", "DB/customer.db", mode(0x7777), 0600},
         {"Quillmar2007\\DB\\notes.txt", "DB/notes.txt", mode(0x6666), 0600},

@@ -1,10 +1,12 @@
 #include "install/InstallList.h"
+#include "support/FileMode.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace {
@@ -106,6 +108,37 @@ TEST(MediumSetup, AddsTheMenuEntryAndIconUnderTheXdgDataHome) {
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly))
             << c.name;
         EXPECT_EQ(copied.readAll(), shipped.readAll()) << c.name;
+    }
+}
+
+// A link planted at the icon's or the menu entry's name is replaced, and what it points to is
+// left as it was.
+TEST(MediumSetup, NeverWritesThroughALinkPlantedAtItsFiles) {
+    TempFolder temp;
+    const QString data = temp.file("data");
+    const QString victim = temp.file("victim.txt");
+    const QStringList planted{data + "/icons/hicolor/scalable/apps/quillmar2007.svg",
+                              data + "/applications/quillmar2007.desktop"};
+    for (const QString& link : planted) {
+        QDir().mkpath(QFileInfo(link).path());
+        ASSERT_TRUE(QFile::link(victim, link));
+    }
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the victim");
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", temp.file("home"));
+    environment.insert("XDG_DATA_HOME", data);
+    QString errors;
+    ASSERT_EQ(runSetup(environment, &errors), 0) << errors.toStdString();
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the victim");
+    for (const QString& file : planted) {
+        EXPECT_FALSE(QFileInfo(file).isSymLink()) << file.toStdString();
+        EXPECT_EQ(fileMode(file), 0644) << file.toStdString();
     }
 }
 

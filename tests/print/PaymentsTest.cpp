@@ -15,10 +15,14 @@
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QThread>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -274,6 +278,42 @@ TEST_P(PaymentsTest, APaymentIsWrittenOnceAndTheChainShowsAnEdit) {
     EXPECT_TRUE(v.document.contains("плащането")) << v.document.toStdString();
 }
 
+// A replacing insert deletes the row it replaces without asking the refusing triggers: the
+// record refuses it itself, and nothing it holds changes.
+TEST_P(PaymentsTest, AReplacingInsertIsRefusedAndChangesNothing) {
+    FourAndAProforma r(GetParam());
+    {
+        DocumentRecord record(r.start.dbFolder());
+        PaymentBook(record).pay(r.payment("42", "50"), QDate(2026, 3, 26));
+    }
+    const QString payments =
+        "(id, document, paid_on, amount, currency, way, note, reverses, "
+        "recorded_at) SELECT id, document, paid_on, '0.01', currency, way, "
+        "note, reverses, recorded_at FROM payments";
+    const QStringList statements =
+        r.start.onServer()
+            ? QStringList{"INSERT INTO payments " + payments +
+                          " ON CONFLICT (id) DO UPDATE SET amount = EXCLUDED.amount"}
+            : QStringList{"INSERT OR REPLACE INTO payments " + payments,
+                          "REPLACE INTO document_texts (id, document) SELECT id, 'x' FROM "
+                          "document_texts",
+                          "INSERT OR REPLACE INTO documents SELECT * FROM documents",
+                          "INSERT OR REPLACE INTO record_chain (seq, row_kind, row_id, hash) "
+                          "SELECT seq, row_kind, row_id, 'x' FROM record_chain"};
+    const auto everything = [&] {
+        QStringList rows;
+        for (const char* table :
+             {"documents", "document_texts", "logos", "record_chain", "payments"})
+            rows << r.start.rows("documents.db", QString("SELECT * FROM ") + table + " ORDER BY 1");
+        return rows;
+    };
+    const QStringList before = everything();
+    for (const QString& statement : statements)
+        EXPECT_ANY_THROW(r.start.exec("documents.db", statement)) << statement.toStdString();
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(DocumentRecord(r.start.dbFolder()).verifyChain().intact);
+}
+
 // A record of the format before payments, as the previous version wrote it, gets the table when
 // first opened, and its chain stays whole.
 TEST_P(PaymentsTest, ARecordWithoutPaymentsGetsTheirTableOnce) {
@@ -337,12 +377,29 @@ TEST_P(PaymentsTest, TwoDesksAtOnceNeverPayMoreThanIsDue) {
 TEST_P(PaymentsTest, AKillWhilePayingLeavesEachPaymentWholeOrAbsent) {
     FourAndAProforma r(GetParam());
     const QString id = QString::number(r.idOf("42"));
+    constexpr int kKills = 8;
     qint64 recorded = 0;
-    for (int kill = 0; kill < 8; ++kill) {
+    for (int kill = 0; kill < kKills; ++kill) {
         QProcess child;
-        child.start(QM_PAY_CHILD, {r.start.dbFolder(), id, "200"});
+        child.start(QM_PAY_CHILD, {r.start.dbFolder(), id, "200", "steps"});
         ASSERT_TRUE(child.waitForStarted());
-        QThread::msleep(150 + 40 * kill);
+        // The child tells each payment it has recorded, however long it took to start: two of
+        // them give the time one takes, and the kill falls at a later point of the third each
+        // round, from its start to its end.
+        QElapsedTimer clock;
+        clock.start();
+        qint64 told = 0, stepStart = 0;
+        while (told < 2) {
+            ASSERT_TRUE(child.canReadLine() || child.waitForReadyRead(120000))
+                << child.readAllStandardError().toStdString();
+            while (child.canReadLine() && told < 2) {
+                told = child.readLine().trimmed().toLongLong();
+                if (told == 1)
+                    stepStart = clock.nsecsElapsed();
+            }
+        }
+        const qint64 step = clock.nsecsElapsed() - stepStart;
+        std::this_thread::sleep_for(std::chrono::nanoseconds(step * kill / kKills));
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
         const QStringList counts =
@@ -354,10 +411,11 @@ TEST_P(PaymentsTest, AKillWhilePayingLeavesEachPaymentWholeOrAbsent) {
         ASSERT_TRUE(v.intact) << v.reason.toStdString();
         const Amount paid = Amount::fromTenThousandths(v.payments * Amount::kScale);
         EXPECT_EQ(r.dueOf("42", QDate(2026, 3, 26)).due, A("210") - paid);
+        // What the child told as recorded stays recorded.
+        EXPECT_GE(v.payments, recorded + told) << "kill " << kill;
         recorded = v.payments;
     }
-    // The kills fell while payments were being written, not before the first.
-    EXPECT_GT(recorded, 0);
+    EXPECT_GE(recorded, 2 * kKills);
 }
 
 // The command line, for scripts that read bank statements and mail by themselves.
@@ -407,6 +465,81 @@ TEST_F(PaymentCommandLine, PayRecordsOrRefusesWithTheStatusScriptsRead) {
     for (const Refused& c : refused)
         EXPECT_EQ(run(c.arguments).status, c.status) << c.arguments.join(' ').toStdString();
     EXPECT_EQ(r.start.rows("documents.db", "SELECT amount FROM payments"), QStringList{"60.5"});
+}
+
+// Once another tool has changed what was recorded, no command works on the record: the
+// status says so, and nothing is written.
+TEST_F(PaymentCommandLine, NoCommandActsOnARecordWhoseChainIsBroken) {
+    ASSERT_EQ(run({"pay", "42", "50", "--date", "2026-04-01"}).status, 0);
+    const QStringList trigger = r.start.rows(
+        "documents.db", "SELECT sql FROM sqlite_master WHERE name = 'payments_never_changed'");
+    r.start.exec("documents.db", "DROP TRIGGER payments_never_changed");
+    r.start.exec("documents.db", "UPDATE payments SET amount = '232.84'");
+    r.start.exec("documents.db", trigger.value(0));
+    const QStringList commands[] = {
+        {"owed"},
+        {"pay", "42", "1", "--date", "2026-04-01"},
+        {"unpay", "42", "232.84", "--date", "2026-04-01"},
+        {"pdf", "42", "-o", r.start.path() + "/42.pdf"},
+        {"list"},
+        {"ledger", "2026-03"},
+    };
+    for (const QStringList& command : commands) {
+        const ExportCommand::Result result = run(command);
+        EXPECT_EQ(result.status, 3) << command.join(' ').toStdString();
+        EXPECT_TRUE(result.err.contains("плащането")) << result.err.toStdString();
+    }
+    EXPECT_EQ(r.start.rows("documents.db", "SELECT amount FROM payments"), QStringList{"232.84"});
+}
+
+// Anyone who can write the record can make its whole chain again over changed documents; only
+// a head kept elsewhere (a backup's manifest, a printed ledger) shows it.
+TEST_F(PaymentCommandLine, VerifyTellsWhetherTheRecordStillExtendsAHeadKeptElsewhere) {
+    const auto headOf = [](const ExportCommand::Result& said) {
+        return QString::fromUtf8(said.out).trimmed().right(64);
+    };
+    const ExportCommand::Result first = run({"verify"});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const QString kept = headOf(first);
+    ASSERT_EQ(run({"pay", "42", "50", "--date", "2026-04-01"}).status, 0);
+    const ExportCommand::Result later = run({"verify", "--head", kept});
+    EXPECT_EQ(later.status, 0) << later.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(later.out).contains("продължава веригата през звеното " + kept))
+        << later.out.toStdString();
+    EXPECT_EQ(run({"verify", "--head", QString(64, '0')}).status, 3);
+    EXPECT_EQ(run({"verify", "--head", "not-a-link"}).status, 2);
+
+    {
+        DocumentRecord record(r.start.dbFolder());
+        record.write([](QSqlDatabase& db, const StorageEngine& engine,
+                        const RecordChain::Failed& failed) {
+            QSqlQuery q(db);
+            QStringList triggers;
+            ASSERT_TRUE(
+                q.exec("SELECT sql FROM sqlite_master WHERE name IN "
+                       "('documents_never_changed', 'record_chain_never_deleted')"));
+            while (q.next())
+                triggers << q.value(0).toString();
+            for (const char* statement :
+                 {"DROP TRIGGER documents_never_changed", "DROP TRIGGER record_chain_never_deleted",
+                  "UPDATE documents SET customer = 'Друг' WHERE number = '0000000042'",
+                  "DELETE FROM record_chain"})
+                ASSERT_TRUE(q.exec(statement)) << statement;
+            RecordChain::linkUnlinked(db, engine, failed);
+            ASSERT_TRUE(q.exec("SELECT id FROM payments"));
+            QList<qint64> payments;
+            while (q.next())
+                payments << q.value(0).toLongLong();
+            for (qint64 id : payments)
+                RecordChain::linkPayment(db, engine, id, failed);
+            for (const QString& trigger : triggers)
+                ASSERT_TRUE(q.exec(trigger));
+        });
+    }
+    EXPECT_EQ(run({"verify"}).status, 0);  // the new chain holds together
+    const ExportCommand::Result remade = run({"verify", "--head", kept});
+    EXPECT_EQ(remade.status, 3);
+    EXPECT_TRUE(remade.err.contains(kept)) << remade.err.toStdString();
 }
 
 TEST_F(PaymentCommandLine, UnpayUndoesTheNamedPaymentOnceByAReversingRow) {

@@ -222,7 +222,34 @@ const Unprotection kUnprotections[] = {
      {"DROP TRIGGER document_texts_never_deleted",
       "CREATE TRIGGER document_texts_never_deleted BEFORE DELETE ON document_texts BEGIN SELECT "
       "1; END"}},
+    // Another tool's trigger leaves every refusing one in place and rewrites what is inserted.
+    {Engine::Files,
+     "FileForeignTrigger",
+     {"CREATE TRIGGER payments_rewritten AFTER INSERT ON payments BEGIN SELECT 1; END"}},
+    {Engine::Files,
+     "FileReplaceGuardMadeHarmless",
+     {"DROP TRIGGER payments_never_replaced",
+      "CREATE TRIGGER payments_never_replaced BEFORE INSERT ON payments BEGIN SELECT 1; END"}},
     {Engine::Server, "ServerTriggerDropped", {"DROP TRIGGER logos_never_changed ON logos"}},
+    {Engine::Server,
+     "ServerTriggerOnReplicasOnly",
+     {"ALTER TABLE payments ENABLE REPLICA TRIGGER payments_never_changed"}},
+    {Engine::Server,
+     "ServerTriggerNeverFiring",
+     {"DROP TRIGGER documents_never_changed ON documents",
+      "CREATE TRIGGER documents_never_changed BEFORE UPDATE OR DELETE ON documents FOR EACH ROW "
+      "WHEN (false) EXECUTE FUNCTION record_never_changes()"}},
+    {Engine::Server,
+     "ServerTriggerOnOneColumn",
+     {"DROP TRIGGER documents_never_changed ON documents",
+      "CREATE TRIGGER documents_never_changed BEFORE UPDATE OF cites OR DELETE ON documents "
+      "FOR EACH ROW EXECUTE FUNCTION record_never_changes()"}},
+    {Engine::Server,
+     "ServerForeignTrigger",
+     {"CREATE FUNCTION rewritten() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN NEW.amount = "
+      "'0.01'; RETURN NEW; END $$",
+      "CREATE TRIGGER payments_rewritten BEFORE INSERT ON payments FOR EACH ROW EXECUTE "
+      "FUNCTION rewritten()"}},
     {Engine::Server,
      "ServerTriggerDisabled",
      {"ALTER TABLE documents DISABLE TRIGGER documents_never_changed"}},

@@ -4,6 +4,7 @@
 #include "StartFolder.h"
 #include "core/platform/AppError.h"
 #include "core/platform/BoundedRead.h"
+#include "core/platform/LineFile.h"
 #include "core/registers/RegisterTable.h"
 #include "core/registers/SeedRegisters.h"
 #include "core/registers/ServerConnection.h"
@@ -15,12 +16,18 @@
 #include "support/TempFolder.h"
 #include "support/TestServer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -79,6 +86,15 @@ TEST(ServerSetting, RefusesPasswordsAndWhatLibpqWouldMisread) {
         {"postgresql://db.local/q?pass%0Aword=secret", "име на параметър"},
         {"postgresql://db.local/q?%70assword=secret", ".pgpass"},
         {"postgresql://db.local/q?ssl-mode=require", "\"ssl-mode\""},
+        // libpq takes the last of a repeated key; the person is asked for the first server.
+        {"host=server.firm.lan dbname=quillmar user=deska host=/run/other dbname=other "
+         "user=someone",
+         "параметърът host е даден повече от веднъж"},
+        {"dbname=q user=deska user=someone", "параметърът user е даден повече от веднъж"},
+        {"postgresql://deska@server.firm.lan/quillmar?host=/run/other", "повече от веднъж"},
+        {"postgresql://deska@server.firm.lan/quillmar?dbname=other", "повече от веднъж"},
+        // libpq connects to hostaddr; the person is shown host.
+        {"host=server.firm.lan hostaddr=203.0.113.9 dbname=q", "hostaddr=203.0.113.9"},
     };
     for (const Case& c : cases) {
         try {
@@ -110,6 +126,39 @@ TEST(ServerSetting, AServerTxtLargerThanASettingsFileIsRefusedNamingIt) {
     } catch (const AppError& e) {
         EXPECT_TRUE(e.message().contains(start.file("server.txt")) && e.message().contains("KB"))
             << e.message().toStdString();
+    }
+}
+
+// A FIFO at the name of a settings file would hold the start up for ever; such a file is read
+// only when it is a plain file. A writer keeps the FIFO open for a moment and then goes, so a
+// reading that waited for it would end with the writer's text accepted.
+TEST(ServerSetting, AFifoAsASettingsFileIsRefusedAtOnce) {
+    TempFolder start;
+    const struct {
+        const char* name;
+        std::function<void(const QString& start)> read;
+    } files[] = {
+        {"server.txt", [](const QString& folder) { ServerSetting::forStartFolder(folder); }},
+        {"Emem.txt", [](const QString& folder) { LineFile::read(folder + "/Emem.txt"); }},
+    };
+    for (const auto& f : files) {
+        const QString path = start.file(f.name);
+        ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const int writer = ::open(QFile::encodeName(path).constData(), O_RDWR);
+        ASSERT_GE(writer, 0);
+        ASSERT_GT(::write(writer, "host=/nowhere dbname=q\n", 23), 0);
+        std::thread closing([writer] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ::close(writer);
+        });
+        try {
+            f.read(start.path());
+            ADD_FAILURE() << f.name << " read from a FIFO";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains("не е обикновен файл")) << e.message().toStdString();
+        }
+        closing.join();
+        QFile::remove(path);
     }
 }
 
