@@ -13,6 +13,19 @@ StartFolderLock::StartFolderLock(const QString& startFolder, int waitMs)
     file_->setStaleLockTime(0);
     if (file_->tryLock(waitMs))
         return;
+    // A lock file that names no holder was left by a program that ended between making it and
+    // writing its name into it (a crash, a power cut). Given a second in which a live maker
+    // would have written it, it is removed, unless a running program holds the system's lock
+    // on it, and taken.
+    const auto namesNoHolder = [&] {
+        qint64 pid = 0;
+        QString host, program;
+        return file_->error() == QLockFile::LockFailedError &&
+               !file_->getLockInfo(&pid, &host, &program);
+    };
+    if (namesNoHolder() && (file_->tryLock(1000) ||
+                            (namesNoHolder() && file_->removeStaleLockFile() && file_->tryLock(0))))
+        return;
     const QString folder = QDir::toNativeSeparators(QDir(startFolder).absolutePath());
     qint64 pid = 0;
     QString host;

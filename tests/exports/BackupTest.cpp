@@ -962,6 +962,18 @@ TEST(StartFolderLock, ASecondHolderIsRefusedNamingTheFirstAndALeftOverLockIsTake
     left.replace(0, left.indexOf('\n'), QByteArray::number(deadPid));
     start.write(StartFolderLock::kFileName, left);
     EXPECT_NO_THROW(StartFolderLock taken(start.path()));
+
+    // One left empty, its program ended before writing its name into it, likewise; but not
+    // while a running program holds the system's lock on it.
+    start.write(StartFolderLock::kFileName, "");
+    QProcess holder;
+    holder.start("sh", {"-c", "exec 9>\"$0\"; flock 9; echo held; exec sleep 60",
+                        start.file(StartFolderLock::kFileName)});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    EXPECT_THROW(StartFolderLock refused(start.path()), AppError);
+    holder.kill();
+    holder.waitForFinished();
+    EXPECT_NO_THROW(StartFolderLock taken(start.path()));
 }
 
 }  // namespace
