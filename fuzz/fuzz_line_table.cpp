@@ -23,6 +23,7 @@
 
 #include "core/invoice/Amount.h"
 #include "core/invoice/ArticleEntry.h"
+#include "core/invoice/Decimal.h"
 #include "core/invoice/EntryRules.h"
 #include "core/invoice/LineTable.h"
 #include "core/invoice/Number.h"
@@ -241,7 +242,10 @@ private:
                              table_.totals.payableForeign == before.totals.payableForeign &&
                              table_.totals.vatHome == before.totals.vatHome,
                          detail());
-            if (!price || !quantity)
+            // A text the table cannot hold exactly (more digits than an exact decimal keeps)
+            // reads as no number at all: the row stays empty without a message.
+            const bool exact = Decimal::parse(given.unitPrice) && Decimal::parse(given.quantity);
+            if (!price || !quantity || !exact)
                 FUZZ_REQUIRE(messages.isEmpty(), detail());
             else
                 FUZZ_REQUIRE(!ordinary(*price, *quantity) && messages.size() == 1, detail());
