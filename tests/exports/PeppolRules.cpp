@@ -31,7 +31,7 @@ QStringList violations(const XmlNode& root) {
     const bool credit = root.name == QStringLiteral("CreditNote");
     if (root.textAt("cbc:CustomizationID") !=
         "urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.0")
-        out << "PEPPOL-EN16931-R004: specification identifier";
+        out << "PEPPOL-EN16931-R004: customization identifier";
     if (!root.textAt("cbc:ProfileID").startsWith("urn:fdc:peppol.eu:2017:poacc:billing:"))
         out << "PEPPOL-EN16931-R001: business process";
     if (root.all("cbc:Note").size() > 1)

@@ -240,7 +240,7 @@ private:
     }
 
     void required() {
-        // The standard's identifier, alone or followed by a specification compliant with it.
+        // The standard's identifier, alone or followed by an extension compliant with it.
         const QString customization = r_.textAt(QStringLiteral("cbc:CustomizationID"));
         if (customization != QStringLiteral("urn:cen.eu:en16931:2017") &&
             !customization.startsWith(QStringLiteral("urn:cen.eu:en16931:2017#compliant#")))
