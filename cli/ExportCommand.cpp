@@ -556,8 +556,10 @@ Result run(const QStringList& arguments, const RecordReader& read, const QString
         // A wrong command line is told before the record is read.
         command->check(o);
         const QByteArray bytes = command->make({o, folder, read, today});
-        // A PDF or an XML goes out as its bytes; every other output is lines for a terminal.
-        const bool fileBytes = name == QStringLiteral("pdf") || name == QStringLiteral("ubl");
+        // A PDF, an XML or the revenue agency's Windows-1251 ledger file goes out as its bytes;
+        // every other output is lines for a terminal.
+        const bool fileBytes = name == QStringLiteral("pdf") || name == QStringLiteral("ubl") ||
+                               name == QStringLiteral("nap");
         if (o.outFile.isEmpty())
             result.out = fileBytes ? bytes : terminalBytes(bytes);
         else

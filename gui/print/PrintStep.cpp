@@ -98,9 +98,11 @@ void PrintStep::run(const QString& marker, const Context& context) {
         whitened = true;
         printer_.setPageOrientation(QPageLayout::Portrait);
     };
-    QWidget* sheet = page_.sheet();
+    // The page makes its controls when it is first composed: the sheet is asked for after that.
+    QWidget* sheet = nullptr;
     const auto capture = [&] {
         page_.New();
+        sheet = page_.sheet();
         QImage shot(sheet->size(), QImage::Format_RGB32);
         shot.fill(Qt::white);
         sheet->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -116,6 +118,6 @@ void PrintStep::run(const QString& marker, const Context& context) {
     if (!outcome.printable())
         return;
     if (dialogs_.print(printer_))
-        printSheet(sheet, printer_);
+        printSheet(sheet ? sheet : page_.sheet(), printer_);
     shell_.printFile(outcome.picturePath);
 }
