@@ -163,6 +163,8 @@ TEST_F(DocumentModel, AValueTypedOverInWordsStaysTextAndTheEInvoiceNamesItsRow) 
     issued.number = d.number;
     issued.issueDate = d.facts.issueDate;
     issued.document = d;
+    // A buyer the export would take, so that the row is what it refuses.
+    issued.document.facts.buyer.country = QStringLiteral("BG");
     try {
         EInvoiceData::read(issued);
         ADD_FAILURE() << "the e-invoice took a value that is no number";
