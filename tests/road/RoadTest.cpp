@@ -163,7 +163,7 @@ protected:
             {"Label54", firm[3]},
             {"Label49", firm[4]},
             {"Label68", firm[5]},
-            {"Label11", firm[6]},
+            {"Label11", QString("BG") + firm[6]},  // the page prints the prefix
             {"Label10", firm[7]},
             {"Label16", firm[8]},
             {"Label70", firm[9]},
