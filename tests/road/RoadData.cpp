@@ -73,6 +73,8 @@ Record firm(const QStringList& texts) {
     Record record;
     for (qsizetype i = 0; i < fields.size(); ++i)
         record.append({fields[i], texts[i]});
+    // Both firms are Bulgarian; the e-invoice takes the country from the register.
+    record.append({QStringLiteral("Държава"), QStringLiteral("BG")});
     return record;
 }
 
